@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 #include "prediction/day_head_line.h"
 #include "prediction/trifecta_orders.h"
 
@@ -168,18 +169,17 @@ QByteArray ComboKey(std::initializer_list<int> horses) {
 }
 
 QByteArray BetImportLine(QByteArrayView raceId, QByteArrayView ticketCode, QByteArrayView combination) {
-    // Date, racecourse and race number of the id, each as Mid gives it
-    // (shorter or empty where the id ends early).
-    auto part = [&](qsizetype from, qsizetype n) {
-        return from >= raceId.size() ? QByteArrayView() : raceId.sliced(from, std::min(n, raceId.size() - from));
-    };
+    // Date, racecourse and race number of the id (shorter or empty where the
+    // id ends early).
+    const jv::RaceKey key = jv::RaceKey::ofRaceId(raceId);
     QByteArray line;
     line.reserve(raceId.size() + ticketCode.size() + combination.size() + 8);
-    line += part(0, 8);
+    line += key.year;
+    line += key.monthDay;
     line += ',';
-    line += part(8, 2);
+    line += key.course;
     line += ',';
-    line += part(10, 2);
+    line += key.raceNo;
     line += ',';
     line += ticketCode;
     line += ',';

@@ -356,9 +356,9 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
 
         // Progress: the one turn of the window system's events per race.
         ui.processEvents();
-        const QByteArray course = CodeName(s.CodeTable, "2001", id.mid(8, 2), 4);
-        ui.setText(ctl::MenuText5,
-                   cp932::decode(id.left(8) + course + id.mid(10, 2)) + QStringLiteral("R予想中"));
+        const jv::RaceKey key = jv::RaceKey::ofRaceId(id);
+        const QByteArray course = CodeName(s.CodeTable, "2001", key.course, 4);
+        ui.setText(ctl::MenuText5, cp932::decode(key.date() + course + key.raceNo) + QStringLiteral("R予想中"));
 
         step("UMAREN bet-import file", [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
         step("WIDE bet-import file", [&] { writeFile(BetImportFile(kWideFolder, id, course), WideBetBytes(s, id)); });

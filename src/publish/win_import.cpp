@@ -11,10 +11,11 @@ namespace rw::publish {
 namespace {
 
 void writeImport(prediction::RunState& s, const char16_t* folder, const char* ticket, QString& lastKey) {
-    const QByteArray id = RaceKeyOf(s).raceId();
+    const jv::RaceKey key = RaceKeyOf(s);
+    const QByteArray id = key.raceId();
     if (keyText(id) == lastKey) return;
     lastKey = keyText(id);
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", id.mid(8, 2), 4);
+    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", key.course, 4);
     WriteWholeBuilt(prediction::BetImportFile(folder, id, course), [&](QByteArray& out) {
         for (const int rank : {1, 2}) {
             for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {

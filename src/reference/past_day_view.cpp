@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 #include "prediction/run_files.h"
 #include "reference/value_cursor.h"
 #include "reports/tagged_day_file.h"
@@ -268,7 +269,7 @@ QString RatesExplanation() {
 QString RaceTabCaption(int index) { return QString::number(index + 1) + QStringLiteral("　R"); }
 
 void List1Click(const QString& item, PastDayControls& c, SkipLog& log) {
-    const QByteArray dayKey = item.right(14).toLatin1();
+    const QByteArray dayKey = jv::keyTextAtEnd(item, jv::kDayKeyLength);
     if (!isDayKey(dayKey)) log.record("race-day list item", "no DayKey at its end");
     fillHits(dayValues(dayKey, reports::kUploadDayFile.hitTable, log), c.KakoSeiFG);
     fillRates(dayValues(dayKey, prediction::kKaitekiSuffix, log), c.TekiKaiFG);

@@ -117,11 +117,11 @@ void AddKaimePLines(RunState& s, const BetTagSet& tags, DayLines& out) {
     for (s.CurSubIndex = 1; s.CurSubIndex <= s.WriterWork.OfferedLineCount; ++s.CurSubIndex) {
         const int i = s.CurSubIndex;
         if (!holds(s.PairBets, i, s.PairCount) || !holds(s.PairBetsAsc, i, s.PairCount)) continue;
-        const QByteArray& key = s.PairBets[i];
+        const QByteArray& pair = s.PairBets[i];
         QList<CsvValue> line = opened(tags.pPair, i, 6);
         line.append(T(FormatUmaren(s.PairBetsAsc[i])));
-        line.append(T(FormatUmatan(key)));
-        line.append(T(FormatUmatan(key.mid(2, 2) + key.left(2))));
+        line.append(T(FormatUmatan(pair)));
+        line.append(T(FormatUmatan(pair.mid(2, 2) + pair.left(2))));
         out.add(line);
     }
     s.WriterWork.OfferedLineCount = std::int16_t(OfferedTrioLines(c));

@@ -257,7 +257,7 @@ struct Fill {
 void FillBetGrids(prediction::RunState& state, RaceViewer& viewer, SkipLog& log) {
     Fill fill{state, viewer, log, {}, {}};
     fill.payoffKey = jv::RaceKey::ofRecord(state.CurrentHR).raceId();
-    fill.raceId = viewer.List1Text.right(12).toLatin1();
+    fill.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);
     for (const BetGridPlan& plan : kGrids) fill.grid(plan);
 }
 

@@ -24,8 +24,8 @@ struct ViewerGrids {
 };
 
 struct ViewerState {
-    // The selected item of List1 at the click (its last 12 characters are
-    // the race's RaceID).
+    // The selected item of List1 at the click (it ends with the race's
+    // RaceID).
     QString List1Text;
     // The registered runners handed to FillBetGrids, set before each call.
     std::int32_t GridHorseCount = 0;
