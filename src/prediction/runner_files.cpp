@@ -161,8 +161,9 @@ void FillRunnerRecord(QByteArray& runner, const QList<QByteArray>& expanded) {
             const auto raceYear = parseStrict(member(e, ex::RaceYear));
             const auto birthYear = parseStrict(member(e, ex::BirthYear));
             if (raceYear && birthYear) {  // otherwise Age keeps its value
-                const QByteArray age = numberText(std::int64_t(*raceYear + 100 - *birthYear));
-                put(runner, rr::Age, age.right(2));
+                // The age's two-digit text; the years and 100 are summed and
+                // truncated first.
+                put(runner, rr::Age, twoDigitText(std::int64_t(*raceYear + 100 - *birthYear) - 100));
             }
             copy(runner, rr::SexCode, e, ex::SexCode);
             copy(runner, rr::CarriedWeight, e, ex::CarriedWeight);

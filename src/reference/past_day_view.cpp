@@ -37,11 +37,11 @@ QString text(const QByteArray& cp932) { return cp932::decode(cp932); }
 // The number a cell's text begins with, leading blanks skipped; 0 when none.
 double numberOf(const QString& cellText) { return valLenient(cellText.toUtf8()); }
 
-// A value shown as two digits: the number plus 100, its last two characters.
+// A value shown as two digits ("07").
 std::optional<QString> twoDigits(const QByteArray& value) {
     const std::optional<double> v = parseStrict(value);
     if (!v) return std::nullopt;
-    return QString::fromLatin1(doubleText(*v + 100).right(2));
+    return QString::fromLatin1(twoDigitDoubleText(*v));
 }
 
 // The day's files: a missing one, or one of a day without a DayKey, gives no

@@ -60,9 +60,8 @@ QString rowLabel(QByteArrayView rec) {
     return text(rec, s0::FrameNo) + QStringLiteral("    ") + text(rec, s0::HorseNo);
 }
 
-// The predicted rank as two digits ("01"): its value plus 100, last two
-// characters.
-QString twoDigitRank(QByteArrayView rank) { return qtext(doubleText(valLenient(rank) + 100).right(2)); }
+// The predicted rank as two digits ("01").
+QString twoDigitRank(QByteArrayView rank) { return qtext(twoDigitDoubleText(valLenient(rank))); }
 
 // "騎A・調A・父父A・母父A・生A".
 QString gradesText(const std::array<QByteArray, 5>& g) {
