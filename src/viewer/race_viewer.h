@@ -3,6 +3,7 @@
 // its grids (plain grids that the window's grid controls show) and the
 // working values of a click. One object lives with the prediction window.
 #include "common/grid_model.h"
+#include "viewer/runner_tables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +20,8 @@ struct ViewerGrids {
     GridModel UMATANGrid2{517, 4};
     GridModel SANRENGrid3{817, 3};
     GridModel SANTANGrid4{817, 8};
-    GridModel RACEDETAILGrid1{19, 25};
-    GridModel RACEDETAILGrid2{19, 80};
+    GridModel RACEDETAILGrid1 = DesignFactorTable();
+    GridModel RACEDETAILGrid2 = DesignResidualTable();
 };
 
 struct ViewerState {
