@@ -210,6 +210,32 @@ char* writeTwoDigitText(char* out, std::int64_t v) {
 
 namespace {
 
+// The last two characters of a text (all of a shorter one).
+QByteArray lastTwo(QByteArray t) { return t.size() <= 2 ? t : t.right(2); }
+
+}  // namespace
+
+QByteArray twoDigitDoubleText(double v) { return lastTwo(doubleText(v + 100)); }
+QByteArray twoDigitSingleText(float v) { return lastTwo(singleText(float(v + 100.0f))); }
+
+QByteArray paddedText(QByteArrayView text, qsizetype width) {
+    QByteArray t;
+    t.reserve(text.size() + 1);
+    t += ' ';
+    t += text;
+    return t.size() <= width ? t : t.right(width);
+}
+
+QByteArray PaddedNumber(std::int64_t n) {
+    if (n >= 0 && n < 100) {  // nearly every call: a horse number or a rank
+        const char two[2] = {n < 10 ? ' ' : char('0' + n / 10), char('0' + n % 10)};
+        return QByteArray(two, 2);
+    }
+    return paddedText(numberText(n));
+}
+
+namespace {
+
 // A whole number below 10^precision prints as its digits under %G.
 std::optional<QByteArray> wholeText(double v, double limit, bool signBlank) {
     if (!(std::fabs(v) < limit) || v != std::floor(v)) return std::nullopt;

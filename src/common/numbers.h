@@ -36,6 +36,20 @@ inline QByteArray twoDigitText(std::int64_t v) {
     char t[2];
     return QByteArray(t, writeTwoDigitText(t, v) - t);
 }
+// The same rule for a Double and a Single: the last two characters of
+// doubleText(v + 100) and of singleText(v + 100) ("07" for 7, ".5" for 1.5).
+QByteArray twoDigitDoubleText(double v);
+QByteArray twoDigitSingleText(float v);
+// A text right-aligned in `width` characters as the system aligns it: one
+// blank in front, the last `width` characters kept (" 7" and "12" in two,
+// " 998" and "1002" in four). A longer text loses its first characters.
+QByteArray paddedText(QByteArrayView text, qsizetype width = 2);
+// paddedText(numberText(n)): the padded number of a horse or a rank (" 7",
+// "12").
+QByteArray PaddedNumber(std::int64_t n);
+// The factor from km/h to metres per minute, as the system writes it
+// (1000 / 60 cut to 16.666); the product is taken in double.
+inline constexpr double kMetresPerMinutePerKmh = 16.666;
 // A Single: at most 7 significant digits ("1234.568", "12.3", "0").
 QByteArray singleText(float v, bool signBlank = false);
 // singleText(v) written at `out`, which has room for 32 bytes; returns the

@@ -53,9 +53,6 @@ bool isDigits(QByteArrayView text, qsizetype length);
 inline bool isRegistrationNumber(QByteArrayView t) { return isDigits(t, 10); }
 // A RaceID: twelve digits.
 inline bool isRaceId(QByteArrayView t) { return isDigits(t, 12); }
-// A RaceKey16: sixteen digits; a race date: eight.
-inline bool isRaceKey16(QByteArrayView t) { return isDigits(t, 16); }
-inline bool isRaceDate(QByteArrayView t) { return isDigits(t, 8); }
 // A DayKey (one race day at one racecourse): fourteen digits.
 inline bool isDayKey(QByteArrayView t) { return isDigits(t, 14); }
 

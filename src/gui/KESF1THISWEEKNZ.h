@@ -73,8 +73,8 @@ private:
 
     using Handler = void (KESF1THISWEEKNZ::*)();
     // A button named `name` with its caption, its press connected to
-    // `handler` (none for a button not built yet).
-    QPushButton* button(const char* name, const char* caption, Handler handler = nullptr);
+    // `handler`.
+    QPushButton* button(const char* name, const char* caption, Handler handler);
     QLineEdit* statusBox(const char* name);
 
     QRadioButton* Option1 = nullptr;

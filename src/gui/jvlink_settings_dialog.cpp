@@ -61,6 +61,5 @@ void installJvLinkSettingsDialog() {
 }
 
 void setJvLinkSettingsAutoAccept(bool on) { AutoAccept = on; }
-bool jvLinkSettingsAutoAccept() { return AutoAccept; }
 
 }  // namespace rw::gui

@@ -26,6 +26,5 @@ void installJvLinkSettingsDialog();
 // When on, the hook accepts the current folder at once without showing
 // anything (the window-less driver presses the settings buttons).
 void setJvLinkSettingsAutoAccept(bool on);
-bool jvLinkSettingsAutoAccept();
 
 }  // namespace rw::gui

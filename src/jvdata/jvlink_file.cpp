@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "jvdata/layouts.h"
 #include "jvdata/records.h"
+#include "jvdata/store_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ JvLinkSettingsHook& settingsHook() {
     return h;
 }
 
-const QString kDefaultFolder = QStringLiteral("JVDATA");
+const QString kDefaultFolder = QString::fromUtf16(kJvDataFolder);
 
 QString withSlash(QString folder) {
     folder = QDir::fromNativeSeparators(folder);

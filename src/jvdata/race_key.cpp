@@ -30,4 +30,21 @@ RaceKey RaceKey::ofKeyText(QByteArrayView key) {
     return {cut(Year), cut(MonthDay), cut(Racecourse), cut(Meeting), cut(Day), cut(RaceNumber)};
 }
 
+RaceKey RaceKey::ofRaceId(QByteArrayView raceId) {
+    // The race number follows the racecourse where a RaceKey16 has the
+    // meeting and the day.
+    using namespace head;
+    const qsizetype at = RaceKey16.pos - 1;
+    auto cut = [&](Field f, qsizetype shift = 0) { return member(raceId, f.pos - at - shift, f.width).toByteArray(); };
+    return {cut(Year), cut(MonthDay), cut(Racecourse), {}, {}, cut(RaceNumber, Meeting.width + Day.width)};
+}
+
+QByteArray keyTextAtEnd(QStringView item, qsizetype length) { return item.right(length).toLatin1(); }
+
+// The lengths of the key texts, as the records' race key lays them out.
+static_assert(kRaceKey16Length == head::RaceKey16.width);
+static_assert(kDayKeyLength == kRaceKey16Length - head::RaceNumber.width);
+static_assert(kRaceIdLength == kDayKeyLength - head::Meeting.width - head::Day.width + head::RaceNumber.width);
+static_assert(kRaceDateLength == head::Year.width + head::MonthDay.width);
+
 }  // namespace rw::jv

@@ -20,7 +20,6 @@ struct Parsed {
 
     // The item's bytes; fewer (or none) where the record ended early.
     QByteArrayView item(Field f) const;
-    QByteArray itemBytes(Field f) const { return item(f).toByteArray(); }
 };
 
 using ParsedRA = Parsed<Kind::RA>;
@@ -132,7 +131,6 @@ inline constexpr Field ArrivalOrder = findField(kSE, "arrival order");
 inline constexpr Field ConfirmedPosition = findField(kSE, "confirmed position");
 inline constexpr Field DeadHeatKind = findField(kSE, "dead-heat kind");
 inline constexpr Field Time = findField(kSE, "time");
-constexpr Field CornerPosition(int i) { return findField(kSE, "corner positions", {}, i); }
 inline constexpr Field WinOdds = findField(kSE, "win odds");
 inline constexpr Field WinPopularity = findField(kSE, "win popularity");
 inline constexpr Field Last3F = findField(kSE, "last 3 furlongs time");

@@ -65,6 +65,15 @@ inline constexpr const char16_t* kPackageJockeyFile = kInFolder<kPackageFolder, 
 // Per-race odds tables and bet files.
 inline constexpr char16_t kKaimeFolder[] = u"KAIME";
 
+// The code table that comes with an installation (prediction/code_table.h
+// reads it).
+inline constexpr char16_t kCodeTableFolder[] = u"JRACODE";
+inline constexpr const char16_t* kCodeTableFile = kInFolder<kCodeTableFolder, u"CodeTable.csv">;
+
+// JV-Link's data folder when its settings name none: the stand-in reads the
+// downloads from it (jvlink_file.h).
+inline constexpr char16_t kJvDataFolder[] = u"JVDATA";
+
 // The output folders of the later steps, which the start-up creates
 // before any of them runs.
 inline constexpr char16_t kRaceFolder[] = u"RACE";

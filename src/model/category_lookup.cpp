@@ -186,14 +186,6 @@ void FindCategoryIndexes(ExpandedState& st, const FactorModel& model, CategoryFi
     setBytes(st.SearchCode, get(st.ExRecord, ex::Category(kItemCount)));
 }
 
-int FindCategoryIndex(ExpandedState& st, const FactorModel& model, CategoryFinder& categories) {
-    if (const int j = categories.find(model, st.ItemNo, st.SearchCode)) return j;
-    if (st.ItemNo != 2) return 0;
-    // Item 2's first character stands for the racecourse: retry with "6".
-    st.SearchCode = "6" + st.SearchCode.mid(1, 4);
-    return categories.findPrefix(model, 2, st.SearchCode);
-}
-
 void FindCategoryIndexesBySurface(ExpandedState& st, CategoryFinder& categories) {
     // The surface is read once: a TrackCode that is not a number fails at
     // the first item, as it would at every one.
@@ -205,10 +197,6 @@ void FindCategoryIndexesBySurface(ExpandedState& st, CategoryFinder& categories)
     categories.findItems(m, codes, st.SurfaceIndex);
     st.ItemNo = kItemCount;
     setBytes(st.SearchCode, searchField(st.ExRecord, kItemCount));
-}
-
-int FindCategoryIndexBySurface(ExpandedState& st, CategoryFinder& categories) {
-    return categories.find(modelOf(st, sideOf(st)), st.ItemNo, st.SearchCode);
 }
 
 void SumAgariWeightsBySurface(ExpandedState& st) {

@@ -99,10 +99,8 @@ private:
 // match retries "6" & characters 2-5 against the first five characters of
 // its codes. Change ItemNo, SearchCode and FoundIndex.
 void FindCategoryIndexes(ExpandedState& state, const FactorModel& model, CategoryFinder& categories);
-int FindCategoryIndex(ExpandedState& state, const FactorModel& model, CategoryFinder& categories);
 
 void FindCategoryIndexesBySurface(ExpandedState& state, CategoryFinder& categories);
-int FindCategoryIndexBySurface(ExpandedState& state, CategoryFinder& categories);
 void SumAgariWeightsBySurface(ExpandedState& state);
 void SumPaceWeightsBySurface(ExpandedState& state);
 

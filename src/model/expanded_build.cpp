@@ -323,7 +323,7 @@ QByteArray DamFoalIndex::order(QByteArrayView dam, QByteArrayView reg) const {
             }
         }
     }
-    return QByteArray::number(p + 101).right(2);
+    return twoDigitText(p + 1);
 }
 
 QByteArray DamFoalOrder(const DamFoalIndex& index, QByteArrayView um) {

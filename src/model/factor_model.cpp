@@ -242,10 +242,6 @@ std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model, M
     return std::nullopt;
 }
 
-void ReadFactorModel(Surface s, FactorModel& model, ModelParts parts) {
-    if (auto failure = LoadFactorModel(s, model, parts)) fail(failure->text().toStdString());
-}
-
 void ReadFactorModelForViewing(Surface s, FactorModel& model, SkipLog& log) {
     model.clear();
     const ModelFileNames f = ModelFiles(s);

@@ -103,8 +103,6 @@ struct ModelLoadFailure {
 // file was read.
 std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model,
                                                 ModelParts parts = ModelParts::Whole);
-// The same, throwing StepFailure with the failure's text.
-void ReadFactorModel(Surface s, FactorModel& model, ModelParts parts = ModelParts::Whole);
 
 // The tolerant reading of the whole model (see above); `model` is replaced.
 void ReadFactorModelForViewing(Surface s, FactorModel& model, SkipLog& log);

@@ -25,10 +25,6 @@ inline void putWhole(QByteArray& record, Field f, std::int64_t v) {
     putFixed(record, f.pos, f.width, QByteArrayView(digits, wholeDigits(v, digits)));
 }
 
-// lo <= text <= hi in byte order (a two-character code compared as text:
-// " 8" lies below "00").
-inline bool textIs(QByteArrayView text, QByteArrayView value) { return text == value; }
-
 // Strictly as a whole number: the text must be a number (blanks around it
 // allowed); a fraction is rounded half to even, as the system's whole-number
 // conversions round. Nothing when it is not a number or lies beyond 32 bits.

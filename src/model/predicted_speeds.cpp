@@ -4,6 +4,7 @@
 #include "common/fixed_text.h"
 #include "common/numbers.h"
 #include "model/item_rules.h"
+#include "model/speeds.h"
 
 #include <bit>
 #include <cfloat>
@@ -123,7 +124,7 @@ void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, 
     putPredictedSpeed(r, ex::SpeedTexts(5), ps);
 
     float res[13];
-    for (int i = 0; i < 3; ++i) res[i] = float(valLenient(get(r, ex::SpeedTexts(i))) / 100000.0);
+    for (int i = 0; i < 3; ++i) res[i] = float(SpeedValue(get(r, ex::SpeedTexts(i))));
     res[3] = pa;
     res[4] = pp;
     res[5] = ps;

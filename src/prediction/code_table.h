@@ -10,6 +10,7 @@
 // later row. A file that ends inside a row leaves the rest of that row
 // empty. The table grows with the file. Values stay code page 932 bytes.
 #include "common/text_file.h"
+#include "jvdata/store_files.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,7 +22,7 @@
 
 namespace rw::prediction {
 
-inline constexpr char16_t kCodeTableFile[] = u"JRACODE\\CodeTable.csv";
+using jv::kCodeTableFile;
 inline constexpr int kCodeColumns = 8;
 
 using CodeRow = std::array<QByteArray, kCodeColumns>;

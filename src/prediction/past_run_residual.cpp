@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/fixed_text.h"
+#include "common/numbers.h"
 #include "prediction/runner_record.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@ float residualOfSlot(const RunState& s) {
 
 bool ResidualAccepted(float v) {
     // The product in double, as the limit is stated in metres per minute.
-    return std::fabs(double(v) * 16.666) < 100.0;
+    return std::fabs(double(v) * kMetresPerMinutePerKmh) < 100.0;
 }
 
 void AccumulatePastRunResidual(RunState& s) {

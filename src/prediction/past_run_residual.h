@@ -7,8 +7,8 @@
 //
 // The residual v of a slot is Result(7, slot) of CurrentHorse: the run's
 // measured speed minus its composite speed, km/h. It is accepted when
-// |v × 16.666| (metres per minute) is below 100, strictly: 6.0 km/h is
-// accepted, 6.0003 is not. A slot outside 0..69 fails before anything
+// |v| in metres per minute (× kMetresPerMinutePerKmh) is below 100,
+// strictly: 6.0 km/h is accepted, 6.0003 is not. A slot outside 0..69 fails before anything
 // changes. The two variants are offered beside the plain accumulation;
 // nothing in the weekly run calls them.
 #include "prediction/run_state.h"

@@ -1,8 +1,10 @@
 #include "prediction/race_files.h"
 
+#include "common/bet_words.h"
 #include "common/cp932.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 #include "prediction/day_head_line.h"
 #include "prediction/trifecta_orders.h"
 
@@ -16,8 +18,6 @@ namespace rw::prediction {
 namespace {
 
 const QByteArray kCrLf("\r\n");
-
-QByteArray right(const QByteArray& s, qsizetype n) { return s.size() <= n ? s : s.right(n); }
 
 // Horse k (0 to 2) of a combination key: its two characters and the number
 // they read as (0 where they are not one).
@@ -168,18 +168,17 @@ QByteArray ComboKey(std::initializer_list<int> horses) {
 }
 
 QByteArray BetImportLine(QByteArrayView raceId, QByteArrayView ticketCode, QByteArrayView combination) {
-    // Date, racecourse and race number of the id, each as Mid gives it
-    // (shorter or empty where the id ends early).
-    auto part = [&](qsizetype from, qsizetype n) {
-        return from >= raceId.size() ? QByteArrayView() : raceId.sliced(from, std::min(n, raceId.size() - from));
-    };
+    // Date, racecourse and race number of the id (shorter or empty where the
+    // id ends early).
+    const jv::RaceKey key = jv::RaceKey::ofRaceId(raceId);
     QByteArray line;
     line.reserve(raceId.size() + ticketCode.size() + combination.size() + 8);
-    line += part(0, 8);
+    line += key.year;
+    line += key.monthDay;
     line += ',';
-    line += part(8, 2);
+    line += key.course;
     line += ',';
-    line += part(10, 2);
+    line += key.raceNo;
     line += ',';
     line += ticketCode;
     line += ',';
@@ -263,7 +262,7 @@ struct RankTexts {
 };
 RankTexts rankTexts(const RunState& s, int h) {
     const auto age = parseStrict(s.HorseAge[h]);
-    return {right(" " + numberText(h), 2), age ? right("  " + doubleText(std::floor(*age)), 2) : QByteArray("  "),
+    return {PaddedNumber(h), age ? paddedText(doubleText(std::floor(*age))) : QByteArray("  "),
             cp932::firstChars(s.HorseName[h], 9), cp932::firstChars(s.JockeyName[h], 4)};
 }
 
@@ -274,10 +273,11 @@ QByteArray RankSortBytes(const RunState& s) {
     for (int h = 1; h <= s.HorseCount; ++h) {
         const RankTexts t = rankTexts(s, h);
         const auto& g = s.Grades[h];
-        out += csvLine({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
-                        txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(g[0]), txt(g[1]), txt(g[2]), txt(g[3]),
-                        txt(t.jockey4), txt(s.PredTimeText[h]),
-                        txt(right(" " + doubleText(std::floor(double(s.CompositeSpeed[h]) * 16.666)), 4))}) +
+        out += csvLine(
+                   {num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
+                    txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(g[0]), txt(g[1]), txt(g[2]), txt(g[3]),
+                    txt(t.jockey4), txt(s.PredTimeText[h]),
+                    txt(paddedText(doubleText(std::floor(double(s.CompositeSpeed[h]) * kMetresPerMinutePerKmh)), 4))}) +
                kCrLf;
     }
     return out;
@@ -310,8 +310,9 @@ QByteArray SanrentanSortBytes(const RunState& s, QByteArrayView id) {
 }
 
 namespace {
-// The best `count` pairs, smaller horse first, as ticket `code`.
-QByteArray pairBets(const RunState& s, QByteArrayView id, const char* code, int count) {
+// The best `count` pairs, smaller horse first, as ticket `ticket`.
+QByteArray pairBets(const RunState& s, QByteArrayView id, BetImportTicket ticket, int count) {
+    const char* code = BetImportCode(ticket);
     QByteArray out;
     for (int i = 1; i <= count && i <= s.PairCount; ++i) {
         const QByteArray& pair = s.PairBetsAsc[i];
@@ -321,16 +322,16 @@ QByteArray pairBets(const RunState& s, QByteArrayView id, const char* code, int 
 }
 }  // namespace
 
-QByteArray UmarenBetBytes(const RunState& s, QByteArrayView id) { return pairBets(s, id, "04", 7); }
-QByteArray WideBetBytes(const RunState& s, QByteArrayView id) { return pairBets(s, id, "05", 3); }
+QByteArray UmarenBetBytes(const RunState& s, QByteArrayView id) { return pairBets(s, id, BetImportTicket::Umaren, 7); }
+QByteArray WideBetBytes(const RunState& s, QByteArrayView id) { return pairBets(s, id, BetImportTicket::Wide, 3); }
 
 QByteArray UmatanBetBytes(const RunState& s, QByteArrayView id) {
     QByteArray out;
     for (int i = 1; i <= 7 && i <= s.PairCount; ++i) {
         QByteArray first = horseKey(s.PairBets[i], 0), second = horseKey(s.PairBets[i], 2);
         if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) std::swap(first, second);
-        out += BetImportLine(id, "06", first + "-" + second) + kCrLf;
-        out += BetImportLine(id, "06", second + "-" + first) + kCrLf;
+        out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), first + "-" + second) + kCrLf;
+        out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), second + "-" + first) + kCrLf;
     }
     return out;
 }
@@ -339,7 +340,9 @@ QByteArray SanrenpukuBetBytes(const RunState& s, QByteArrayView id) {
     QByteArray out;
     for (int i = 1; i <= 10 && i <= s.TrioCount; ++i) {
         const QByteArray& trio = s.TrioBetsAsc[i];
-        out += BetImportLine(id, "07", horseKey(trio, 0) + "-" + horseKey(trio, 2) + "-" + horseKey(trio, 4)) + kCrLf;
+        out += BetImportLine(id, BetImportCode(BetImportTicket::Sanrenpuku),
+                             horseKey(trio, 0) + "-" + horseKey(trio, 2) + "-" + horseKey(trio, 4)) +
+               kCrLf;
     }
     return out;
 }
@@ -350,7 +353,7 @@ QByteArray SanrentanBetBytes(const RunState& s, QByteArrayView id) {
         const std::array<QByteArray, 3> horses = TrioFastestFirst(s, s.TrioBets[i]);
         for (const auto& o : kTrifectaOrders) {
             const QByteArray combo = horses[size_t(o[0])] + "-" + horses[size_t(o[1])] + "-" + horses[size_t(o[2])];
-            out += BetImportLine(id, "08", combo) + kCrLf;
+            out += BetImportLine(id, BetImportCode(BetImportTicket::Sanrentan), combo) + kCrLf;
         }
     }
     return out;
@@ -359,46 +362,49 @@ QByteArray SanrentanBetBytes(const RunState& s, QByteArrayView id) {
 // ---- Rate files ----------------------------------------------------------------
 
 namespace {
-CsvValue sj(const char16_t* u) { return txt(cp932::encode(QStringView(u))); }
+// One of our own texts as an item (sj: encoded once).
+CsvValue own(const char* literal) { return txt(sj(literal)); }
 }  // namespace
 
 QByteArray KaitekiBytes(const RunState& s, QByteArrayView dayKey) {
     const KaitekiRates& k = s.KaitekiRates;
     QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
-    out += csvLine({sj(u"　　"), sj(u"回収率"), sj(u"％"), sj(u"　　"), sj(u"的中率"), sj(u"％"), sj(u"　　")}) + kCrLf;
-    out += csvLine({sj(u"券種"), sj(u"本線"), sj(u"準本線"), sj(u"伏兵"), sj(u"本線"), sj(u"準本線"), sj(u"伏兵")}) + kCrLf;
-    auto rateLine = [&](const char16_t* name, const KaitekiKind& kk) {
-        return csvLine({sj(name), num(kk.TierReturnRate[1]), num(kk.TierReturnRate[2]), num(kk.TierReturnRate[3]),
+    out += csvLine({own("　　"), own("回収率"), own("％"), own("　　"), own("的中率"), own("％"), own("　　")}) + kCrLf;
+    out += csvLine({own("券種"), own(TierWord(1)), own(TierWord(2)), own(TierWord(3)), own(TierWord(1)),
+                    own(TierWord(2)), own(TierWord(3))}) +
+           kCrLf;
+    auto rateLine = [&](const char* name, const KaitekiKind& kk) {
+        return csvLine({own(name), num(kk.TierReturnRate[1]), num(kk.TierReturnRate[2]), num(kk.TierReturnRate[3]),
                         num(kk.TierHitRate[1]), num(kk.TierHitRate[2]), num(kk.TierHitRate[3])}) +
                kCrLf;
     };
-    out += rateLine(u"馬連", k.Umaren);
-    out += rateLine(u"馬単表", k.UmatanFwd);
-    out += rateLine(u"馬単裏", k.UmatanRev);
-    out += rateLine(u"３連複", k.Sanrenpuku);
-    out += rateLine(u"３連単", k.Sanrentan);
-    out += rateLine(u"ワイド", k.Wide);
+    out += rateLine("馬連", k.Umaren);
+    out += rateLine("馬単表", k.UmatanFwd);
+    out += rateLine("馬単裏", k.UmatanRev);
+    out += rateLine("３連複", k.Sanrenpuku);
+    out += rateLine("３連単", k.Sanrentan);
+    out += rateLine("ワイド", k.Wide);
     return out;
 }
 
 QByteArray KaitekiPcBytes(const RunState& s, QByteArrayView dayKey, std::int64_t races) {
     QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
-    QList<CsvValue> head{sj(u"券種")};
-    for (const PcTicketColumn& c : kPcTicketColumns) head.append(txt(cp932::encode(c.label)));
+    QList<CsvValue> head{own("券種")};
+    for (const PcTicketColumn& c : kPcTicketColumns) head.append(own(c.label));
     out += csvLine(head) + kCrLf;
-    auto line = [&](const char16_t* name, auto value) {
-        QList<CsvValue> v{sj(name)};
+    auto line = [&](const char* name, auto value) {
+        QList<CsvValue> v{own(name)};
         for (const PcTicketColumn& c : kPcTicketColumns) v.append(value(c, s.PcTicketStats.*c.kind));
         return csvLine(v) + kCrLf;
     };
-    out += line(u"予想R数", [&](const PcTicketColumn&, const PcTicketKind&) { return num(races); });
-    out += line(u"的中R数", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.HitCount)); });
-    out += line(u"的中率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.HitRate); });
-    out += line(u"購入点数", [&](const PcTicketColumn& c, const PcTicketKind& x) {
+    out += line("予想R数", [&](const PcTicketColumn&, const PcTicketKind&) { return num(races); });
+    out += line("的中R数", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.HitCount)); });
+    out += line("的中率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.HitRate); });
+    out += line("購入点数", [&](const PcTicketColumn& c, const PcTicketKind& x) {
         return num(c.exotic ? std::int64_t(x.TicketSum) : races);
     });
-    out += line(u"回収金額", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.PaySum)); });
-    out += line(u"回収率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.ReturnRate); });
+    out += line("回収金額", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.PaySum)); });
+    out += line("回収率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.ReturnRate); });
     return out;
 }
 

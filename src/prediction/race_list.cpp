@@ -26,19 +26,16 @@ using jv::RaceKey;
 
 constexpr Field kConditionYoungest = jv::findField(jv::kRA, "race condition codes", {}, 4);
 
-// Text comparison of a two-character code with a range.
 QByteArray raceIdOf(QByteArrayView rec) { return RaceKey::ofRecord(rec).raceId(); }
 
 QString latin(QByteArrayView b) { return cp932::decode(b); }
 
 // "2024年07月06日05東京02回03日11R" + blanks + RaceID.
 QString listItem(QByteArrayView rec, QByteArrayView courseName, int blanks, QByteArrayView raceId) {
-    const QByteArrayView md = member(rec, jv::head::MonthDay);
-    QString s = latin(member(rec, jv::head::Year)) + QStringLiteral("年") + latin(md.first(2)) + QStringLiteral("月") +
-                latin(md.sliced(2)) + QStringLiteral("日") + latin(member(rec, jv::head::Racecourse)) +
-                cp932::decode(courseName) + latin(member(rec, jv::head::Meeting)) + QStringLiteral("回") +
-                latin(member(rec, jv::head::Day)) + QStringLiteral("日") + latin(member(rec, jv::head::RaceNumber)) +
-                QStringLiteral("R");
+    const RaceKey k = RaceKey::ofRecord(rec);
+    QString s = latin(k.year) + QStringLiteral("年") + latin(k.month()) + QStringLiteral("月") + latin(k.dayOfMonth()) +
+                QStringLiteral("日") + latin(k.course) + cp932::decode(courseName) + latin(k.meeting) +
+                QStringLiteral("回") + latin(k.day) + QStringLiteral("日") + latin(k.raceNo) + QStringLiteral("R");
     s += QString(blanks, u' ');
     s += latin(raceId);
     return s;

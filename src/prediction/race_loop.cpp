@@ -27,8 +27,6 @@ using recordlayout::Field;
 QByteArray item(QByteArrayView rec, Field f) { return blankedMember(rec, f.pos, f.width); }
 float single(QByteArrayView rec, Field f) { return getSingle(rec, f.pos); }
 
-// Right(s, n): the last n bytes.
-QByteArray right(const QByteArray& s, qsizetype n) { return s.size() <= n ? s : s.right(n); }
 // Mid(s, start, n), 1-based, fewer where s ends.
 QByteArray mid(const QByteArray& s, qsizetype start, qsizetype n) { return s.mid(start - 1, n); }
 
@@ -46,7 +44,7 @@ void ensure(QList<QByteArray>& list, qsizetype n) {
 // characters; " 0" when the item is not a number.
 QByteArray rightAlignedNumber(QByteArrayView item) {
     const auto v = parseStrict(item);
-    return right(" " + (v ? doubleText(*v) : QByteArray("0")), 2);
+    return paddedText(v ? doubleText(*v) : QByteArray("0"));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) { ReplaceFile(path, bytes); }
@@ -154,8 +152,8 @@ void setRaceSpread(RunState& s) {
         }
     }();
     s.RaceSD = float(sd.value_or(0.0));
-    s.RaceSD = float(std::floor(double(s.RaceSD) * 16.666));
-    checkedAt(s.RaceTable, s.RaceIndex)[rt::SD] = right(" " + singleText(s.RaceSD), 2);
+    s.RaceSD = float(std::floor(double(s.RaceSD) * kMetresPerMinutePerKmh));
+    checkedAt(s.RaceTable, s.RaceIndex)[rt::SD] = paddedText(singleText(s.RaceSD));
 }
 
 // The predicted order: RankedHorse and SortValue by rank, PredRank by horse.
@@ -166,7 +164,7 @@ void rankHorses(RunState& s) {
         s.SortValue[h] = s.CompositeSpeed[h];
     }
     QuickSortDesc(s.SortValue, s.RankedHorse, 1, N);
-    for (int r = 1; r <= N; ++r) s.PredRank[s.RankedHorse[r].toInt()] = right(" " + numberText(r), 2);
+    for (int r = 1; r <= N; ++r) s.PredRank[s.RankedHorse[r].toInt()] = PaddedNumber(r);
 }
 
 // Pairs i < j ranked by score; PairBetsAsc keeps them smaller horse first,
@@ -238,8 +236,7 @@ QByteArray SpeedToTimeText(float speed, QByteArrayView distance) {
     const float sec = float(float(m - wholeM) * 60.0f);
     const float wholeS = std::floor(sec);
     const float h = float(float(sec - wholeS) * 100.0f);
-    return singleText(wholeM) + "." + right(singleText(float(wholeS + 100.0f)), 2) + "." +
-           right(singleText(float(std::floor(h) + 100.0f)), 2);
+    return singleText(wholeM) + "." + twoDigitSingleText(wholeS) + "." + twoDigitSingleText(std::floor(h));
 }
 
 std::optional<double> PopulationStdDev(const QList<float>& values, int n) {
@@ -356,9 +353,9 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
 
         // Progress: the one turn of the window system's events per race.
         ui.processEvents();
-        const QByteArray course = CodeName(s.CodeTable, "2001", id.mid(8, 2), 4);
-        ui.setText(ctl::MenuText5,
-                   cp932::decode(id.left(8) + course + id.mid(10, 2)) + QStringLiteral("R予想中"));
+        const jv::RaceKey key = jv::RaceKey::ofRaceId(id);
+        const QByteArray course = CodeName(s.CodeTable, "2001", key.course, 4);
+        ui.setText(ctl::MenuText5, cp932::decode(key.date() + course + key.raceNo) + QStringLiteral("R予想中"));
 
         step("UMAREN bet-import file", [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
         step("WIDE bet-import file", [&] { writeFile(BetImportFile(kWideFolder, id, course), WideBetBytes(s, id)); });

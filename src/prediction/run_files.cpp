@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/kestrav_path.h"
 #include "common/paths.h"
+#include "jvdata/race_key.h"
 
 namespace rw::prediction {
 
@@ -12,9 +13,11 @@ QString KaimeFile(QByteArrayView raceId, const char16_t* suffix) {
 }
 
 QString BetImportFile(const char16_t* folder, QByteArrayView raceId, QByteArrayView courseName) {
-    const QString id = checkedRaceId(raceId);
+    checkedRaceId(raceId);
+    const jv::RaceKey k = jv::RaceKey::ofRaceId(raceId);
     const QString course = checkedNamePart(courseName, "course name");
-    return AppFile(inFolder(folder, id.mid(2, 6) + course + id.mid(10, 2) + QStringLiteral("R.csv")));
+    return AppFile(inFolder(
+        folder, QString::fromLatin1(k.shortDate()) + course + QString::fromLatin1(k.raceNo) + QStringLiteral("R.csv")));
 }
 
 QString TekichuDayFile(QByteArrayView dayKey, const char16_t* suffix) {

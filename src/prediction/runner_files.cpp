@@ -59,13 +59,8 @@ constexpr std::array<SlotFields, kRunSlots> kSlots = [] {
     return a;
 }();
 constexpr Field kExAgari0 = ex::AgariW(0), kExPace0 = ex::PaceW(0), kExResult0 = ex::Result(0);
-constexpr std::array<Field, 5> kSampleCounts{rr::SampleCounts(0), rr::SampleCounts(1), rr::SampleCounts(2),
-                                             rr::SampleCounts(3), rr::SampleCounts(4)};
 constexpr std::array<Field, 5> kSampleSources{ex::SpeedTexts(6), ex::SpeedTexts(8), ex::SpeedTexts(9),
                                               ex::SpeedTexts(10), ex::SpeedTexts(7)};
-constexpr Field kTrack0 = rr::TrackCode(0), kWeather0 = rr::WeatherCode(0), kTurf0 = rr::TurfGoingCode(0),
-                kDirt0 = rr::DirtGoingCode(0), kReg0 = rr::RegistrationNo(0), kFrame0 = rr::FrameNo(0),
-                kHorseNo0 = rr::HorseNo(0);
 
 }  // namespace
 
@@ -105,9 +100,9 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
                        "horse number \"" + printable(horseNo) + "\" is not a whole number from 1");
             continue;
         }
-        put(horse, kFrame0, member(se, jv::se::FrameNumber));
-        put(horse, kHorseNo0, horseNo);
-        put(horse, kReg0, member(se, jv::se::RegistrationNumber));
+        put(horse, s0::FrameNo, member(se, jv::se::FrameNumber));
+        put(horse, s0::HorseNo, horseNo);
+        put(horse, s0::RegistrationNo, member(se, jv::se::RegistrationNumber));
         put(horse, rr::HorseName, member(se, jv::se::HorseName));
         put(horse, rr::RecordEnd, "\r\n");
         QList<QByteArray>& records = *it;
@@ -161,8 +156,9 @@ void FillRunnerRecord(QByteArray& runner, const QList<QByteArray>& expanded) {
             const auto raceYear = parseStrict(member(e, ex::RaceYear));
             const auto birthYear = parseStrict(member(e, ex::BirthYear));
             if (raceYear && birthYear) {  // otherwise Age keeps its value
-                const QByteArray age = numberText(std::int64_t(*raceYear + 100 - *birthYear));
-                put(runner, rr::Age, age.right(2));
+                // The age's two-digit text; the years and 100 are summed and
+                // truncated first.
+                put(runner, rr::Age, twoDigitText(std::int64_t(*raceYear + 100 - *birthYear) - 100));
             }
             copy(runner, rr::SexCode, e, ex::SexCode);
             copy(runner, rr::CarriedWeight, e, ex::CarriedWeight);
@@ -172,7 +168,7 @@ void FillRunnerRecord(QByteArray& runner, const QList<QByteArray>& expanded) {
             copy(runner, rr::AbnormalityCode, e, ex::AbnormalityCode);
             copy(runner, rr::StartTime, e, ex::StartTime);
             // Jockey, trainer, sire, dam-sire, breeder.
-            for (size_t g = 0; g < 5; ++g) copy(runner, kSampleCounts[g], e, kSampleSources[g]);
+            for (size_t g = 0; g < 5; ++g) copy(runner, s0::SampleCounts[g], e, kSampleSources[g]);
         }
         copySingles(runner, f.agari, e, kExAgari0, kWeightsPerSlot);
         copySingles(runner, f.pace, e, kExPace0, kWeightsPerSlot);
@@ -182,9 +178,11 @@ void FillRunnerRecord(QByteArray& runner, const QList<QByteArray>& expanded) {
 }
 
 QByteArray RunnerWeatherGoing(const CodeTable& codes, QByteArrayView runner) {
-    const QByteArrayView track = member(runner, kTrack0);
-    const Field going = textBetween(track, "23", "49") ? kDirt0 : kTurf0;  // "00"-"22" and jumps: turf
-    return CodeName(codes, "2011", member(runner, kWeather0), 2) + CodeName(codes, "2010", member(runner, going), 2);
+    const QByteArrayView track = member(runner, s0::TrackCode);
+    // "00"-"22" and jumps: turf.
+    const Field going = textBetween(track, "23", "49") ? s0::DirtGoingCode : s0::TurfGoingCode;
+    return CodeName(codes, "2011", member(runner, s0::WeatherCode), 2) +
+           CodeName(codes, "2010", member(runner, going), 2);
 }
 
 void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
@@ -200,7 +198,8 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         if (it == work.runners.cend() || filled.contains(id)) continue;
         filled.insert(id, true);
         for (const QByteArray& runner : *it)
-            if (const QByteArrayView reg = member(runner, kReg0); isRegistrationNumber(reg)) ++runnersLeft[reg.toByteArray()];
+            if (const QByteArrayView reg = member(runner, s0::RegistrationNo); isRegistrationNumber(reg))
+                ++runnersLeft[reg.toByteArray()];
     }
     filled.clear();
     for (int k = 1; k <= s.RaceCount; ++k) {
@@ -215,7 +214,7 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
             for (qsizetype n = 0; n < records.size(); ++n) {
                 QByteArray& runner = records[n];
                 s.CurIndex = int(n + 1);
-                const QByteArrayView reg = member(runner, kReg0);
+                const QByteArrayView reg = member(runner, s0::RegistrationNo);
                 QList<QByteArray> expanded;
                 if (isRegistrationNumber(reg)) {
                     const QByteArray key = reg.toByteArray();

@@ -144,7 +144,19 @@ inline constexpr Field TrackCode = rr::TrackCode(0);
 inline constexpr Field TrainerShortName = rr::TrainerShortName(0);
 inline constexpr Field WinOdds = rr::WinOdds(0);
 inline constexpr Field WinPopularity = rr::WinPopularity(0);
-inline constexpr Field Result2 = rr::Result(0, 2), Result3 = rr::Result(0, 3), Result6 = rr::Result(0, 6);
+inline constexpr Field WeatherCode = rr::WeatherCode(0);
+inline constexpr Field TurfGoingCode = rr::TurfGoingCode(0);
+inline constexpr Field DirtGoingCode = rr::DirtGoingCode(0);
+// The results (km/h): 2 the measured whole-race speed, 3 and 4 the predicted
+// 上がり and pace speeds, 6 the composite speed the runners are ranked by.
+inline constexpr Field Result2 = rr::Result(0, 2), Result3 = rr::Result(0, 3), Result4 = rr::Result(0, 4),
+                       Result6 = rr::Result(0, 6);
+// The 上がり and pace speeds of the jockey's, trainer's, dam-sire's and
+// sire's categories (elements 6, 19, 21 and 23 of the weight blocks).
+inline constexpr Field AgariJockey = rr::AgariW(0, 6), AgariTrainer = rr::AgariW(0, 19),
+                       AgariDamSire = rr::AgariW(0, 21), AgariSire = rr::AgariW(0, 23);
+inline constexpr Field PaceJockey = rr::PaceW(0, 6), PaceTrainer = rr::PaceW(0, 19), PaceDamSire = rr::PaceW(0, 21),
+                       PaceSire = rr::PaceW(0, 23);
 inline constexpr std::array<Field, 5> SampleCounts{rr::SampleCounts(0), rr::SampleCounts(1), rr::SampleCounts(2),
                                                    rr::SampleCounts(3), rr::SampleCounts(4)};
 }  // namespace s0

@@ -68,10 +68,9 @@ CsvValue txt(const char8_t* t) { return CsvValue::text(sj(t)); }
 void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k, const Sheet& sheet,
                 bool results) {
     const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
-    QByteArray title = sj(sheet.titlePrefix) + k.year + sj(u8"年") + k.monthDay.first(qMin<qsizetype>(2, k.monthDay.size())) +
-                       sj(u8"月") + k.monthDay.mid(2, 2) + sj(u8"日") + sj(u8" 第") +
-                       numberText(Int16Number(k.meeting, "meeting number")) + sj(u8"回 ") + course + sj(u8" 第") +
-                       numberText(Int16Number(k.day, "day number")) + sj(u8"日");
+    QByteArray title = sj(sheet.titlePrefix) + k.year + sj(u8"年") + k.month() + sj(u8"月") + k.dayOfMonth() +
+                       sj(u8"日") + sj(u8" 第") + numberText(Int16Number(k.meeting, "meeting number")) + sj(u8"回 ") +
+                       course + sj(u8" 第") + numberText(Int16Number(k.day, "day number")) + sj(u8"日");
     TextLines lines(out);
     lines.add({txt(title)});
     QList<CsvValue> head{txt(u8"発走時刻"), txt(u8"R番号"), txt(u8"枠番"), txt(u8"馬番")};

@@ -23,16 +23,16 @@ void SetPublishingStrings(prediction::RunState& s) {
     p.PubMeetingDay = DisplayForm(k.day);
     const int raceNo = Int16Number(k.raceNo, "race number");
     for (int n = 1; n <= 12; ++n) p.RaceLinkClass[size_t(n - 1)] = n == raceNo ? "bgnabygreen" : "bgnabyblue";
-    p.PubMonth = DisplayForm(k.monthDay.first(qMin<qsizetype>(2, k.monthDay.size())));
-    p.PubDay = DisplayForm(k.monthDay.mid(2, 2));
+    p.PubMonth = DisplayForm(k.month());
+    p.PubDay = DisplayForm(k.dayOfMonth());
     p.PubWeekday = WeekdayText(Int16Number(k.year, "race year"), Int16Number(p.PubMonth, "race month"),
                                Int16Number(p.PubDay, "race day"));
     for (int i = 1; i <= 6; ++i) {
         QByteArray first, second;
         if (i <= s.PairCount) {
-            const QByteArray& key = checkedAt(s.PairBets, i);
-            first = DisplayForm(key.first(qMin<qsizetype>(2, key.size())));
-            second = DisplayForm(key.mid(2, 2));
+            const QByteArray& pair = checkedAt(s.PairBets, i);
+            first = DisplayForm(pair.first(qMin<qsizetype>(2, pair.size())));
+            second = DisplayForm(pair.mid(2, 2));
         }
         p.PubPairHorses[size_t(2 * i - 2)] = first;
         p.PubPairHorses[size_t(2 * i - 1)] = second;
@@ -40,9 +40,9 @@ void SetPublishingStrings(prediction::RunState& s) {
     for (int i = 1; i <= 7; ++i) {
         // The race's own trios only: entries past TrioCount or emptied by the
         // race card belong to no bet of this race.
-        const QByteArray& key = s.SLineTrios[size_t(i - 1)];
+        const QByteArray& trio = s.SLineTrios[size_t(i - 1)];
         const QByteArray text =
-            i <= s.TrioCount && !key.trimmed().isEmpty() ? reports::FormatSanrenpuku(key) : QByteArray();
+            i <= s.TrioCount && !trio.trimmed().isEmpty() ? reports::FormatSanrenpuku(trio) : QByteArray();
         for (int j = 0; j < 3; ++j)
             p.PubTrioHorses[size_t(3 * i - 3 + j)] = text.isEmpty() ? QByteArray() : DisplayForm(text.mid(3 * j, 2));
     }

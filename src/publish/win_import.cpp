@@ -1,5 +1,6 @@
 #include "publish/win_import.h"
 
+#include "common/bet_words.h"
 #include "common/numbers.h"
 #include "prediction/code_table.h"
 #include "prediction/race_loop.h"
@@ -10,16 +11,17 @@
 namespace rw::publish {
 namespace {
 
-void writeImport(prediction::RunState& s, const char16_t* folder, const char* ticket, QString& lastKey) {
-    const QByteArray id = RaceKeyOf(s).raceId();
+void writeImport(prediction::RunState& s, const char16_t* folder, BetImportTicket ticket, QString& lastKey) {
+    const jv::RaceKey key = RaceKeyOf(s);
+    const QByteArray id = key.raceId();
     if (keyText(id) == lastKey) return;
     lastKey = keyText(id);
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", id.mid(8, 2), 4);
+    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", key.course, 4);
     WriteWholeBuilt(prediction::BetImportFile(folder, id, course), [&](QByteArray& out) {
         for (const int rank : {1, 2}) {
             for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
                 if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "predicted rank") != rank) continue;
-                out += prediction::BetImportLine(id, ticket, twoDigitText(s.CurIndex));
+                out += prediction::BetImportLine(id, BetImportCode(ticket), twoDigitText(s.CurIndex));
                 out += "\r\n";
             }
         }
@@ -28,7 +30,11 @@ void writeImport(prediction::RunState& s, const char16_t* folder, const char* ti
 
 }  // namespace
 
-void WriteTanshoCsv(prediction::RunState& s) { writeImport(s, prediction::kTanshoFolder, "01", s.LastRaceKeyTansho); }
-void WriteFukushoCsv(prediction::RunState& s) { writeImport(s, kFukushoFolder, "02", s.LastRaceKeyFukusho); }
+void WriteTanshoCsv(prediction::RunState& s) {
+    writeImport(s, prediction::kTanshoFolder, BetImportTicket::Tansho, s.LastRaceKeyTansho);
+}
+void WriteFukushoCsv(prediction::RunState& s) {
+    writeImport(s, kFukushoFolder, BetImportTicket::Fukusho, s.LastRaceKeyFukusho);
+}
 
 }  // namespace rw::publish

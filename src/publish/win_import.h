@@ -9,12 +9,12 @@
 namespace rw::publish {
 
 // Nothing when the race's RaceID equals LastRaceKeyTansho; otherwise the key
-// is kept and the file written anew: one BetImportLine (ticket "01") per
+// is kept and the file written anew: one BetImportLine (ticket Tansho) per
 // runner ranked 1, then per runner ranked 2. Throws StepFailure for a rank
 // that is not a number or a course name that cannot be a file name, the
 // lines made before it written.
 void WriteTanshoCsv(prediction::RunState& s);
-// The same with ticket "02" into "FUKUSHO", keyed by LastRaceKeyFukusho.
+// The same with ticket Fukusho into "FUKUSHO", keyed by LastRaceKeyFukusho.
 void WriteFukushoCsv(prediction::RunState& s);
 
 }  // namespace rw::publish

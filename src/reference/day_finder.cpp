@@ -1,6 +1,7 @@
 #include "reference/day_finder.h"
 
 #include "common/numbers.h"
+#include "jvdata/race_key.h"
 
 #include <QFile>
 #include <algorithm>
@@ -17,7 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int twoDigits(QByteArrayView t, qsizetype at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+// An item of a key text made of digits, as a number.
+int digits(QByteArrayView item) {
+    int v = 0;
+    for (char c : item) v = v * 10 + (c - '0');
+    return v;
+}
 
 std::function<bool(const QString&)>& listingHook() {
     static std::function<bool(const QString&)> hook;
@@ -61,12 +67,13 @@ QString SearchingText(const ScanDate& d) {
 }
 
 bool IsCandidateDayKey(QByteArrayView k) {
-    if (k.size() != 14) return false;
+    if (k.size() != jv::kDayKeyLength) return false;
     for (char c : k)
         if (c < '0' || c > '9') return false;
-    const int year = twoDigits(k, 0) * 100 + twoDigits(k, 2);
-    const int month = twoDigits(k, 4), day = twoDigits(k, 6);
-    const int course = twoDigits(k, 8), meeting = twoDigits(k, 10), dayOfMeeting = twoDigits(k, 12);
+    const jv::RaceKey key = jv::RaceKey::ofKeyText(k);
+    const int year = digits(key.year);
+    const int month = digits(key.month()), day = digits(key.dayOfMonth());
+    const int course = digits(key.course), meeting = digits(key.meeting), dayOfMeeting = digits(key.day);
     return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
            course >= 1 && course <= 10 && meeting >= 1 && meeting <= 7 && dayOfMeeting >= 1 && dayOfMeeting <= 12;
 }
@@ -85,7 +92,7 @@ const QList<QByteArray>& DayFinder::keysOf(const QByteArray& date) const {
 QString DayFinder::pathOf(const QByteArray& dayKey) const { return folder_ + QString::fromLatin1(dayKey) + fileName_; }
 
 void DayFinder::add(const QByteArray& key) {
-    QList<QByteArray>& keys = byDate_[key.left(8)];
+    QList<QByteArray>& keys = byDate_[jv::RaceKey::ofKeyText(key).date()];
     if (!keys.contains(key)) keys.append(key);
 }
 
@@ -99,7 +106,7 @@ void DayFinder::list() {
         return;
     }
     const QByteArray suffix = fileName_.toLatin1();
-    const qsizetype length = 14 + suffix.size();
+    const qsizetype length = jv::kDayKeyLength + suffix.size();
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) {
             probeAll();
@@ -108,9 +115,9 @@ void DayFinder::list() {
         const std::string raw = it->path().filename().string();
         const QByteArrayView name(raw.data(), qsizetype(raw.size()));
         if (name.size() != length) continue;
-        const QByteArray key = name.first(14).toByteArray();
+        const QByteArray key = name.first(jv::kDayKeyLength).toByteArray();
         if (!IsCandidateDayKey(key)) continue;
-        const QByteArrayView tail = name.sliced(14);
+        const QByteArrayView tail = name.sliced(jv::kDayKeyLength);
         if (tail == QByteArrayView(suffix)) {
             if (opensAsFile(it->path())) add(key);
         } else if (sameIgnoringCase(tail, suffix)) {
@@ -129,14 +136,14 @@ void DayFinder::probeAll() {
     // allocation. A folder that cannot be opened so is probed by full path.
     const int dir = ::open(QFile::encodeName(folder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const QByteArray suffix = QFile::encodeName(fileName_);
-    QByteArray name(14, '0');
+    QByteArray name(jv::kDayKeyLength, '0');
     name += suffix;
     for (const ScanDate& d : ScanDates()) {
-        std::memcpy(name.data(), d.date.constData(), 8);
+        std::memcpy(name.data(), d.date.constData(), jv::kRaceDateLength);
         for (int c = 1; c <= 10; ++c)
             for (int m = 1; m <= 7; ++m)
                 for (int n = 1; n <= 12; ++n) {
-                    char* k = name.data() + 8;
+                    char* k = name.data() + jv::kRaceDateLength;  // racecourse, meeting, day
                     k[0] = char('0' + c / 10), k[1] = char('0' + c % 10);
                     k[2] = char('0' + m / 10), k[3] = char('0' + m % 10);
                     k[4] = char('0' + n / 10), k[5] = char('0' + n % 10);
@@ -145,9 +152,9 @@ void DayFinder::probeAll() {
                         struct stat st;
                         there = ::fstatat(dir, name.constData(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
                     } else {
-                        there = opensAsFile(nativePath(pathOf(name.left(14))));
+                        there = opensAsFile(nativePath(pathOf(name.left(jv::kDayKeyLength))));
                     }
-                    if (there) add(name.left(14));
+                    if (there) add(name.left(jv::kDayKeyLength));
                 }
     }
     if (dir >= 0) ::close(dir);

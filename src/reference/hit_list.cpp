@@ -5,6 +5,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 #include "prediction/code_table.h"
 #include "reference/day_finder.h"
 #include "reference/past_days.h"
@@ -35,15 +36,16 @@ struct DayTexts {
     QByteArray year, month, day, course, meeting, dayOfMeeting;
 };
 
-DayTexts dayTextsOf(QByteArrayView key, const prediction::CodeTable& codes) {
-    auto digits = [&](qsizetype at, qsizetype n) { return int(valLenient(key.sliced(at, n))); };
+DayTexts dayTextsOf(QByteArrayView dayKey, const prediction::CodeTable& codes) {
+    const jv::RaceKey key = jv::RaceKey::ofKeyText(dayKey);
+    auto digits = [](const QByteArray& item) { return int(valLenient(item)); };
     DayTexts t;
-    t.year = numberText(digits(0, 4)) + sj("年");
-    t.month = twoDigitText(digits(4, 2)) + sj("月");
-    t.day = twoDigitText(digits(6, 2)) + sj("日");
-    t.course = prediction::CodeName(codes, "2001", twoDigitText(digits(8, 2)), 4);
-    t.meeting = twoDigitText(digits(10, 2)) + sj("回");
-    t.dayOfMeeting = twoDigitText(digits(12, 2)) + sj("日");
+    t.year = numberText(digits(key.year)) + sj("年");
+    t.month = twoDigitText(digits(key.month())) + sj("月");
+    t.day = twoDigitText(digits(key.dayOfMonth())) + sj("日");
+    t.course = prediction::CodeName(codes, "2001", twoDigitText(digits(key.course)), 4);
+    t.meeting = twoDigitText(digits(key.meeting)) + sj("回");
+    t.dayOfMeeting = twoDigitText(digits(key.day)) + sj("日");
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 #include "prediction/run_files.h"
 #include "reference/value_cursor.h"
 #include "reports/tagged_day_file.h"
@@ -36,11 +37,11 @@ QString text(const QByteArray& cp932) { return cp932::decode(cp932); }
 // The number a cell's text begins with, leading blanks skipped; 0 when none.
 double numberOf(const QString& cellText) { return valLenient(cellText.toUtf8()); }
 
-// A value shown as two digits: the number plus 100, its last two characters.
+// A value shown as two digits ("07").
 std::optional<QString> twoDigits(const QByteArray& value) {
     const std::optional<double> v = parseStrict(value);
     if (!v) return std::nullopt;
-    return QString::fromLatin1(doubleText(*v + 100).right(2));
+    return QString::fromLatin1(twoDigitDoubleText(*v));
 }
 
 // The day's files: a missing one, or one of a day without a DayKey, gives no
@@ -268,7 +269,7 @@ QString RatesExplanation() {
 QString RaceTabCaption(int index) { return QString::number(index + 1) + QStringLiteral("　R"); }
 
 void List1Click(const QString& item, PastDayControls& c, SkipLog& log) {
-    const QByteArray dayKey = item.right(14).toLatin1();
+    const QByteArray dayKey = jv::keyTextAtEnd(item, jv::kDayKeyLength);
     if (!isDayKey(dayKey)) log.record("race-day list item", "no DayKey at its end");
     fillHits(dayValues(dayKey, reports::kUploadDayFile.hitTable, log), c.KakoSeiFG);
     fillRates(dayValues(dayKey, prediction::kKaitekiSuffix, log), c.TekiKaiFG);

@@ -1,6 +1,7 @@
 #include "reports/combination_texts.h"
 
 #include "common/errors.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "prediction/trifecta_orders.h"
 
@@ -71,15 +72,6 @@ QByteArray trioText(const prediction::BetLists& bets, qsizetype position, int or
 }
 
 }  // namespace
-
-QByteArray PaddedNumber(qint64 n) {
-    if (n >= 0 && n < 100) {  // nearly every call: a horse number or a rank
-        const char two[2] = {n < 10 ? ' ' : char('0' + n / 10), char('0' + n % 10)};
-        return QByteArray(two, 2);
-    }
-    const QByteArray t = ' ' + QByteArray::number(n);
-    return t.right(2);
-}
 
 QByteArray FormatUmaban(QByteArrayView horseNumber) {
     if (isAllBlank(horseNumber, 2)) return {};

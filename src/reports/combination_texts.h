@@ -10,8 +10,9 @@
 //   (blanks around it allowed) must be a whole number of decimal digits;
 //   anything else, the empty text and a partly blank field included, throws
 //   StepFailure, which ends the caller's statement.
-// A horse number is shown as its padded number: a blank in front of its
-// digits, the last two characters kept (05 and " 5" give " 5", 12 gives 12).
+// A horse number is shown as its padded number (PaddedNumber, common/
+// numbers.h): a blank in front of its digits, the last two characters kept
+// (05 and " 5" give " 5", 12 gives 12).
 // Ordered tickets join their parts with "→" (81 A8), unordered ones with "-".
 #include "prediction/run_state.h"
 
@@ -28,8 +29,6 @@ QByteArray FormatSanrenpuku(QByteArrayView trioKey);  // 6: " 1- 2- 3"
 QByteArray FormatSanrentan(QByteArrayView trioKey);   // 6: "10→ 2→ 5"
 QByteArray FormatPayout(QByteArrayView payout);       // 9: "1230"
 
-// The padded number of a whole number (" 7", "12"; the last two characters).
-QByteArray PaddedNumber(qint64 n);
 // A whole number of at most nine decimal digits with blanks around it, or
 // StepFailure naming `what` and the text.
 qint64 NineDigitNumber(QByteArrayView text, const char* what);

@@ -1,5 +1,6 @@
 #include "reports/order_and_bet_lines.h"
 
+#include "common/bet_words.h"
 #include "common/cp932.h"
 #include "common/numbers.h"
 #include "prediction/runner_record.h"
@@ -15,10 +16,8 @@ namespace rr = prediction::rr;
 
 const BetTagSet kUploadBetTags{
     {{"MUH", "MUJ", "MUF"}}, {{"MSH", "MSJ", "MSF"}}, {{"PUH", "PUJ", "PUF"}}, {{"PSH", "PSJ", "PSF"}}};
-const BetTagSet kLabelledBetTags{{{"本線", "準本線", "伏兵"}},
-                                 {{"本線", "準本線", "伏兵"}},
-                                 {{"本線", "準本線", "伏兵"}},
-                                 {{"本線", "準本線", "伏兵"}}};
+constexpr BetTags kTierWordTags{{TierWord(1), TierWord(2), TierWord(3)}};
+const BetTagSet kLabelledBetTags{kTierWordTags, kTierWordTags, kTierWordTags, kTierWordTags};
 const OrderTagSet kUploadOrderTags{{{"Q1", "Q2", "Q3", "Q4"}}, {{"ATQ1", "ATQ2", "ATQ3", "ATQ4"}}};
 const OrderTagSet kLabelledOrderTags{{{"上位5頭", "中位5頭", "下位5頭", "最下位"}},
                                      {{"上位結果", "中位結果", "中位結果", "最下結果"}}};
@@ -60,8 +59,7 @@ std::optional<int> horseAtRank(const RunState& s, int rank) {
 QList<CsvValue> opened(const BetTags& tags, int position, int block) {
     const int tier = (position - 1) / block;
     const int n = position - tier * block;
-    return {CsvValue::text(cp932::encode(tags.tier[size_t(tier)]) + QByteArray::number(n)),
-            T(QByteArray::number(position))};
+    return {CsvValue::text(sj(tags.tier[size_t(tier)]) + QByteArray::number(n)), T(QByteArray::number(position))};
 }
 
 bool holds(const QList<QByteArray>& list, int position, int count) {
@@ -117,11 +115,11 @@ void AddKaimePLines(RunState& s, const BetTagSet& tags, DayLines& out) {
     for (s.CurSubIndex = 1; s.CurSubIndex <= s.WriterWork.OfferedLineCount; ++s.CurSubIndex) {
         const int i = s.CurSubIndex;
         if (!holds(s.PairBets, i, s.PairCount) || !holds(s.PairBetsAsc, i, s.PairCount)) continue;
-        const QByteArray& key = s.PairBets[i];
+        const QByteArray& pair = s.PairBets[i];
         QList<CsvValue> line = opened(tags.pPair, i, 6);
         line.append(T(FormatUmaren(s.PairBetsAsc[i])));
-        line.append(T(FormatUmatan(key)));
-        line.append(T(FormatUmatan(key.mid(2, 2) + key.left(2))));
+        line.append(T(FormatUmatan(pair)));
+        line.append(T(FormatUmatan(pair.mid(2, 2) + pair.left(2))));
         out.add(line);
     }
     s.WriterWork.OfferedLineCount = std::int16_t(OfferedTrioLines(c));

@@ -38,7 +38,7 @@ namespace rw::reports {
 // The tags of one family of lines by tier; `tierWithN` joins the tier's
 // tag and the number within the tier (MUH1, 本線1).
 struct BetTags {
-    std::array<const char*, 3> tier;  // 本線, 準本線, 伏兵
+    std::array<const char*, 3> tier;  // tiers 1 to 3
 };
 struct BetTagSet {
     BetTags mPair, mTrio, pPair, pTrio;
@@ -49,7 +49,7 @@ struct OrderTagSet {
 };
 
 extern const BetTagSet kUploadBetTags;        // MUH … PSF
-extern const BetTagSet kLabelledBetTags;      // 本線, 準本線, 伏兵 throughout
+extern const BetTagSet kLabelledBetTags;      // the tier words (TierWord) throughout
 extern const OrderTagSet kUploadOrderTags;    // Q1 … Q4, ATQ1 … ATQ4
 extern const OrderTagSet kLabelledOrderTags;  // 上位5頭 … 最下位, 上位結果 … 最下結果
 

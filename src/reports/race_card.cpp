@@ -179,11 +179,11 @@ QByteArray orderSuffix(int tier, int order) {
 }  // namespace
 
 QByteArray MetresPerMinuteText(float kmh) {
-    const double perMinute = double(kmh) * 16.666;
+    const double perMinute = double(kmh) * kMetresPerMinutePerKmh;
     if (!std::isfinite(perMinute) || std::fabs(perMinute) >= 1e15)
         fail("speed " + std::to_string(kmh) + " km/h has no text");
     const qint64 whole = qint64(std::trunc(perMinute));
-    return (' ' + QByteArray::number(whole)).right(4);
+    return paddedText(numberText(whole), 4);
 }
 
 void WriteSanrentanComment(RunState& s, DayLines& out) {

@@ -34,9 +34,9 @@ void AddRaceCardBlock(prediction::RunState& s, DayLines& out);
 // blank or zero entry: no trifecta sold).
 void WriteSanrentanComment(prediction::RunState& s, DayLines& out);
 
-// A speed in km/h shown in metres per minute: v × 16.666 truncated, a blank
-// in front, the last four characters (1002, " 998", " 0"). A speed that is
-// not a finite number fails.
+// A speed in km/h shown in metres per minute: v × kMetresPerMinutePerKmh
+// truncated, right-aligned in four characters by paddedText (1002, " 998",
+// " 0"). A speed that is not a finite number fails.
 QByteArray MetresPerMinuteText(float kmh);
 
 inline constexpr char kPairPlaceholder[] = "  -  ";

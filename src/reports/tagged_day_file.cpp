@@ -72,16 +72,19 @@ QByteArray RegisteredCount(const RunState& s) { return RaceField(s, rr::Register
 
 CsvValue TU(const char* utf8) { return CsvValue::text(sj(utf8)); }
 
-QList<CsvValue> DyLine(const QByteArray& dayKey) { return {TU("DY"), TU("1"), T(dayKey.left(8))}; }
+QList<CsvValue> DyLine(const QByteArray& dayKey) {
+    return {TU("DY"), TU("1"), T(jv::RaceKey::ofKeyText(dayKey).date())};
+}
 
 QList<CsvValue> PlLine(const RunState& s, const QByteArray& dayKey) {
     // The DayKey is digits throughout, so its numbers always read.
-    const auto name = prediction::CodeLookup(s.CodeTable, "2001", dayKey.mid(8, 2), 4);
+    const jv::RaceKey key = jv::RaceKey::ofKeyText(dayKey);
+    const auto name = prediction::CodeLookup(s.CodeTable, "2001", key.course, 4);
     return {TU("PL"),
             TU("1"),
-            T(QByteArray::number(dayKey.mid(10, 2).toInt())),
+            T(QByteArray::number(key.meeting.toInt())),
             name ? T(*name) : CsvValue::none(),
-            T(QByteArray::number(dayKey.mid(12, 2).toInt())),
+            T(QByteArray::number(key.day.toInt())),
             TU("11")};
 }
 

@@ -131,8 +131,7 @@ public:
     TaggedDayFile(const prediction::RunState& s, const DayFileMember& member);
     const DayFileMember& member() const { return member_; }
     const QByteArray& dayKey() const { return dayKey_; }
-    bool isNew() const { return isNew_; }        // this race starts the day file
-    bool resultsMode() const { return results_; }  // ResultsMode ≠ 0
+    bool isNew() const { return isNew_; }  // this race starts the day file
     bool hasHitTable() const { return results_ && member_.hitTable; }
 
     QString dayFilePath() const;

@@ -133,9 +133,6 @@ QByteArray TicketCode(TicketKind kind, int wideMatch) {
     return {};
 }
 
-const char* TierWord(int tier) { return tier == 1 ? "本線" : tier == 2 ? "準本線" : "伏兵"; }
-const char* ShortTierWord(int tier) { return tier == 1 ? "本線" : tier == 2 ? "準本" : "伏兵"; }
-
 QByteArray HitLineLabel(const TieredMatch& m) {
     const char* word = TierWord(m.tier);
     QByteArray suffix;

@@ -18,6 +18,7 @@
 // six, trios 1-21 in blocks of seven) is a hit with a line. Comparisons are
 // exact text equality, and a blank entry of the first four kinds is passed
 // over, so blank or zero entries match no bet.
+#include "common/bet_words.h"
 #include "prediction/run_state.h"
 #include "reports/tagged_day_file.h"
 
@@ -56,7 +57,7 @@ struct TieredMatch {
     TicketKind kind;
     int position = 0;                            // the bet's index in its list, from 1
     int order = 0;                               // 3連単: order 1 to 6 of the trio; else 0
-    int tier = 0;                                // 1 本線, 2 準本線, 3 伏兵; 0 beyond the tiers
+    int tier = 0;                                // 1 to 3 (TierWord); 0 beyond the tiers
     int n = 0;                                   // number within the tier
     QByteArray combination, payout, popularity;  // the entry's fields as stored
 };
@@ -65,12 +66,7 @@ struct TieredMatch {
 // the bet lists and CurrentHR; a list shorter than its count fails.
 void ScanTieredMatches(const prediction::RunState& s, const std::function<void(const TieredMatch&)>& visit);
 
-// The tier words of the labels: 本線, 準本線, 伏兵 (any other tier reads
-// 伏兵); the short form cuts the middle one to 準本 for the narrow labels.
-const char* TierWord(int tier);
-const char* ShortTierWord(int tier);
-
-// The hit line's label: tier word ("準本線" for the middle tier), n and the
+// The hit line's label: TierWord (the long form for the middle tier), n and the
 // kind's suffix ("点目 的中", "正順 的中", "第3順的中 " …).
 QByteArray HitLineLabel(const TieredMatch& m);
 

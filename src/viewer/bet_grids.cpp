@@ -1,5 +1,6 @@
 #include "viewer/bet_grids.h"
 
+#include "common/bet_words.h"
 #include "common/cp932.h"
 #include "common/errors.h"
 #include "common/fixed_text.h"
@@ -94,11 +95,13 @@ const BetGridPlan kGrids[] = {
 // Column 0: the tier labels by rank and the note below them.
 void writeRowLabels(GridModel& g, bool trio) {
     const int perTier = trio ? 7 : 6;
-    static const QString tiers[3] = {QStringLiteral("本線\u3000"), QStringLiteral("準本線 "),
-                                     QStringLiteral("伏兵\u3000")};
-    for (int t = 0; t < 3; ++t)
+    // Each tier word with the blank its labels carry: a full-width one after
+    // the two-character words, a half-width one after the middle tier's.
+    for (int t = 1; t <= 3; ++t) {
+        const QString tier = QString::fromUtf8(TierWord(t)) + (t == 2 ? QStringLiteral(" ") : QStringLiteral("\u3000"));
         for (int k = 1; k <= perTier; ++k)
-            g.setText(t * perTier + k, 0, tiers[t] + QString::number(k) + QStringLiteral(" 点目"));
+            g.setText((t - 1) * perTier + k, 0, tier + QString::number(k) + QStringLiteral(" 点目"));
+    }
     const int note = 3 * perTier + 1;
     g.setText(note, 0, QStringLiteral("買い目として"));
     g.setText(note + 1, 0, QStringLiteral("強く推奨でき"));
@@ -257,7 +260,7 @@ struct Fill {
 void FillBetGrids(prediction::RunState& state, RaceViewer& viewer, SkipLog& log) {
     Fill fill{state, viewer, log, {}, {}};
     fill.payoffKey = jv::RaceKey::ofRecord(state.CurrentHR).raceId();
-    fill.raceId = viewer.List1Text.right(12).toLatin1();
+    fill.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);
     for (const BetGridPlan& plan : kGrids) fill.grid(plan);
 }
 

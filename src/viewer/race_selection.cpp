@@ -78,7 +78,7 @@ ClickedRace readClick(const prediction::RunState& state, RaceViewer& viewer, int
     ClickedRace c;
     log.step("selected race", [&] {
         viewer.List1Text = checkedAt(state.List1, listIndex);
-        c.raceId = viewer.List1Text.right(12).toLatin1();
+        c.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);
     });
     log.step("race list", [&] {
         c.pendingIds = PendingRaceIds(RecordFile::readAll(AppFile(jv::kRaNewFile), kRaLength));

@@ -3,6 +3,7 @@
 // its grids (plain grids that the window's grid controls show) and the
 // working values of a click. One object lives with the prediction window.
 #include "common/grid_model.h"
+#include "viewer/runner_tables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,13 +20,13 @@ struct ViewerGrids {
     GridModel UMATANGrid2{517, 4};
     GridModel SANRENGrid3{817, 3};
     GridModel SANTANGrid4{817, 8};
-    GridModel RACEDETAILGrid1{19, 25};
-    GridModel RACEDETAILGrid2{19, 80};
+    GridModel RACEDETAILGrid1 = DesignFactorTable();
+    GridModel RACEDETAILGrid2 = DesignResidualTable();
 };
 
 struct ViewerState {
-    // The selected item of List1 at the click (its last 12 characters are
-    // the race's RaceID).
+    // The selected item of List1 at the click (it ends with the race's
+    // RaceID).
     QString List1Text;
     // The registered runners handed to FillBetGrids, set before each call.
     std::int32_t GridHorseCount = 0;

@@ -27,15 +27,7 @@ constexpr GridColor kMagenta = GridColor::rgb(0xFF00FF);
 constexpr GridColor kRed = GridColor::rgb(0xFF0000);
 namespace rr = prediction::rr;
 
-// Slot 0 and the per-horse members, looked up once.
-namespace s0 {
-using namespace prediction::s0;
-constexpr Field AgariJockey = rr::AgariW(0, 6), AgariTrainer = rr::AgariW(0, 19), AgariDamSire = rr::AgariW(0, 21),
-                AgariSire = rr::AgariW(0, 23);
-constexpr Field PaceJockey = rr::PaceW(0, 6), PaceTrainer = rr::PaceW(0, 19), PaceDamSire = rr::PaceW(0, 21),
-                PaceSire = rr::PaceW(0, 23);
-constexpr Field PredAgari = rr::Result(0, 3), PredPace = rr::Result(0, 4), Composite = rr::Result(0, 6);
-}  // namespace s0
+namespace s0 = prediction::s0;
 
 // Slots 1 to 64: racecourse code, track code and residual, looked up once.
 struct SlotFields {
@@ -60,9 +52,8 @@ QString rowLabel(QByteArrayView rec) {
     return text(rec, s0::FrameNo) + QStringLiteral("    ") + text(rec, s0::HorseNo);
 }
 
-// The predicted rank as two digits ("01"): its value plus 100, last two
-// characters.
-QString twoDigitRank(QByteArrayView rank) { return qtext(doubleText(valLenient(rank) + 100).right(2)); }
+// The predicted rank as two digits ("01").
+QString twoDigitRank(QByteArrayView rank) { return qtext(twoDigitDoubleText(valLenient(rank))); }
 
 // "騎A・調A・父父A・母父A・生A".
 QString gradesText(const std::array<QByteArray, 5>& g) {
@@ -180,12 +171,12 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(7, [&] { return gradesText(checkedAt(s.Grades, w)); });
     r.cell(8, [&] { return raceTimeText(item(h, s0::RaceTime)); });
     r.cell(9, [&] { return qtext(TenthsText(item(h, s0::Last3FTime))); });
-    r.cell(10, [&] { return qtext(TimeCellText(single(h, s0::Composite), distance)); });
-    r.cell(11, [&] { return qtext(PredictedLast3FText(single(h, s0::PredAgari))); });
+    r.cell(10, [&] { return qtext(TimeCellText(single(h, s0::Result6), distance)); });
+    r.cell(11, [&] { return qtext(PredictedLast3FText(single(h, s0::Result3))); });
     r.cell(12, [&] {
         const double metres = std::floor(strictNumber(distance, "distance"));
         const QByteArray shorter = numberText(std::int64_t(metres) - 600);
-        return qtext(TimeCellText(single(h, s0::PredPace), shorter));
+        return qtext(TimeCellText(single(h, s0::Result4), shorter));
     });
     r.cell(13, [&] { return text(h, s0::JockeyShortName); });
     r.cell(14, [&] { return qtext(ThreeDecimalSpeed(single(h, s0::AgariJockey))); });
@@ -230,7 +221,7 @@ void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     auto rank = [&] { return checkedAt(s.PredRank, w); };
     const QByteArray pop = item(h, s0::WinPopularity);
     const QByteArray distance = item(h, s0::Distance);
-    const float composite = single(h, s0::Composite);
+    const float composite = single(h, s0::Result6);
     const float estimated = float(single(h, rr::Residual) + composite);
     RowWriter r(g, w, log, "residual");
     r.cell(0, [&] { return rowLabel(h); });

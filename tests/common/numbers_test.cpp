@@ -63,6 +63,31 @@ TEST(Numbers, TwoDigitTextIsTheLastTwoOfTheSum) {
     }
 }
 
+// The same rule for a Double and a Single, and the right-aligned texts: a
+// blank in front, the last `width` characters.
+TEST(Numbers, TwoDigitAndPaddedTexts) {
+    EXPECT_EQ(twoDigitDoubleText(7), "07");
+    EXPECT_EQ(twoDigitDoubleText(1.5), ".5");
+    EXPECT_EQ(twoDigitDoubleText(-95), "5");
+    EXPECT_EQ(twoDigitSingleText(59.0f), "59");
+    EXPECT_EQ(twoDigitSingleText(3.0f), "03");
+    for (int v = -150; v <= 150; ++v) {
+        ASSERT_EQ(twoDigitDoubleText(v), twoDigitText(v)) << v;
+        ASSERT_EQ(twoDigitSingleText(float(v)), twoDigitText(v)) << v;
+    }
+
+    EXPECT_EQ(paddedText("7"), " 7");
+    EXPECT_EQ(paddedText("12"), "12");
+    EXPECT_EQ(paddedText("123"), "23");
+    EXPECT_EQ(paddedText(""), " ");
+    EXPECT_EQ(paddedText("998", 4), " 998");
+    EXPECT_EQ(paddedText("0", 4), " 0");
+    EXPECT_EQ(paddedText("10020", 4), "0020");
+    for (std::int64_t n : {std::int64_t(-105), std::int64_t(-5), std::int64_t(0), std::int64_t(7), std::int64_t(99),
+                           std::int64_t(100), std::int64_t(1234), std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(PaddedNumber(n), (" " + numberText(n)).right(2)) << n;
+}
+
 // The number texts are printf's "%.7G" and "%.15G"; they are made without
 // printf, so a sweep of values holds them to it, ties and extremes included.
 TEST(Numbers, NumberTextsAreThoseOfPrintf) {

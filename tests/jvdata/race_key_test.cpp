@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 using namespace rw;
 using jv::RaceKey;
 
@@ -34,4 +36,35 @@ TEST(RaceKey, PartsOfAKeyText) {
     EXPECT_EQ(day.dayKey(), "20231224060508");
     day.raceNo = "12";
     EXPECT_EQ(day.raceKey16(), "2023122406050812");
+}
+
+TEST(RaceKey, PartsOfARaceIdAndADate) {
+    const RaceKey k = RaceKey::ofRaceId("202312240612");
+    EXPECT_EQ(k.date(), "20231224");
+    EXPECT_EQ(k.shortDate(), "231224");
+    EXPECT_EQ(k.month(), "12");
+    EXPECT_EQ(k.dayOfMonth(), "24");
+    EXPECT_EQ(k.course, "06");
+    EXPECT_EQ(k.raceNo, "12");
+    EXPECT_EQ(k.meeting, "");
+    EXPECT_EQ(k.raceId(), "202312240612");
+
+    // A text that ends early gives the items it holds, as a cut by position
+    // would.
+    const RaceKey shortId = RaceKey::ofRaceId("2023122406");
+    EXPECT_EQ(shortId.date(), "20231224");
+    EXPECT_EQ(shortId.course, "06");
+    EXPECT_EQ(shortId.raceNo, "");
+    const RaceKey date = RaceKey::ofKeyText("202312");
+    EXPECT_EQ(date.month(), "12");
+    EXPECT_EQ(date.dayOfMonth(), "");
+    EXPECT_EQ(RaceKey::ofKeyText("2023").shortDate(), "23");
+}
+
+TEST(RaceKey, KeyTextAtTheEndOfAListItem) {
+    const QString item = QStringLiteral("2023年12月24日06中山05回08日12R      202312240612");
+    EXPECT_EQ(jv::keyTextAtEnd(item, jv::kRaceIdLength), "202312240612");
+    EXPECT_EQ(jv::keyTextAtEnd(u"20231224060508", jv::kDayKeyLength), "20231224060508");
+    EXPECT_EQ(jv::keyTextAtEnd(u"0508", jv::kDayKeyLength), "0508");
+    EXPECT_EQ(jv::keyTextAtEnd(u"", jv::kRaceIdLength), "");
 }

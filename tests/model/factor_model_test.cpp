@@ -153,7 +153,6 @@ TEST_F(FactorModelLoad, EachFailureStopsAtItsFileAndNamesIt) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, c.file);
         EXPECT_TRUE(failure->reason.contains(QString::fromUtf8(c.reason))) << failure->reason.toStdString();
-        EXPECT_THROW(ReadFactorModel(Surface::Turf, m), rw::StepFailure);
     }
 }
 

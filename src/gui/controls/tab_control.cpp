@@ -51,10 +51,6 @@ QString TabControl::tabText(int index) const {
     return index >= 0 && index < count() ? tabs_[index]->text() : QString();
 }
 
-void TabControl::setTabText(int index, const QString& caption) {
-    if (index >= 0 && index < count()) tabs_[index]->setText(caption);
-}
-
 int TabControl::currentIndex() const { return stack_->currentIndex(); }
 
 bool TabControl::setCurrentIndex(int index) {
@@ -63,11 +59,6 @@ bool TabControl::setCurrentIndex(int index) {
     stack_->setCurrentIndex(index);
     emit currentChanged(index);
     return true;
-}
-
-void TabControl::setTabsPerRow(int tabsPerRow) {
-    tabsPerRow_ = tabsPerRow;
-    placeButtons();
 }
 
 void TabControl::setTabHeight(int twips) {

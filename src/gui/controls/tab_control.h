@@ -26,13 +26,11 @@ public:
     int count() const;
     QWidget* page(int index) const;
     QString tabText(int index) const;
-    void setTabText(int index, const QString& caption);
     int currentIndex() const;
     // Brings tab `index` (from 0) to the front, as a click on it does;
     // false outside the tabs.
     bool setCurrentIndex(int index);
 
-    void setTabsPerRow(int tabsPerRow);
     // Height of the tab buttons in twips (0: their natural height).
     void setTabHeight(int twips);
 
