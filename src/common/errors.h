@@ -24,7 +24,10 @@ public:
 class FileFailure : public StepFailure {
 public:
     FileFailure(const std::string& what, std::string action, std::string path, int error, std::string reason)
-        : StepFailure(what), action_(std::move(action)), paths_{std::move(path)}, error_(error),
+        : StepFailure(what),
+          action_(std::move(action)),
+          paths_{std::move(path)},
+          error_(error),
           reason_(std::move(reason)) {}
     const std::string& action() const { return action_; }
     // The reason as what() gives it (the system's text, or the caller's).
@@ -42,9 +45,9 @@ private:
 };
 
 // The file layer's own reasons for a FileFailure.
-inline constexpr int kNotRegularFile = -1;      // a folder, a FIFO, a device, a link where none may be
-inline constexpr int kFileEndsEarly = -2;       // fewer bytes than the records need
-inline constexpr int kRefusedAfterFailure = -3; // an earlier write of the run failed; the file was given back
+inline constexpr int kNotRegularFile = -1;       // a folder, a FIFO, a device, a link where none may be
+inline constexpr int kFileEndsEarly = -2;        // fewer bytes than the records need
+inline constexpr int kRefusedAfterFailure = -3;  // an earlier write of the run failed; the file was given back
 
 // Element i of an array or list, or StepFailure when i lies outside it (the
 // system's arrays stop the statement that reads past their end).

@@ -404,7 +404,8 @@ QString reasonOf(int error) {
     switch (error) {
     case kNotRegularFile: return QStringLiteral("not a regular file");
     case kFileEndsEarly: return QStringLiteral("the file ends early");
-    case kRefusedAfterFailure: return QStringLiteral("an earlier write of this run failed; it keeps what it held before");
+    case kRefusedAfterFailure:
+        return QStringLiteral("an earlier write of this run failed; it keeps what it held before");
     default: return qt_error_string(error);
     }
 }
@@ -482,8 +483,8 @@ int FileDescriptor::closeError() {
     return errno;
 }
 
-FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error,
-                                  bool* notRegular, bool followLinks) {
+FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error, bool* notRegular,
+                                  bool followLinks) {
     *error = 0;
     *notRegular = false;
     const QByteArray native = nativePath(path);

@@ -185,8 +185,8 @@ FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* s
 // system's error in `error` (ENOENT or ENOTDIR when nothing stands there)
 // and `notRegular` telling whether something other than a regular file
 // stands there.
-FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error,
-                                  bool* notRegular, bool followLinks = true);
+FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error, bool* notRegular,
+                                  bool followLinks = true);
 
 // The whole regular file at `path` read at once into `bytes`, opened for
 // `access`; false (and `bytes` empty) when nothing stands there, which only

@@ -147,7 +147,10 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time) {
     QByteArray b = '[' + time.toUtf8() + "] " + QByteArray::fromStdString(oneLine(task)) + ": " +
-                   QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）").arg(qulonglong(skipped)).arg(qulonglong(causes.size())).toUtf8() +
+                   QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）")
+                       .arg(qulonglong(skipped))
+                       .arg(qulonglong(causes.size()))
+                       .toUtf8() +
                    '\n';
     size_t restCount = 0;
     for (size_t i = 0; i < causes.size(); ++i) {

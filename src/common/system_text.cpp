@@ -52,9 +52,12 @@ QString ActionText(std::string_view action) {
         const char* text;
     };
     static constexpr Word kWords[] = {
-        {"open", "開けません"},          {"read", "読めません"},
-        {"write", "書き込めません"},     {"create", "作れません"},
-        {"delete", "削除できません"},    {"replace", "置き換えられません"},
+        {"open", "開けません"},
+        {"read", "読めません"},
+        {"write", "書き込めません"},
+        {"create", "作れません"},
+        {"delete", "削除できません"},
+        {"replace", "置き換えられません"},
         {"create folder", "フォルダを作れません"},
     };
     for (const Word& w : kWords)
@@ -63,8 +66,7 @@ QString ActionText(std::string_view action) {
 }
 
 QString FailureCauseText(const FileFailure& failure) {
-    const QString reason =
-        failure.error() != 0 ? ErrorText(failure.error()) : QString::fromStdString(failure.reason());
+    const QString reason = failure.error() != 0 ? ErrorText(failure.error()) : QString::fromStdString(failure.reason());
     return ActionText(failure.action()) + QStringLiteral("（") + reason + QStringLiteral("）");
 }
 

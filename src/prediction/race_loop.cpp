@@ -328,8 +328,9 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
             try {
                 std::rethrow_exception(*unwritten);
             } catch (const std::exception& e) {
-                log.record(step.raceName, e,
-                           "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ");
+                log.record(
+                    step.raceName, e,
+                    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ");
             }
             continue;
         }

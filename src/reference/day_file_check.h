@@ -38,7 +38,8 @@ private:
 // The causes the loads note.
 inline constexpr char kEmptyDayFile[] = "過去の成績ファイルが空です（0 バイト）";
 inline constexpr char kCutDayFile[] = "過去の成績ファイルが行の途中で終わっています（書き込みの途中で切れています）";
-inline constexpr char kGarbledDayFile[] = "過去の成績ファイルにシフトJIS（コードページ 932）として読めない文字があります";
+inline constexpr char kGarbledDayFile[] =
+    "過去の成績ファイルにシフトJIS（コードページ 932）として読めない文字があります";
 inline constexpr char kCutAfterTag[] = "過去の成績ファイルが行の値の途中で終わっています（足りない値は空のまま）";
 inline constexpr char kBadRaceNumber[] = "レース番号が2桁の数字ではありません（このレースは外部指数に入れません）";
 inline constexpr char kBadHorseNumber[] = "馬番が1～19の整数ではありません（この行は外部指数に入れません）";

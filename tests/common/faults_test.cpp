@@ -214,7 +214,8 @@ TEST(SkipReport, ListsEachCauseOnceWithItsCountAndFirstItems) {
 
     const QByteArray list = app.read(QString::fromUtf16(kSkipLogFile));
     EXPECT_TRUE(list.startsWith('[')) << list.toStdString();
-    EXPECT_TRUE(list.contains("] prediction run: " + QString::fromUtf8("飛ばした命令 501 件（原因 2 種）").toUtf8() + "\n"))
+    EXPECT_TRUE(
+        list.contains("] prediction run: " + QString::fromUtf8("飛ばした命令 501 件（原因 2 種）").toUtf8() + "\n"))
         << list.toStdString();
     EXPECT_TRUE(list.endsWith("\n500\tdisk full\twrite RACE 0; write RACE 1; write RACE 2" +
                               QString::fromUtf8("（ほか 497 件）").toUtf8() + "\n1\tdenied\twrite KAIME\n"))
@@ -257,8 +258,9 @@ TEST(SkipReport, AFileFailureIsOneCauseInTheUsersWordsNamingTheFile) {
     const std::vector<SkipLog::Cause> causes = log.causes();
     ASSERT_EQ(causes.size(), 2u);
     EXPECT_EQ(causes[0].count, 977u);
-    EXPECT_EQ(QString::fromStdString(causes[0].text),
-              QString::fromUtf8("開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））"));
+    EXPECT_EQ(
+        QString::fromStdString(causes[0].text),
+        QString::fromUtf8("開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））"));
     EXPECT_EQ(causes[0].items.front(), "horse 0 (OPTION1N/SIBA.dat)");
     EXPECT_EQ(QString::fromStdString(causes[1].text).left(6), QString::fromUtf8("書き込めませ"));
     EXPECT_EQ(causes[1].items.front(), "write F (F.dat.new)");

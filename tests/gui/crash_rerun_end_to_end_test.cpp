@@ -42,7 +42,8 @@ bool pressAndKill(const QString& dir, const QStringList& presses, const std::fun
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"), QStringList{QStringLiteral("--app-dir"), dir} + presses);
+    p.start(QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"),
+            QStringList{QStringLiteral("--app-dir"), dir} + presses);
     if (!p.waitForStarted()) return false;
     while (!when())
         if (p.waitForFinished(3)) return false;
@@ -71,15 +72,16 @@ QString betImportName(const QByteArray& id) {
 // begin with a RaceID: the folders tell them apart).
 bool ofRace(const QString& name, const QByteArray& id) {
     const QString folder = name.section(QLatin1Char('/'), 0, 0), file = name.section(QLatin1Char('/'), 1);
-    if (folder == QLatin1String("RACE") || folder == QLatin1String("KAIME")) return file.startsWith(QString::fromLatin1(id));
+    if (folder == QLatin1String("RACE") || folder == QLatin1String("KAIME"))
+        return file.startsWith(QString::fromLatin1(id));
     return file == betImportName(id);
 }
 
 void expectSameFiles(const std::map<QString, QByteArray>& got, const std::map<QString, QByteArray>& want) {
     for (const auto& [name, bytes] : want) {
         const auto g = got.find(name);
-        if (g == got.end())
-            ADD_FAILURE() << "missing: " << name.toStdString();
+        if (g == got.end()) ADD_FAILURE()
+            << "missing: " << name.toStdString();
         else if (g->second != bytes)
             ADD_FAILURE() << "differs: " << name.toStdString();
     }
@@ -142,7 +144,8 @@ TEST(CrashAndRerun, TheStartAfterAKilledPredictionRunSaysSo) {
     const QString said = QStringLiteral("MsgBox: ") + UnfinishedRunText(QString::fromUtf8(kPredictionTask));
     EXPECT_EQ(start.out.count(said), 2) << start.out.toStdString();  // at the start and at the button
     for (const auto& [name, bytes] : rwtest::filesUnder(w->path()))
-        EXPECT_FALSE(name.endsWith(QLatin1String(".before")) || name.endsWith(QLatin1String(".new"))) << name.toStdString();
+        EXPECT_FALSE(name.endsWith(QLatin1String(".before")) || name.endsWith(QLatin1String(".new")))
+            << name.toStdString();
     const rwtest::PressResult sixth = w->press({QStringLiteral("Command8")});
     ASSERT_EQ(sixth.exitCode, 0);
     EXPECT_EQ(sixth.out.count(said), 1);  // the start; the run then ends

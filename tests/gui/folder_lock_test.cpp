@@ -75,7 +75,7 @@ TEST(FolderLock, ASecondProgramSaysSoAndTouchesNothingAndAKilledOnesLockIsTakenO
     EXPECT_TRUE(next.out.contains(QStringLiteral("Browser: "))) << next.out.toStdString();
     const Folder after = snapshot(dir.path());
     EXPECT_EQ(after.folders.size(), 19);
-    EXPECT_FALSE(after.files.count(QStringLiteral("O1RIALTIME.dat")));       // the start-up ran
+    EXPECT_FALSE(after.files.count(QStringLiteral("O1RIALTIME.dat")));              // the start-up ran
     EXPECT_FALSE(after.files.count(QString::fromUtf16(rw::app::kFolderLockFile)));  // and let the lock go
 }
 

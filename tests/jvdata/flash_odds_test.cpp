@@ -141,8 +141,8 @@ TEST_F(FlashOdds, AFlashOddsFileThatIsNoRegularFileIsNamedOnce) {
     const QByteArray o4 = oddsRecord(Kind::O4, keyOf(1), 6);
     for (int i = 1; i <= 3; ++i)
         jv.addRealtime(QStringLiteral("0B30"), QString::fromLatin1(keyOf(i)),
-                       {ReadStep::rec(oddsRecord(Kind::O6, keyOf(i), 6)), ReadStep::rec(oddsRecord(Kind::O2, keyOf(i), 6)),
-                        ReadStep::rec(o4), ReadStep::code(-1)});
+                       {ReadStep::rec(oddsRecord(Kind::O6, keyOf(i), 6)),
+                        ReadStep::rec(oddsRecord(Kind::O2, keyOf(i), 6)), ReadStep::rec(o4), ReadStep::code(-1)});
     SkipLog log("flash odds");
     FetchFlashOdds(ui, jv, log);
     EXPECT_EQ(file(kO4FlashFile), o4.repeated(3));

@@ -242,8 +242,8 @@ TEST(PastDays, BadDayFilesAreNamedOnceEach) {
         {"garbled", "TEKICHU/20240622050101tekichu.txt", header + "\"\x81\x20\x81\"\r\n", goodRace, false,
          kGarbledDayFile, true},
         {"cut mid-value", "TEKICHU/20240622050101lupRCM.txt", header,
-         reffix::rc(1, "1600") + reffix::rr() + reffix::hs(1, "1", "1.35.00") + "\"Q1\",\"1\",\"2", false,
-         kCutDayFile, true},
+         reffix::rc(1, "1600") + reffix::rr() + reffix::hs(1, "1", "1.35.00") + "\"Q1\",\"1\",\"2", false, kCutDayFile,
+         true},
         {"cut after a tag", "TEKICHU/20240622050101lupRCM.txt", header, goodRace + "\"RC\"\r\n", false, kCutAfterTag,
          true},
         {"horse 1e20", "TEKICHU/20240622050101lupRCM.txt", header,
@@ -251,7 +251,8 @@ TEST(PastDays, BadDayFilesAreNamedOnceEach) {
              reffix::q1(),
          false, kBadHorseNumber, true},
         {"race ../../../etc/x", "TEKICHU/20240622050101lupRCM.txt", header,
-         goodRace + reffix::line({"RC", " 2", "10:05", "../../../etc/x", "", "n", "n", "", "芝", "1600", "35.2", "晴良"}) +
+         goodRace +
+             reffix::line({"RC", " 2", "10:05", "../../../etc/x", "", "n", "n", "", "芝", "1600", "35.2", "晴良"}) +
              reffix::rr() + reffix::hs(1, "1", "1.35.00") + reffix::q1(),
          false, kBadRaceNumber, true},
     };
