@@ -667,13 +667,14 @@ FileDescriptor CreateNewFile(const QString& path, int* error) {
 
 namespace {
 // A new scratch file: created where nothing stands, so that whatever was
-// left there (a file, a link) is deleted and never written through.
-FileDescriptor createScratch(const QString& scratch) {
+// left there (a file, a link) is deleted and never written through. A
+// failure names `path`, the file the scratch is for.
+FileDescriptor createScratch(const QString& scratch, const QString& path) {
     for (int attempt = 0;; ++attempt) {
         int error = 0;
         FileDescriptor file = CreateNewFile(scratch, &error);
         if (file.isOpen()) return file;
-        if (error != EEXIST || attempt == 2) failFileError("create", scratch, error);
+        if (error != EEXIST || attempt == 2) failFileError("create", path, error);
         RemoveOrFail(scratch);
     }
 }
@@ -684,11 +685,12 @@ void ReplaceFile(const QString& path, QByteArrayView bytes, const QString& scrat
     refuseAfterFailure(path);
     keepBeforeReplace(path);
     try {
-        FileDescriptor file = createScratch(scratch);
+        // The file is named, not its scratch: the user knows the file.
+        FileDescriptor file = createScratch(scratch, path);
         int error = 0;
         writeFully(file.get(), bytes, -1, &error);
-        if (error) failFileError("write", scratch, error);
-        if (int closeError = file.closeError()) failFileError("write", scratch, closeError);
+        if (error) failFileError("write", path, error);
+        if (int closeError = file.closeError()) failFileError("write", path, closeError);
         if (::rename(nativePath(scratch).constData(), nativePath(path).constData()) != 0)
             failFileError("replace", path, errno);
     } catch (...) {

@@ -263,7 +263,7 @@ TEST(SkipReport, AFileFailureIsOneCauseInTheUsersWordsNamingTheFile) {
         QString::fromUtf8("開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））"));
     EXPECT_EQ(causes[0].items.front(), "horse 0 (OPTION1N/SIBA.dat)");
     EXPECT_EQ(QString::fromStdString(causes[1].text).left(6), QString::fromUtf8("書き込めませ"));
-    EXPECT_EQ(causes[1].items.front(), "write F (F.dat.new)");
+    EXPECT_EQ(causes[1].items.front(), "write F (F.dat)");
     // The developer's text is kept for stderr and the tests.
     EXPECT_TRUE(contains(log.skipped().front(), "OPTION1N/SIBA.dat: not a regular file")) << log.skipped().front();
 }
