@@ -124,6 +124,11 @@ void SkipLog::record(std::string_view what, const std::exception& failure, std::
     entries_.push_back({oneLine(cause), oneLine(item)});
 }
 
+void SkipLog::append(const SkipLog& other) {
+    skipped_.insert(skipped_.end(), other.skipped_.begin(), other.skipped_.end());
+    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+}
+
 std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
     std::vector<Cause> out;
     std::vector<std::unordered_set<std::string_view>> items;

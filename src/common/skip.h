@@ -45,6 +45,9 @@ public:
     // text; `consequence` (if any) goes before the cause.
     void record(std::string_view what, const std::exception& failure, std::string_view consequence = {});
 
+    // Adds what `other` recorded, in its order, causes and items kept.
+    void append(const SkipLog& other);
+
     // Each skipped statement as "what: why", in order.
     const std::vector<std::string>& skipped() const { return skipped_; }
     bool empty() const { return skipped_.empty(); }

@@ -10,7 +10,7 @@ QString RunRecordPath() { return GetAppPath() + QString::fromUtf16(kRunJournalFi
 QString UnfinishedRunText(const QString& task) {
     return QString::fromUtf8(
                "前回の「%1」は最後まで終わっていません（途中で止まりました）。"
-               "書き込みの途中のファイルがあります。「%1」をもう一度押して下さい。")
+               "途中までしか書かれていないファイルがあります。「%1」をもう一度押して下さい。")
         .arg(task);
 }
 

@@ -80,10 +80,11 @@ bool ofRace(const QString& name, const QByteArray& id) {
 void expectSameFiles(const std::map<QString, QByteArray>& got, const std::map<QString, QByteArray>& want) {
     for (const auto& [name, bytes] : want) {
         const auto g = got.find(name);
-        if (g == got.end()) ADD_FAILURE()
-            << "missing: " << name.toStdString();
-        else if (g->second != bytes)
+        if (g == got.end()) {
+            ADD_FAILURE() << "missing: " << name.toStdString();
+        } else if (g->second != bytes) {
             ADD_FAILURE() << "differs: " << name.toStdString();
+        }
     }
     for (const auto& [name, bytes] : got)
         if (!want.count(name)) ADD_FAILURE() << "left over: " << name.toStdString();
