@@ -3,14 +3,16 @@
 #include "app/race_writers.h"
 #include "common/control_names.h"
 #include "common/file_ops.h"
+#include "common/unfinished_runs.h"
 #include "jvdata/structure.h"
 #include "prediction/prediction_run.h"
 
 namespace rw::app {
 
 bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log) {
-    // A write that fails during the run leaves its file as it was before.
-    RunJournal journal;
+    // A write that fails during the run leaves its file as it was before; a
+    // run killed on its way is known at the next start.
+    RunJournal journal(RunRecordPath(), QString::fromUtf8(kPredictionTask), &log);
     return prediction::RunPrediction(ui, state, InstallRaceWriters(), log);
 }
 

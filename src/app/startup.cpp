@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/unfinished_runs.h"
 #include "jvdata/package_check.h"
 #include "jvdata/store_files.h"
 #include "model/expanded_record.h"
@@ -78,10 +79,13 @@ void MenuStartup(UiPort& ui, SkipLog& log) {
     for (const QString& name : FlashFiles())
         log.step("delete flash file", [&] {
             const QString path = AppFile(name);
-            if (QString why; !RemoveFile(path, &why)) failFile("delete", path, why);
+            RemoveOrFail(path);
         });
 
     ui.setText(ctl::MenuText2, QString::fromUtf8("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。"));
+
+    // A run killed on its way: its leftovers go, and the user is told.
+    log.step("unfinished runs", [&] { SayUnfinishedRunsAtStart(ui); });
 }
 
 }  // namespace rw

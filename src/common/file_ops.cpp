@@ -1,6 +1,7 @@
 #include "common/file_ops.h"
 
 #include "common/errors.h"
+#include "common/system_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -35,13 +36,19 @@ std::filesystem::path fsPath(const QString& p) {
 // The name as the system takes it.
 QByteArray nativePath(const QString& p) { return QFile::encodeName(p); }
 
-QString reasonOf(int error) { return qt_error_string(error); }
-
 // Nothing stands at the name (or a folder on its way is missing or is not
 // a folder).
 bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
-QString notRegularReason() { return QStringLiteral("not a regular file"); }
+std::function<void(const QString&)>& writeHook() {
+    static std::function<void(const QString&)> h;
+    return h;
+}
+
+// A write of the file layer has ended (tests look at the files then).
+void written(const QString& path) {
+    if (writeHook()) writeHook()(path);
+}
 
 // Moves every part of `parts` through `io` (a readv or writev, or a
 // positioned one, over at most IOV_MAX parts from a given one on, told how
@@ -102,13 +109,33 @@ struct JournalEntry {
 struct Journal {
     bool active = false;
     QHash<QString, JournalEntry> files;
+    // The run's record, open for adding the files it touches; the folder
+    // its names are relative to; the run's name there.
+    FileDescriptor record;
+    QString recordPath;
+    QString folder;
+    QString task;
+    SkipLog* log = nullptr;
+    bool backupRefusalSaid = false;
 };
 Journal& journal() {
     static Journal j;
     return j;
 }
 
+std::function<int(const QByteArray&, const QByteArray&)>& linkHook() {
+    static std::function<int(const QByteArray&, const QByteArray&)> h;
+    return h;
+}
+
+// link(2), or what a test makes of it: 0 or the system's error.
+int linkFile(const QByteArray& from, const QByteArray& to) {
+    if (linkHook()) return linkHook()(from, to);
+    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 QString backupOf(const QString& path) { return path + QStringLiteral(".before"); }
+QString scratchOf(const QString& path) { return path + QStringLiteral(".new"); }
 
 // Writes all of `bytes`; a write that stops short is asked again for the
 // rest, so that the failure carries the system's reason (a full disk).
@@ -126,25 +153,114 @@ void refuseAfterFailure(const QString& path) {
     const Journal& j = journal();
     if (!j.active) return;
     const auto it = j.files.constFind(path);
-    if (it != j.files.cend() && it->failed)
-        failFile("write", path, QStringLiteral("an earlier write of this run failed; it keeps what it held before"));
+    if (it != j.files.cend() && it->failed) failFileError("write", path, kRefusedAfterFailure);
+}
+
+// ---- The run's record ---------------------------------------------------------
+//
+// One line per entry, UTF-8: "run<TAB>task" for a run that has started and
+// not ended, "file<TAB>name" for a file the running run replaces (written
+// before its scratch or its link is made), the name relative to the
+// record's folder.
+
+struct RecordLines {
+    QStringList runs;
+    QStringList files;
+};
+
+RecordLines readRecord(const QString& record) {
+    RecordLines r;
+    QByteArray bytes;
+    try {
+        ReadWholeFile(record, bytes, FileAccess::Read, /*followLinks=*/false);
+    } catch (const StepFailure&) {
+        return r;  // an unreadable record knows of nothing
+    }
+    for (const QByteArray& line : bytes.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0) continue;
+        const QString value = QString::fromUtf8(line.mid(tab + 1));
+        if (line.startsWith("run\t"))
+            r.runs.append(value);
+        else if (line.startsWith("file\t"))
+            r.files.append(value);
+    }
+    return r;
+}
+
+QByteArray recordBytes(const QStringList& runs) {
+    QByteArray b;
+    for (const QString& run : runs) b += "run\t" + run.toUtf8() + '\n';
+    return b;
+}
+
+QString folderOf(const QString& record) {
+    const qsizetype slash = record.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : record.left(slash + 1);
+}
+
+// The leftovers of the runs the record knows of (their links, their
+// scratch files) go; the record keeps only the runs.
+QStringList clearLeftovers(const QString& record) {
+    RemoveFile(scratchOf(record));  // a record being replaced when the run was killed
+    const RecordLines r = readRecord(record);
+    if (r.runs.isEmpty() && r.files.isEmpty()) return {};
+    const QString folder = folderOf(record);
+    for (const QString& name : r.files) {
+        // Only names inside the folder were noted; anything else is not ours.
+        if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String(".."))) continue;
+        RemoveFile(backupOf(folder + name));
+        RemoveFile(scratchOf(folder + name));
+    }
+    if (r.runs.isEmpty())
+        RemoveFile(record);
+    else if (!r.files.isEmpty())
+        ReplaceFile(record, recordBytes(r.runs));
+    return r.runs;
+}
+
+// The running run notes a file before it replaces it.
+void noteFile(const QString& path) {
+    Journal& j = journal();
+    if (!j.record.isOpen() || !path.startsWith(j.folder)) return;
+    const QByteArray line = "file\t" + path.mid(j.folder.size()).toUtf8() + '\n';
+    try {
+        AppendOrRestore(j.record, j.recordPath, line);
+    } catch (const StepFailure& e) {
+        // Without the note a kill leaves this file's leftovers to the next
+        // run of the same file; the run itself goes on.
+        j.record.close();
+        if (j.log) j.log->record("run journal " + j.recordPath.toStdString(), e);
+    }
 }
 
 // Before the file's first replace in the run: its old bytes are kept.
 void keepBeforeReplace(const QString& path) {
     Journal& j = journal();
     if (!j.active || j.files.contains(path)) return;
+    noteFile(path);
     JournalEntry e;
     const QByteArray native = nativePath(path);
     struct stat st;
     e.existed = ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const QString backup = backupOf(path);
     if (e.existed) {
         // A link left behind by an earlier run goes first.
-        const QString backup = backupOf(path);
         const QByteArray nativeBackup = nativePath(backup);
-        e.backedUp = ::link(native.constData(), nativeBackup.constData()) == 0;
-        if (!e.backedUp && errno == EEXIST && RemoveFile(backup))
-            e.backedUp = ::link(native.constData(), nativeBackup.constData()) == 0;
+        int error = linkFile(native, nativeBackup);
+        if (error == EEXIST && RemoveFile(backup)) error = linkFile(native, nativeBackup);
+        e.backedUp = error == 0;
+        if (error && error != EEXIST && j.log && !j.backupRefusalSaid) {
+            j.backupRefusalSaid = true;
+            j.log->record("run journal " + path.toStdString(),
+                          QString::fromUtf8("処理の前の内容を残せません（%1）。この処理で書き込みが失敗したファイルは、"
+                                            "前の内容に戻りません")
+                              .arg(ErrorText(error))
+                              .toStdString());
+        }
+    } else {
+        // Not there at the start: what an earlier run left beside it is stale.
+        RemoveFile(backup);
     }
     j.files.insert(path, e);
 }
@@ -156,6 +272,7 @@ void restoreAfterFailure(const QString& path) {
     const auto it = j.files.find(path);
     if (it == j.files.end()) return;  // first touched by an append: the write itself was cut back
     JournalEntry& e = *it;
+    if (e.failed) return;  // given back already
     if (e.backedUp) {
         // When the file is still the old one (its replace failed), the two
         // names lead to one file and the rename does nothing: the link goes.
@@ -176,6 +293,30 @@ RunJournal::RunJournal() : owner_(!journal().active) {
     if (owner_) journal().active = true;
 }
 
+RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log) : owner_(!journal().active) {
+    if (!owner_) return;
+    Journal& j = journal();
+    // Written while no journal runs, so that the record keeps no backup.
+    QStringList runs = clearLeftovers(record);
+    runs.removeAll(task);
+    runs.append(task);
+    try {
+        ReplaceFile(record, recordBytes(runs));
+        j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+        j.recordPath = record;
+        j.folder = folderOf(record);
+        j.task = task;
+    } catch (const StepFailure& e) {
+        if (log)
+            log->record("run journal " + record.toStdString(),
+                        QString::fromUtf8("処理の記録を書けません（%1）。途中で止まっても次の起動で知らせられません")
+                            .arg(QString::fromUtf8(e.what()))
+                            .toStdString());
+    }
+    j.log = log;
+    j.active = true;
+}
+
 RunJournal::~RunJournal() {
     if (!owner_) return;
     Journal& j = journal();
@@ -183,9 +324,64 @@ RunJournal::~RunJournal() {
         if (it->backedUp) RemoveFile(backupOf(it.key()));
     j.files.clear();
     j.active = false;
+    j.log = nullptr;
+    j.backupRefusalSaid = false;
+    if (j.recordPath.isEmpty()) return;
+    // The run has ended: the record keeps only the runs that have not.
+    j.record.close();
+    QStringList runs = readRecord(j.recordPath).runs;
+    runs.removeAll(j.task);
+    try {
+        if (runs.isEmpty()) {
+            RemoveFile(j.recordPath);
+        } else {
+            ReplaceFile(j.recordPath, recordBytes(runs));
+        }
+    } catch (const StepFailure&) {
+        // The record then still names this run: the next start says it did
+        // not finish, which a record that cannot be written cannot help.
+    }
+    j.recordPath.clear();
+    j.folder.clear();
+    j.task.clear();
 }
 
 bool RunJournal::active() { return journal().active; }
+
+QString RunJournal::currentTask() { return journal().active ? journal().task : QString(); }
+
+QStringList UnfinishedRuns(const QString& record) {
+    QStringList runs = readRecord(record).runs;
+    if (journal().active) runs.removeAll(journal().task);
+    return runs;
+}
+
+QStringList ClearUnfinishedRuns(const QString& record) {
+    if (journal().active) return UnfinishedRuns(record);
+    return clearLeftovers(record);
+}
+
+bool GiveBackRunStart(const QString& path) {
+    Journal& j = journal();
+    if (!j.active) return false;
+    auto it = j.files.find(path);
+    if (it == j.files.end()) {
+        // Not replaced in this run: it still holds what it held before;
+        // the rest of the run leaves it so.
+        JournalEntry e;
+        e.failed = true;
+        j.files.insert(path, e);
+        return true;
+    }
+    if (!it->failed) restoreAfterFailure(path);
+    return it->failed;
+}
+
+void SetBackupLinkHook(std::function<int(const QByteArray& from, const QByteArray& to)> hook) {
+    linkHook() = std::move(hook);
+}
+
+void SetAfterWriteHook(std::function<void(const QString& path)> hook) { writeHook() = std::move(hook); }
 
 std::string fileError(std::string_view action, const QString& path, const QString& reason) {
     std::string text = "cannot ";
@@ -198,28 +394,65 @@ std::string fileError(std::string_view action, const QString& path, const QStrin
 }
 
 void failFile(std::string_view action, const QString& path, const QString& reason) {
-    fail(fileError(action, path, reason));
+    throw FileFailure(fileError(action, path, reason), std::string(action), path.toStdString(), 0,
+                      reason.toStdString());
+}
+
+namespace {
+// The developer's words for an error of the system or of the file layer.
+QString reasonOf(int error) {
+    switch (error) {
+    case kNotRegularFile: return QStringLiteral("not a regular file");
+    case kFileEndsEarly: return QStringLiteral("the file ends early");
+    case kRefusedAfterFailure:
+        return QStringLiteral("an earlier write of this run failed; it keeps what it held before");
+    default: return qt_error_string(error);
+    }
+}
+}  // namespace
+
+void failFileError(std::string_view action, const QString& path, int error) {
+    const QString reason = reasonOf(error);
+    throw FileFailure(fileError(action, path, reason), std::string(action), path.toStdString(), error,
+                      reason.toStdString());
 }
 
 void failFile(std::string_view action, const QFileDevice& file) {
     failFile(action, file.fileName(), file.errorString());
 }
 
-bool RemoveFile(const QString& path, QString* reason) {
+namespace {
+// Deletes the name: 0, or the system's error (-1 when a test's hook refuses).
+int removeName(const QString& path) {
     const QByteArray native = nativePath(path);
     if (hook()) {
         // Nothing there (not even a broken link) is nothing to delete.
         struct stat st;
-        if (::lstat(native.constData(), &st) != 0 && isMissing(errno)) return true;
-        if (hook()(path)) return true;
-        if (reason) *reason = QStringLiteral("deletion refused");
-        return false;
+        if (::lstat(native.constData(), &st) != 0 && isMissing(errno)) return 0;
+        return hook()(path) ? 0 : -1;
     }
     // The name itself goes (a link, not what it leads to); one that is not
     // there is already gone.
-    if (::unlink(native.constData()) == 0 || isMissing(errno)) return true;
-    if (reason) *reason = reasonOf(errno);
-    return false;
+    if (::unlink(native.constData()) == 0) {
+        written(path);
+        return 0;
+    }
+    return isMissing(errno) ? 0 : errno;
+}
+
+QString refusedDeletion() { return QStringLiteral("deletion refused"); }
+}  // namespace
+
+bool RemoveFile(const QString& path, QString* reason) {
+    const int error = removeName(path);
+    if (error && reason) *reason = error < 0 ? refusedDeletion() : reasonOf(error);
+    return error == 0;
+}
+
+void RemoveOrFail(const QString& path) {
+    const int error = removeName(path);
+    if (error < 0) failFile("delete", path, refusedDeletion());
+    if (error) failFileError("delete", path, error);
 }
 
 void RemoveOrEmpty(const QString& path) {
@@ -236,23 +469,28 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 }
 
 bool FileDescriptor::close(QString* reason) {
-    if (fd_ < 0) return true;
+    const int error = closeError();
+    if (error && reason) *reason = reasonOf(error);
+    return error == 0;
+}
+
+int FileDescriptor::closeError() {
+    if (fd_ < 0) return 0;
     // The descriptor is gone whatever close says; it is not closed twice.
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) == 0 || errno == EINTR) return true;
-    if (reason) *reason = reasonOf(errno);
-    return false;
+    if (::close(fd) == 0 || errno == EINTR) return 0;
+    return errno;
 }
 
-FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error,
-                                  bool* notRegular) {
+FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error, bool* notRegular,
+                                  bool followLinks) {
     *error = 0;
     *notRegular = false;
     const QByteArray native = nativePath(path);
     // Non-blocking, so that a FIFO is refused instead of waited on; it
     // changes nothing for a regular file.
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     switch (access) {
     case FileAccess::Read: flags |= O_RDONLY; break;
     case FileAccess::ReadWrite: flags |= O_RDWR | O_CREAT; break;
@@ -267,9 +505,11 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     if (fd < 0) {
         *error = errno;
         // Whatever the open said (a FIFO without a reader, a folder opened
-        // for writing), a name that leads to something other than a regular
-        // file is refused as such.
-        *notRegular = !isMissing(*error) && ::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode);
+        // for writing, a link where none is followed), a name that leads to
+        // something other than a regular file is refused as such.
+        *notRegular = !isMissing(*error) &&
+                      (followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) == 0 &&
+                      !S_ISREG(st.st_mode);
         return {};
     }
     FileDescriptor file(fd);
@@ -293,19 +533,20 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     return file;
 }
 
-FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size, std::string_view action) {
+FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size, std::string_view action,
+                               bool followLinks) {
     int error = 0;
     bool notRegular = false;
-    FileDescriptor file = TryOpenRegularFile(path, access, size, &error, &notRegular);
-    if (notRegular) failFile("open", path, notRegularReason());
-    if (!file.isOpen() && !(access == FileAccess::Read && isMissing(error))) failFile(action, path, reasonOf(error));
+    FileDescriptor file = TryOpenRegularFile(path, access, size, &error, &notRegular, followLinks);
+    if (notRegular) failFileError("open", path, kNotRegularFile);
+    if (!file.isOpen() && !(access == FileAccess::Read && isMissing(error))) failFileError(action, path, error);
     return file;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access) {
+bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access, bool followLinks) {
     bytes.clear();
     qint64 size = 0;
-    const FileDescriptor file = OpenRegularFile(path, access, &size);
+    const FileDescriptor file = OpenRegularFile(path, access, &size, "open", followLinks);
     if (!file.isOpen()) return false;
     // One read asking for a byte more than the file holds: a shorter answer
     // is the end of the file; a file that grew meanwhile is read on.
@@ -318,7 +559,7 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access) {
             if (errno == EINTR) continue;
             const int error = errno;
             bytes.clear();
-            failFile("read", path, reasonOf(error));
+            failFileError("read", path, error);
         }
         have += qsizetype(n);
         if (n < want) break;
@@ -347,7 +588,7 @@ void ReadRecordsInto(const FileDescriptor& file, const QString& path, QList<QByt
     int error = 0;
     transferAll(
         parts, [&](iovec* p, int n, qint64) { return ::readv(file.get(), p, n); }, kEndedEarly, &error);
-    if (error) failFile("read", path, error == kEndedEarly ? QStringLiteral("the file ends early") : reasonOf(error));
+    if (error) failFileError("read", path, error == kEndedEarly ? kFileEndsEarly : error);
 }
 
 int WriteRecords(int fd, const QList<QByteArray>& records, qint64 offset) {
@@ -367,7 +608,7 @@ namespace {
         if (::fstat(fd, &st) == 0 && qint64(st.st_size) > before) (void)::ftruncate(fd, off_t(before));
     }
     restoreAfterFailure(path);
-    failFile("write", path, reasonOf(error));
+    failFileError("write", path, error);
 }
 }  // namespace
 
@@ -376,7 +617,10 @@ void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArray
     if (bytes.isEmpty()) return;
     int error = 0;
     const qint64 done = writeFully(file.get(), bytes, -1, &error);
-    if (!error) return;
+    if (!error) {
+        written(path);
+        return;
+    }
     // Every byte of this write went to the end of the file, so it held
     // `done` bytes less before it; only a failure needs to know.
     struct stat st;
@@ -388,7 +632,7 @@ void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 of
     refuseAfterFailure(path);
     if (bytes.isEmpty()) return;
     struct stat st;
-    if (::fstat(file.get(), &st) != 0) failFile("write", path, reasonOf(errno));
+    if (::fstat(file.get(), &st) != 0) failFileError("write", path, errno);
     WriteAtOrRestore(file, path, offset, bytes, qint64(st.st_size));
 }
 
@@ -399,14 +643,16 @@ void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 of
     int error = 0;
     const qint64 done = writeFully(file.get(), bytes, offset, &error);
     if (error) restoreAfterWrite(file.get(), path, sizeBefore, done, error);
+    written(path);
 }
 
 void WriteWholeFile(const QString& path, QByteArrayView bytes) {
     FileDescriptor file = OpenRegularFile(path, FileAccess::Write, nullptr, "create");
     int error = 0;
     writeFully(file.get(), bytes, -1, &error);
-    if (error) failFile("write", path, reasonOf(error));
-    if (QString why; !file.close(&why)) failFile("write", path, why);
+    if (error) failFileError("write", path, error);
+    if (int closeError = file.closeError()) failFileError("write", path, closeError);
+    written(path);
 }
 
 FileDescriptor CreateNewFile(const QString& path, int* error) {
@@ -421,14 +667,15 @@ FileDescriptor CreateNewFile(const QString& path, int* error) {
 
 namespace {
 // A new scratch file: created where nothing stands, so that whatever was
-// left there (a file, a link) is deleted and never written through.
-FileDescriptor createScratch(const QString& scratch) {
+// left there (a file, a link) is deleted and never written through. A
+// failure names `path`, the file the scratch is for.
+FileDescriptor createScratch(const QString& scratch, const QString& path) {
     for (int attempt = 0;; ++attempt) {
         int error = 0;
         FileDescriptor file = CreateNewFile(scratch, &error);
         if (file.isOpen()) return file;
-        if (error != EEXIST || attempt == 2) failFile("create", scratch, reasonOf(error));
-        if (QString why; !RemoveFile(scratch, &why)) failFile("delete", scratch, why);
+        if (error != EEXIST || attempt == 2) failFileError("create", path, error);
+        RemoveOrFail(scratch);
     }
 }
 }  // namespace
@@ -438,24 +685,26 @@ void ReplaceFile(const QString& path, QByteArrayView bytes, const QString& scrat
     refuseAfterFailure(path);
     keepBeforeReplace(path);
     try {
-        FileDescriptor file = createScratch(scratch);
+        // The file is named, not its scratch: the user knows the file.
+        FileDescriptor file = createScratch(scratch, path);
         int error = 0;
         writeFully(file.get(), bytes, -1, &error);
-        if (error) failFile("write", scratch, reasonOf(error));
-        if (QString why; !file.close(&why)) failFile("write", scratch, why);
+        if (error) failFileError("write", path, error);
+        if (int closeError = file.closeError()) failFileError("write", path, closeError);
         if (::rename(nativePath(scratch).constData(), nativePath(path).constData()) != 0)
-            failFile("replace", path, reasonOf(errno));
+            failFileError("replace", path, errno);
     } catch (...) {
         RemoveFile(scratch);
         restoreAfterFailure(path);
         throw;
     }
+    written(path);
 }
 
 void RequireRegularFile(const QString& path) {
     struct stat st;
     if (::stat(nativePath(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        failFile("open", path, notRegularReason());
+        failFileError("open", path, kNotRegularFile);
 }
 
 void WriteOrRestore(QFileDevice& file, QByteArrayView bytes) {
@@ -472,7 +721,7 @@ void WriteOrRestore(QFileDevice& file, QByteArrayView bytes) {
 void MakeFolders(const QString& path) {
     std::error_code ec;
     std::filesystem::create_directories(fsPath(path), ec);
-    if (ec) failFile("create folder", path, QString::fromStdString(ec.message()));
+    if (ec) failFileError("create folder", path, ec.value());
 }
 
 void SetRemoveFileHook(std::function<bool(const QString&)> h) { hook() = std::move(h); }

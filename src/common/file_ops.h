@@ -3,11 +3,13 @@
 // operation. All deletions of the weekly store go through here, so that a
 // deletion the file system refuses can be reproduced in tests.
 #include "common/errors.h"
+#include "common/skip.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <string>
@@ -20,9 +22,14 @@ namespace rw {
 // "cannot <action> <path>: <reason>", the reason in the system's own words
 // (the text the file system gave for the failure).
 std::string fileError(std::string_view action, const QString& path, const QString& reason);
-// Throws StepFailure with fileError() for the file's last error.
+// Throws FileFailure with fileError() for the file's last error, or for
+// `reason`.
 [[noreturn]] void failFile(std::string_view action, const QFileDevice& file);
 [[noreturn]] void failFile(std::string_view action, const QString& path, const QString& reason);
+// Throws FileFailure for the system's error number `error`, or one of the
+// file layer's own reasons (kNotRegularFile …, common/errors.h), which the
+// skip log then says in the user's words.
+[[noreturn]] void failFileError(std::string_view action, const QString& path, int error);
 
 // Deletes the file (a link itself, not what it leads to); true when it no
 // longer exists afterwards (also when it never existed). When it fails,
@@ -31,6 +38,9 @@ bool RemoveFile(const QString& path, QString* reason = nullptr);
 // Deletes the file, or, when it cannot be deleted, empties it; throws
 // StepFailure when neither works.
 void RemoveOrEmpty(const QString& path);
+// Deletes the file (a link itself); FileFailure with the reason when it
+// cannot.
+void RemoveOrFail(const QString& path);
 
 // The file holds exactly `bytes` afterwards (created or emptied first), or
 // StepFailure is thrown.
@@ -86,17 +96,51 @@ void WriteOrRestore(QFileDevice& file, QByteArrayView bytes);
 // is removed when it did not exist before the run, and every further write
 // to it in the run fails. The end of the run removes the links. One run at
 // a time; a second journal while one lives adds nothing.
+//
+// A run given a record (kRunJournalFile in the application folder) notes
+// itself there while it runs, and each file before it first replaces it, so
+// that a run killed on its way is known afterwards (UnfinishedRuns) and its
+// leftovers (the links, the scratch files) are cleared at the next start of
+// a run or of the program (ClearUnfinishedRuns). Where a file's old bytes
+// cannot be kept (a file system without hard links), `log` gets one line
+// for the run.
 class RunJournal {
 public:
     RunJournal();
+    RunJournal(const QString& record, const QString& task, SkipLog* log);
     ~RunJournal();
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
     static bool active();
+    // The task of the running journal with a record; empty when none runs.
+    static QString currentTask();
 
 private:
     bool owner_;
 };
+
+// The record of the journalled runs, in the application folder.
+inline constexpr char16_t kRunJournalFile[] = u"RUNJOURNAL.txt";
+
+// The tasks whose runs the record shows started and not ended (the running
+// one left out), in the order they started.
+QStringList UnfinishedRuns(const QString& record);
+// The same, after the leftovers of those runs were removed; the record then
+// keeps only their names (none: it goes). While a journal runs, only the
+// names.
+QStringList ClearUnfinishedRuns(const QString& record);
+
+// In a journalled run: the file gets back what it held before the run (it
+// goes when it did not exist then) and takes no more writes in the run, as
+// after a failed write of its own; one the run has not replaced keeps what
+// it holds. True when it holds its old bytes afterwards.
+bool GiveBackRunStart(const QString& path);
+
+// Tests: the hard link the journal makes for a file's old bytes (0 or the
+// system's error), and a look at the files after every write of the file
+// layer (a replace, an append, a whole write, a deletion); empty restores.
+void SetBackupLinkHook(std::function<int(const QByteArray& from, const QByteArray& to)> hook);
+void SetAfterWriteHook(std::function<void(const QString& path)> hook);
 
 // A file opened by the file layer itself (a system descriptor), closed when
 // it goes.
@@ -115,6 +159,8 @@ public:
     // False, with the system's reason in `reason` (if given), when the
     // system reports a failure of the close (a write it had deferred).
     bool close(QString* reason = nullptr);
+    // The same: 0, or the system's error.
+    int closeError();
 
 private:
     int fd_ = -1;
@@ -130,22 +176,24 @@ enum class FileAccess { Read, ReadWrite, Write, Append };
 // and never waited on; any other failure throws StepFailure naming
 // `action`, the file and the system's reason. For Read, a missing path
 // gives a closed descriptor instead. `size` (if given) receives the file's
-// length as opened.
+// length as opened. With `followLinks` false a link at `path` is refused
+// as not a regular file: the file must stand in its folder itself.
 FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size = nullptr,
-                               std::string_view action = "open");
+                               std::string_view action = "open", bool followLinks = true);
 
 // The same without throwing: a closed descriptor when it fails, with the
 // system's error in `error` (ENOENT or ENOTDIR when nothing stands there)
 // and `notRegular` telling whether something other than a regular file
 // stands there.
-FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error,
-                                  bool* notRegular);
+FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error, bool* notRegular,
+                                  bool followLinks = true);
 
 // The whole regular file at `path` read at once into `bytes`, opened for
 // `access`; false (and `bytes` empty) when nothing stands there, which only
 // Read leaves so (ReadWrite creates the file empty). Throws StepFailure as
 // OpenRegularFile does, or for a failed read.
-bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = FileAccess::Read);
+bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = FileAccess::Read,
+                   bool followLinks = true);
 
 // Creates the file where nothing stands, a link there included: a closed
 // descriptor when that fails, with the system's error in `error` (if given;

@@ -42,7 +42,7 @@ QByteArray RecordFile::read(qint64 n) const {
     while (got < length_) {
         const ssize_t r = ::pread(file_.get(), out.data() + got, size_t(length_ - got), off_t((n - 1) * length_ + got));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) failFile("read", path_, qt_error_string(errno));
+        if (r < 0) failFileError("read", path_, errno);
         if (r == 0) break;
         got += qsizetype(r);
     }
@@ -70,7 +70,7 @@ qint64 RecordFile::append(QByteArrayView image) {
     // One look at the file gives both the record number and the length a
     // failed write cuts it back to.
     struct stat st;
-    if (::fstat(file_.get(), &st) != 0) failFile("write", path_, qt_error_string(errno));
+    if (::fstat(file_.get(), &st) != 0) failFileError("write", path_, errno);
     const qint64 n = qint64(st.st_size) / length_ + 1;
     WriteAtOrRestore(file_, path_, (n - 1) * length_,
                      image.size() == length_ ? QByteArray::fromRawData(image.data(), image.size()) : fixedBytes(image, length_),
@@ -164,7 +164,7 @@ void eachRecordOf(const QString& path, qsizetype recordLength, RecordFile::PartR
             }
             return got;
         },
-        [&] { failFile("read", path, qt_error_string(error)); }, size, recordLength, part, each);
+        [&] { failFileError("read", path, error); }, size, recordLength, part, each);
 }
 
 }  // namespace

@@ -1,46 +1,96 @@
 #include "common/skip.h"
 
+#include "common/errors.h"
+#include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/system_text.h"
 #include "common/ui_port.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rw {
 namespace {
-// Messages on stderr per report beyond the summary: the full list is in the
+// Causes on stderr per report beyond the summary: the full list is in the
 // log; when the log cannot be written, stderr shows more of it, still only
 // a screenful.
-constexpr size_t kStderrMessages = 3;
-constexpr size_t kStderrMessagesWithoutLog = 20;
+constexpr size_t kStderrCauses = 3;
+constexpr size_t kStderrCausesWithoutLog = 20;
+constexpr size_t kStderrItemsWithoutLog = 20;
 
-QByteArray logBlock(const std::string& task, size_t total, const std::vector<std::pair<std::string, size_t>>& lines) {
-    QByteArray b = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
-    b += ' ' + QByteArray::fromStdString(task) + ": " + QByteArray::number(qulonglong(total)) + " skipped, " +
-         QByteArray::number(qulonglong(lines.size())) + " distinct\n";
-    for (const auto& [text, count] : lines)
-        b += QByteArray::number(qulonglong(count)) + '\t' + QByteArray::fromStdString(text) + '\n';
-    return b;
+// A text on one line of the log: line ends and tabs become blanks, so that
+// every line of the log is a cause and every block starts with "[".
+std::string oneLine(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
 }
 
-// Appends to the log; an empty text on success, else the reason.
-QString appendLog(const QString& path, const QByteArray& block) {
-    QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return QStringLiteral("not a regular file");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return f.errorString();
-    const qint64 before = f.size();
-    if (f.write(block) != block.size() || !f.flush()) {
-        const QString why = f.errorString();
-        f.resize(before);
-        return why.isEmpty() ? QStringLiteral("write failed") : why;
+// A file as the user finds it: relative to the application folder.
+std::string shownName(const std::string& path) {
+    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    const QString p = QString::fromStdString(path);
+    return (!folder.isEmpty() && p.startsWith(folder) ? p.mid(folder.size()) : p).toStdString();
+}
+
+std::string joined(const std::vector<std::string>& items, size_t distinct) {
+    std::string s;
+    for (const std::string& item : items) {
+        if (!s.empty()) s += "; ";
+        s += item;
+    }
+    if (distinct > items.size())
+        s += QString::fromUtf8("（ほか %1 件）").arg(qulonglong(distinct - items.size())).toStdString();
+    return s;
+}
+
+// The newest blocks of `log` that fit in `room` bytes (a block starts with
+// "[" at the start of a line).
+QByteArray newestBlocks(const QByteArray& log, qsizetype room) {
+    if (room <= 0) return {};
+    for (qsizetype at = 0; at < log.size();) {
+        if (log[at] == '[' && log.size() - at <= room) return log.mid(at);
+        const qsizetype end = log.indexOf('\n', at);
+        if (end < 0) break;
+        at = end + 1;
     }
     return {};
+}
+
+// Adds the block to the log; an empty text on success, else the reason in
+// the user's words.
+QString writeLog(const QString& path, const QByteArray& block) {
+    try {
+        int error = 0;
+        bool notRegular = false;
+        qint64 size = 0;
+        FileDescriptor file =
+            TryOpenRegularFile(path, FileAccess::Append, &size, &error, &notRegular, /*followLinks=*/false);
+        if (file.isOpen() && size + block.size() <= kSkipLogLimit) {
+            AppendOrRestore(file, path, block);
+            return {};
+        }
+        if (!file.isOpen() && !notRegular) failFileError("open", path, error);
+        // Over the bound, or a link (or a FIFO) standing at the name: the
+        // newest blocks that fit, and this one, take its place; what a link
+        // leads to is neither read nor written.
+        QByteArray old;
+        if (file.isOpen()) {
+            file.close();
+            ReadWholeFile(path, old, FileAccess::Read, /*followLinks=*/false);
+        }
+        ReplaceFile(path, newestBlocks(old, kSkipLogLimit - block.size()) + block);
+        return {};
+    } catch (const FileFailure& e) {
+        return FailureCauseText(e);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
 }
 }  // namespace
 
@@ -49,19 +99,78 @@ void SkipLog::record(std::string_view what, std::string_view why) {
     line += ": ";
     line += why;
     skipped_.push_back(std::move(line));
+    entries_.push_back({oneLine(why), oneLine(what)});
 }
 
-std::vector<std::pair<std::string, size_t>> SkipLog::distinct() const {
-    std::vector<std::pair<std::string, size_t>> out;
+void SkipLog::record(std::string_view what, const std::exception& failure, std::string_view consequence) {
+    std::string line(what);
+    line += ": ";
+    line += consequence;
+    line += failure.what();
+    skipped_.push_back(std::move(line));
+    std::string cause(consequence);
+    std::string item(what);
+    if (const auto* f = dynamic_cast<const FileFailure*>(&failure)) {
+        cause += FailureCauseText(*f).toStdString();
+        item += " (";
+        for (size_t i = 0; i < f->paths().size(); ++i) {
+            if (i) item += " + ";
+            item += shownName(f->paths()[i]);
+        }
+        item += ')';
+    } else {
+        cause += failure.what();
+    }
+    entries_.push_back({oneLine(cause), oneLine(item)});
+}
+
+void SkipLog::append(const SkipLog& other) {
+    skipped_.insert(skipped_.end(), other.skipped_.begin(), other.skipped_.end());
+    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+}
+
+std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
+    std::vector<Cause> out;
+    std::vector<std::unordered_set<std::string_view>> items;
     std::unordered_map<std::string_view, size_t> at;
-    for (const std::string& s : skipped_) {
-        const auto [it, added] = at.emplace(s, out.size());
-        if (added)
-            out.emplace_back(s, 1);
-        else
-            ++out[it->second].second;
+    for (const Entry& e : entries_) {
+        const auto [it, added] = at.emplace(e.cause, out.size());
+        if (added) {
+            out.push_back({e.cause, 0, {}, 0});
+            items.emplace_back();
+        }
+        Cause& c = out[it->second];
+        ++c.count;
+        if (items[it->second].insert(e.item).second) {
+            ++c.distinctItems;
+            if (c.items.size() < itemsShown) c.items.push_back(e.item);
+        }
     }
     return out;
+}
+
+QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
+                        const QString& time) {
+    QByteArray b = '[' + time.toUtf8() + "] " + QByteArray::fromStdString(oneLine(task)) + ": " +
+                   QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）")
+                       .arg(qulonglong(skipped))
+                       .arg(qulonglong(causes.size()))
+                       .toUtf8() +
+                   '\n';
+    size_t restCount = 0;
+    for (size_t i = 0; i < causes.size(); ++i) {
+        const SkipLog::Cause& c = causes[i];
+        if (i >= kSkipLogCauses) {
+            restCount += c.count;
+            continue;
+        }
+        b += QByteArray::number(qulonglong(c.count)) + '\t' + QByteArray::fromStdString(c.text) + '\t' +
+             QByteArray::fromStdString(joined(c.items, c.distinctItems)) + '\n';
+    }
+    if (causes.size() > kSkipLogCauses)
+        b += QByteArray::number(qulonglong(restCount)) + '\t' +
+             QString::fromUtf8("ほか %1 種の原因").arg(qulonglong(causes.size() - kSkipLogCauses)).toUtf8() + '\n';
+    return b;
 }
 
 QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure) {
@@ -75,19 +184,25 @@ QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& l
 
 size_t SkipLog::report(UiPort& ui) const {
     if (skipped_.empty()) return 0;
-    const auto lines = distinct();
     const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
     const QString path = folder + QString::fromUtf16(kSkipLogFile);
-    const QString failure = appendLog(path, logBlock(task_, skipped_.size(), lines));
-    std::fprintf(stderr, "%s: %zu statements skipped (%zu distinct); ", task_.c_str(), skipped_.size(), lines.size());
+    const std::vector<Cause> all = causes();
+    const QString failure =
+        writeLog(path, SkipLogBlock(task_, skipped_.size(), all, QDateTime::currentDateTime().toString(Qt::ISODate)));
+    std::fprintf(stderr, "%s: %zu statements skipped (%zu causes); ", task_.c_str(), skipped_.size(), all.size());
     if (failure.isEmpty())
         std::fprintf(stderr, "the list is in %s\n", qPrintable(path));
     else
-        std::fprintf(stderr, "cannot write the list to %s: %s\n", qPrintable(path), qPrintable(failure));
-    const size_t shown = std::min(failure.isEmpty() ? kStderrMessages : kStderrMessagesWithoutLog, lines.size());
-    for (size_t i = 0; i < shown; ++i)
-        std::fprintf(stderr, "%s: skipped %zu x %s\n", task_.c_str(), lines[i].second, lines[i].first.c_str());
-    if (shown < lines.size()) std::fprintf(stderr, "%s: ... %zu more distinct\n", task_.c_str(), lines.size() - shown);
+        std::fprintf(stderr, "cannot write the list to %s: %s\n", qPrintable(path), failure.toUtf8().constData());
+    const std::vector<Cause> shownCauses = failure.isEmpty() ? all : causes(kStderrItemsWithoutLog);
+    const size_t shown = std::min(failure.isEmpty() ? kStderrCauses : kStderrCausesWithoutLog, shownCauses.size());
+    for (size_t i = 0; i < shown; ++i) {
+        const Cause& c = shownCauses[i];
+        std::fprintf(stderr, "%s: skipped %zu x %s: %s\n", task_.c_str(), c.count, c.text.c_str(),
+                     joined(c.items, c.distinctItems).c_str());
+    }
+    if (shown < shownCauses.size())
+        std::fprintf(stderr, "%s: ... %zu more causes\n", task_.c_str(), shownCauses.size() - shown);
     ui.messageBox(SkipSummaryText(skipped_.size(), path, failure));
     return skipped_.size();
 }

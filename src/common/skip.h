@@ -5,6 +5,7 @@
 // At the end of the press report() tells the user that something was
 // skipped: the full list goes to the log file in the application folder,
 // a summary to the screen and to stderr.
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -30,33 +31,70 @@ public:
             f();
             return true;
         } catch (const std::exception& e) {
-            record(what, e.what());
+            record(what, e);
         } catch (...) {
             record(what, "unknown failure");
         }
         return false;
     }
 
+    // A statement `what` skipped for the cause `why`.
     void record(std::string_view what, std::string_view why);
+    // A statement skipped for a failure: a file operation's cause in the
+    // user's words with the file named among the items, any other's its
+    // text; `consequence` (if any) goes before the cause.
+    void record(std::string_view what, const std::exception& failure, std::string_view consequence = {});
+
+    // Adds what `other` recorded, in its order, causes and items kept.
+    void append(const SkipLog& other);
+
+    // Each skipped statement as "what: why", in order.
     const std::vector<std::string>& skipped() const { return skipped_; }
     bool empty() const { return skipped_.empty(); }
     const std::string& task() const { return task_; }
-    // Each distinct message once, with how often it was recorded, in the
-    // order of its first occurrence.
-    std::vector<std::pair<std::string, size_t>> distinct() const;
 
-    // When anything was skipped: appends the distinct messages with their
-    // counts to the log file (kSkipLogFile in the application folder),
-    // writes one summary line and the first few messages to stderr, and
-    // shows an OK message box saying how many statements were skipped and
-    // where the list is (or, when the log cannot be written, why). Shown
-    // after the press's own end text. Returns the number skipped.
+    // The causes in the order of their first occurrence, each with how
+    // often it was recorded and its first few distinct items (statements
+    // and files).
+    struct Cause {
+        std::string text;
+        size_t count = 0;
+        std::vector<std::string> items;  // the first kItemsShown
+        size_t distinctItems = 0;
+    };
+    static constexpr size_t kItemsShown = 3;
+    std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
+
+    // When anything was skipped: adds one block to the log file (kSkipLogFile
+    // in the application folder): a head line with the time, the task and
+    // the counts, then one line per cause (its count, the cause, its first
+    // items). The log is a regular file standing in the folder itself (a
+    // link there is replaced, never written through) and keeps the newest
+    // blocks within kSkipLogLimit bytes. Writes one summary line and the
+    // first few causes to stderr, and shows an OK message box saying how
+    // many statements were skipped and where the list is (or, when the log
+    // cannot be written, why). Shown after the press's own end text.
+    // Returns the number skipped.
     size_t report(UiPort& ui) const;
 
 private:
+    struct Entry {
+        std::string cause;
+        std::string item;
+    };
     std::string task_;
     std::vector<std::string> skipped_;
+    std::vector<Entry> entries_;
 };
+
+// The log's bound: older blocks go to keep it within about 1 MB.
+inline constexpr qsizetype kSkipLogLimit = 1 << 20;
+// Causes written per block at most; the rest are counted in one line.
+inline constexpr size_t kSkipLogCauses = 60;
+
+// One block of the log: "[time] task: ..." and its cause lines.
+QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
+                        const QString& time);
 
 // The text of the message box report() shows.
 QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure);

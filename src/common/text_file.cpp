@@ -167,8 +167,8 @@ bool LineReader::open() {
 bool LineReader::missing() const { return !file_.isOpen() && (error_ == ENOENT || error_ == ENOTDIR); }
 
 void LineReader::fail(std::string_view action) const {
-    if (notRegular_) failFile(action, path_, QStringLiteral("not a regular file"));
-    failFile(action, path_, qt_error_string(error_));
+    if (notRegular_) failFileError(action, path_, kNotRegularFile);
+    failFileError(action, path_, error_);
 }
 
 bool LineReader::next(QByteArray& line) {

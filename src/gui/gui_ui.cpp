@@ -1,5 +1,6 @@
 #include "gui/gui_ui.h"
 
+#include "app/folder_lock.h"
 #include "gui/KESF2THISWEEKNZ.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void EndProgram() {
     // At once: no window, no running task gets to do anything more. Files
     // are written unbuffered, so nothing written so far is lost.
     std::fflush(nullptr);
+    app::ReleaseFolderLock();  // the next program need not take it over
     std::_Exit(0);
 }
 

@@ -118,13 +118,7 @@ private:
 
 // The messages of a part of the press kept aside, added to the press's log
 // where they would stand had the parts run one after another.
-void appendLog(SkipLog& to, const SkipLog& part) {
-    for (const std::string& line : part.skipped()) {
-        const std::string_view text(line);
-        const size_t at = text.find(": ");  // how record() joins what and why
-        to.record(text.substr(0, at), text.substr(at + 2));
-    }
-}
+void appendLog(SkipLog& to, const SkipLog& part) { to.append(part); }
 
 QByteArray joined(const QList<QByteArray>& records) {
     QByteArray all;

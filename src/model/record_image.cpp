@@ -33,7 +33,7 @@ RecordImageFile::RecordImageFile(const QString& path, qsizetype recordLength) : 
 
 void RecordImageFile::writeBack() {
     if (records.isEmpty()) return;
-    if (const int error = WriteRecords(file_.get(), records, 0)) failFile("write", path_, qt_error_string(error));
+    if (const int error = WriteRecords(file_.get(), records, 0)) failFileError("write", path_, error);
 }
 
 bool WriteNewRecords(const QString& path, const QList<QByteArray>& records) {

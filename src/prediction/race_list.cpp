@@ -78,7 +78,7 @@ void DecideResultsMode(RunState& s) {
     const qint64 n = file.isOpen() ? size / length : 0;
     if (n == 0) return;
     QList<QByteArray> last{QByteArray(length, '\0')};
-    if (::lseek(file.get(), off_t((n - 1) * length), SEEK_SET) < 0) failFile("read", path, qt_error_string(errno));
+    if (::lseek(file.get(), off_t((n - 1) * length), SEEK_SET) < 0) failFileError("read", path, errno);
     ReadRecordsInto(file, path, last);
     s.CurrentRA = last.first();
     if (jv::isResultsMode(s.CurrentRA)) s.ResultsMode = 1;

@@ -220,10 +220,13 @@ void handCountersToWriters(RunState& s) {
 
 }  // namespace
 
-void EmptyScoreFiles(const RunState& s, SkipLog& log) {
+void EmptyScoreFiles(const RunState& s, const RunWork& work, SkipLog& log) {
     for (int i = 1; i <= s.RaceCount; ++i)
-        log.step("empty score file of race " + std::to_string(i),
-                 [&] { emptyTextFile(KaimeFile(checkedAt(s.RaceIdList, i), kScoreSuffix)); });
+        log.step("empty score file of race " + std::to_string(i), [&] {
+            const QByteArray& id = checkedAt(s.RaceIdList, i);
+            if (work.unwritten.contains(id)) return;  // its race is skipped: the file keeps its lines
+            emptyTextFile(KaimeFile(id, kScoreSuffix));
+        });
 }
 
 QByteArray SpeedToTimeText(float speed, QByteArrayView distance) {
@@ -315,6 +318,20 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         const QByteArray id = s.RaceIdList.value(race);
         const RaceSteps step{log, "race " + std::to_string(race) + " (" + printable(id) + ")"};
 
+        // A race whose runner file could not be written is skipped whole:
+        // every file of the race keeps what it held, none is written from
+        // a runner file that is not there or is last run's.
+        if (const auto unwritten = work.unwritten.constFind(id); unwritten != work.unwritten.cend()) {
+            try {
+                std::rethrow_exception(*unwritten);
+            } catch (const std::exception& e) {
+                log.record(
+                    step.raceName, e,
+                    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ");
+            }
+            continue;
+        }
+
         // The race's payoff record.
         // Normal mode reads whatever payoff record has the race's number;
         // a week without payoffs simply has none (CurrentHR keeps its value).
@@ -329,7 +346,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         // The race's runner records.
         QList<QByteArray> records;
         step("runner file", [&] {
-            if (work.unwritten.contains(id) || !work.runners.contains(id))
+            if (!work.runners.contains(id))
                 records = RecordFile::readAll(RunnerFile(id), kRunnerRecordLength);
             else
                 records = work.runners.value(id);

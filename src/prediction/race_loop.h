@@ -6,6 +6,8 @@
 // order, each built from that state (prediction/race_files.h) and written
 // once, complete; the loop counters handed to the writers; the per-race
 // writers; and, on official results, the course-day's rates and rate files.
+// A race whose runner file could not be written is skipped whole, with one
+// line in the skip log.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "prediction/race_files.h"
@@ -17,8 +19,9 @@
 
 namespace rw::prediction {
 
-// The score files of every listed race emptied.
-void EmptyScoreFiles(const RunState& s, SkipLog& log);
+// The score files of every listed race emptied, but those of races whose
+// runner file could not be written (their races are skipped).
+void EmptyScoreFiles(const RunState& s, const RunWork& work, SkipLog& log);
 
 // The loop over RaceIndex = 1 .. RaceCount.
 void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& writers, SkipLog& log);

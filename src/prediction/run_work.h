@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <exception>
 #include <optional>
 
 namespace rw::prediction {
@@ -23,9 +24,10 @@ struct RunWork {
     // and the RaceIDs in their first listing order.
     QHash<QByteArray, QList<QByteArray>> runners;
     QList<QByteArray> runnerOrder;
-    // Runner files that could not be written: the race loop reads them
-    // from disk as they are.
-    QHash<QByteArray, bool> unwritten;
+    // Runner files that could not be written, with the failure: the race
+    // loop skips their races whole, so that none of the race's files is
+    // written from a runner file that is not there (or is last run's).
+    QHash<QByteArray, std::exception_ptr> unwritten;
 };
 
 }  // namespace rw::prediction

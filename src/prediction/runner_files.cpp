@@ -237,13 +237,15 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
                 if (!expanded.isEmpty()) s.CurrentEX = expanded.last();
                 FillRunnerRecord(runner, expanded);
             }
-            const bool written = log.step("write runner file of race " + printable(id), [&] {
+            // A failure is told once, with the race it skips (RunRaceLoop).
+            try {
                 QByteArray bytes;
                 bytes.reserve(records.size() * kRunnerRecordLength);
                 for (const QByteArray& r : records) bytes += r;
                 ReplaceFile(RunnerFile(id), bytes);
-            });
-            if (!written) work.unwritten.insert(id, true);
+            } catch (const std::exception&) {
+                work.unwritten.insert(id, std::current_exception());
+            }
         }
         if (!records.isEmpty()) {
             s.CurrentHorse = records.last();

@@ -20,7 +20,8 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log);
 // "EX.dat" (the last 65 expanded records, newest into slot 0), sets
 // Residual to 0.0, replaces RaceTable column 11 of each listed race with
 // the weather and going of its last horse, and writes every runner file
-// once. A registration number that is not ten digits names no file
+// once; one that cannot be written is kept in `work.unwritten` with its
+// failure, for the race loop to skip. A registration number that is not ten digits names no file
 // (reported; a never-assigned one silently); a missing file copies no run.
 void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log);
 

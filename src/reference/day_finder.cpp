@@ -81,6 +81,7 @@ bool IsCandidateDayKey(QByteArrayView k) {
 DayFinder::DayFinder(const QString& folder, const QString& fileName) : folder_(folder), fileName_(fileName) {
     list();
     for (auto& keys : byDate_) std::sort(keys.begin(), keys.end());
+    std::sort(notFiles_.begin(), notFiles_.end());
 }
 
 const QList<QByteArray>& DayFinder::keysOf(const QByteArray& date) const {
@@ -119,7 +120,10 @@ void DayFinder::list() {
         if (!IsCandidateDayKey(key)) continue;
         const QByteArrayView tail = name.sliced(jv::kDayKeyLength);
         if (tail == QByteArrayView(suffix)) {
-            if (opensAsFile(it->path())) add(key);
+            if (opensAsFile(it->path()))
+                add(key);
+            else
+                notFiles_.append(key);
         } else if (sameIgnoringCase(tail, suffix)) {
             // Another spelling of the name: it counts only where opening the
             // candidate's own spelling reaches it.
@@ -131,6 +135,7 @@ void DayFinder::list() {
 void DayFinder::probeAll() {
     probed_ = true;
     byDate_.clear();
+    notFiles_.clear();
     // 1,562,400 names: each is looked up relative to the open folder, from a
     // name made in place, so a probe costs one lookup of one name and no
     // allocation. A folder that cannot be opened so is probed by full path.
@@ -148,13 +153,17 @@ void DayFinder::probeAll() {
                     k[2] = char('0' + m / 10), k[3] = char('0' + m % 10);
                     k[4] = char('0' + n / 10), k[5] = char('0' + n % 10);
                     bool there;
+                    bool folder = false;
                     if (dir >= 0) {
                         struct stat st;
-                        there = ::fstatat(dir, name.constData(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
+                        const bool named = ::fstatat(dir, name.constData(), &st, 0) == 0;
+                        there = named && !S_ISDIR(st.st_mode);
+                        folder = named && S_ISDIR(st.st_mode);
                     } else {
                         there = opensAsFile(nativePath(pathOf(name.left(jv::kDayKeyLength))));
                     }
                     if (there) add(name.left(jv::kDayKeyLength));
+                    if (folder) notFiles_.append(name.left(jv::kDayKeyLength));
                 }
     }
     if (dir >= 0) ::close(dir);

@@ -60,6 +60,9 @@ public:
     QString pathOf(const QByteArray& dayKey) const;
     // True when the folder could not be listed and every name was probed.
     bool probed() const { return probed_; }
+    // The candidate DayKeys whose name stands there but opens as no file (a
+    // folder named like a day file), in key order: no day, but said.
+    const QList<QByteArray>& notFiles() const { return notFiles_; }
 
 private:
     void list();
@@ -70,6 +73,7 @@ private:
     QString fileName_;
     bool probed_ = false;
     QHash<QByteArray, QList<QByteArray>> byDate_;
+    QList<QByteArray> notFiles_;
 };
 
 // Makes listing a folder fail when `refuse` returns true for it, as a

@@ -5,8 +5,10 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/unfinished_runs.h"
 #include "jvdata/race_key.h"
 #include "prediction/code_table.h"
+#include "reference/day_file_check.h"
 #include "reference/day_finder.h"
 #include "reference/past_days.h"
 #include "reference/value_cursor.h"
@@ -89,7 +91,7 @@ public:
     QList<HitValues> bigHits;        // hits paying more than 10000 yen, rows 1 ..
     int bigHitCount = 0;             // the same, rows beyond the grid included
 
-    void addDay(const DayTexts& day, QList<QByteArray> values) {
+    void addDay(const DayTexts& day, QList<QByteArray> values, DayFileNotes& file) {
         v_[Year] = day.year, v_[Month] = day.month, v_[Day] = day.day, v_[Course] = day.course;
         v_[Meeting] = day.meeting, v_[DayOfMeeting] = day.dayOfMeeting;
         bool payoffLines = false;
@@ -99,12 +101,14 @@ public:
                 rc_[1] = in.take();
                 if (rc_[1].isEmpty()) continue;  // the rest of the line is not used
                 for (int i = 2; i <= 11; ++i) rc_[i] = in.take();
+                if (in.ranOut()) file.note(kCutAfterTag, "RC");
                 v_[RaceText] = rc_[3] + "R";
                 v_[RaceName] = rc_[4].isEmpty() ? rc_[5] : rc_[4];
                 for (int i = 5; i <= 11; ++i) v_[Rc5 + i - 5] = rc_[i];
             } else if (v == "AT") {
                 QByteArray at[6];
                 for (int i = 1; i <= 5; ++i) at[i] = in.take();
+                if (in.ranOut()) file.note(kCutAfterTag, "AT");
                 v_[Ticket] = ticketName(at[2], v_[Ticket]);
                 if (at[2] == "1") payoffLines = true;
                 v_[Label] = at[3];
@@ -116,6 +120,7 @@ public:
                 const QByteArray kind = in.take();
                 firstCombination_ = in.take();
                 firstPayout_ = in.take();
+                if (in.ranOut()) file.note(kCutAfterTag, "KK");
                 kindName_ = payoffKindName(kind, kindName_);
                 if (kind == "3") payoffLines = false;
                 list += listLine(v_, {kindName_, firstCombination_, firstPayout_});
@@ -160,34 +165,35 @@ GridModel NewHitGrid() {
 }
 
 int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
-    // A write that fails leaves the list as it was before the load.
-    RunJournal journal;
+    // A write that fails leaves the list as it was before the load; a load
+    // killed on its way is known at the next start.
+    RunJournal journal(RunRecordPath(), QString::fromUtf8(kHitListTask), &log);
     tekichuFG = NewHitGrid();
     AppPath = GetAppPath();
     const QString listPath = AppFile(kHitListFile);
-    log.step("create the hit list", [&] { emptyTextFile(listPath); });
     prediction::CodeTable codes;
     log.step("load the code table", [&] { prediction::LoadCodeTable(codes); });
 
     // Read each day file and build the list from it.
     HitListBuilder hits;
     const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})), QString::fromUtf16(reports::kUploadDayFile.resultsSuffix));
+    for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
         ui.setText(QString::fromLatin1(kStatusBox), SearchingText(d));
         ui.processEvents();
         for (const QByteArray& key : keys) {
             QList<QByteArray> values;
-            if (!log.step("read the day file of " + key.toStdString(),
-                          [&] { values = readValues(finder.pathOf(key)); }))
-                continue;
-            hits.addDay(dayTextsOf(key, codes), std::move(values));
+            DayFileNotes file(finder.pathOf(key), log);
+            if (!log.step("read the day file of " + key.toStdString(), [&] { values = file.read(); })) continue;
+            hits.addDay(dayTextsOf(key, codes), std::move(values), file);
         }
     });
 
     // Show the big hits and write the list.
     for (int row = 1; row <= hits.bigHits.size(); ++row) showHit(tekichuFG, row, hits.bigHits[row - 1]);
-    if (!hits.list.isEmpty())
-        log.step("write the hit list", [&] { appendBytes(listPath, hits.list); });
+    // Built whole and put in place at once: a load killed on its way leaves
+    // the list of the load before, never an emptied one.
+    log.step("write the hit list", [&] { ReplaceFile(listPath, hits.list); });
     return hits.bigHitCount;
 }
 

@@ -7,9 +7,11 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "common/unfinished_runs.h"
 #include "jvdata/race_key.h"
 #include "publish/publish_files.h"
 #include "publish/speed_index.h"
+#include "reference/day_file_check.h"
 #include "reference/day_finder.h"
 #include "reference/value_cursor.h"
 #include "reports/tagged_day_file.h"
@@ -43,23 +45,25 @@ QString PastDayItem(const QList<QByteArray>& header, QByteArrayView dayKey) {
 void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
     list1.clear();
     const QString dayList = AppFile(kDayListFile);
-    log.step("create the day list", [&] { emptyTextFile(dayList); });
     const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})), QString::fromUtf16(reports::kUploadDayFile.hitTable));
+    for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     QByteArray lines;
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
         ui.setText(statusBox(), SearchingText(d));
         for (const QByteArray& key : keys) {
             QList<QByteArray> header;
             // A file that cannot be opened or read is no day.
-            if (!log.step("read the day line of " + key.toStdString(),
-                          [&] { header = headerOf(readValues(finder.pathOf(key))); }))
+            DayFileNotes file(finder.pathOf(key), log);
+            if (!log.step("read the day line of " + key.toStdString(), [&] { header = headerOf(file.read()); }))
                 continue;
             if (header[0].isEmpty()) continue;
             list1.append(PastDayItem(header, key));
             lines += key + "\r\n";
         }
     });
-    if (!lines.isEmpty()) log.step("write the day list", [&] { appendBytes(dayList, lines); });
+    // Built whole and put in place at once: a load killed on its way leaves
+    // the list of the load before, never an emptied one.
+    log.step("write the day list", [&] { ReplaceFile(dayList, lines); });
 }
 
 IndexEntry IndexEntryOf(QByteArrayView timeText, std::int64_t distance, int rank) {
@@ -83,7 +87,6 @@ IndexEntry IndexEntryOf(QByteArrayView timeText, std::int64_t distance, int rank
 void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     ui.setText(statusBox(), QStringLiteral("RUDの外部指数作成開始"));
     const QString raceIdPath = AppFile(kRaceIdFile);
-    log.step("create the race key list", [&] { emptyTextFile(raceIdPath); });
     QByteArray lastIndexDate;
     QByteArray raceIds;
     QList<QPair<QByteArray, QByteArray>> hrFiles;  // date, its lines
@@ -96,17 +99,25 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             log.record("day list line", "not a DayKey: " + printable(dayKey));
             continue;
         }
+        DayFileNotes file(prediction::TekichuDayFile(dayKey, reports::kUploadDayFile.resultsSuffix), log);
         QList<QByteArray> values;
-        if (!log.step("read the day file of " + dayKey.toStdString(), [&] {
-                values = readValues(prediction::TekichuDayFile(dayKey, reports::kUploadDayFile.resultsSuffix));
-            }))
-            continue;
+        if (!log.step("read the day file of " + dayKey.toStdString(), [&] { values = file.read(); })) continue;
         ValueCursor in(std::move(values));
         jv::RaceKey race = jv::RaceKey::ofKeyText(dayKey);
         for (QByteArray v; in.next(v);) {
             if (v != "RC") continue;
             QByteArray rc[10];
             for (int i = 1; i <= 9; ++i) rc[i] = in.take();
+            if (in.ranOut()) {  // a race cut off: no key from it
+                file.note(kCutAfterTag, "RC");
+                continue;
+            }
+            // Only two digits make a race of the day: anything else would
+            // give the outside program a key it cannot use.
+            if (!isDigits(rc[3], 2)) {
+                file.note(kBadRaceNumber, rc[3]);
+                continue;
+            }
             race.raceNo = rc[3];
             const QByteArray raceKey16 = race.raceKey16();
             const std::int64_t distance = std::int64_t(std::trunc(valLenient(rc[9])));
@@ -123,11 +134,16 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
                 if (v != "HS") continue;
                 in.take();
                 in.take();
-                const double horse = valLenient(in.take());
+                const QByteArray horseText = in.take();
+                const double horse = valLenient(horseText);
                 const int rank = int(valLenient(in.take()));
                 QByteArray time;
                 for (int i = 0; i < 9; ++i) time = in.take();
-                if (horse < 1 || horse > kIndexEntries || horse != std::floor(horse)) continue;
+                if (in.ranOut()) file.note(kCutAfterTag, "HS");
+                if (horse < 1 || horse > kIndexEntries || horse != std::floor(horse)) {
+                    file.note(kBadHorseNumber, horseText);
+                    continue;
+                }
                 entries[int(horse)] = IndexEntryOf(time, distance, rank);
             }
             QList<publish::SpeedIndexEntry> runners;
@@ -136,7 +152,8 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             hrFiles.last().second += publish::SpeedIndexLine(raceKey16, runners, 1);
         }
     }
-    if (!raceIds.isEmpty()) log.step("write the race key list", [&] { appendBytes(raceIdPath, raceIds); });
+    // Built whole and put in place at once, as the speed files are.
+    log.step("write the race key list", [&] { ReplaceFile(raceIdPath, raceIds); });
     for (const auto& [date, lines] : hrFiles)
         log.step("write the speed file of " + date.toStdString(), [&] {
             ReplaceFile(publish::SpeedIndexDayFile(date), lines);
@@ -144,8 +161,9 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
 }
 
 void KakoSeisekiLoad(UiPort& ui, QStringList& list1, SkipLog& log) {
-    // A write that fails leaves its file as it was before the load.
-    RunJournal journal;
+    // A write that fails leaves its file as it was before the load; a load
+    // killed on its way is known at the next start.
+    RunJournal journal(RunRecordPath(), QString::fromUtf8(kPastResultsTask), &log);
     AppPath = GetAppPath();
     RunRaceDayScan(ui, list1, log);
     RebuildExternalIndex(ui, log);

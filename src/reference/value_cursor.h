@@ -20,16 +20,19 @@ public:
         v = values_[pos_++];
         return true;
     }
-    // The next value, or empty at the end.
+    // The next value, or empty at the end (which ranOut() then tells).
     QByteArray take() {
         QByteArray v;
-        next(v);
+        if (!next(v)) ranOut_ = true;
         return v;
     }
+    // A take() found the end: a line's values were cut off.
+    bool ranOut() const { return ranOut_; }
 
 private:
     QList<QByteArray> values_;
     qsizetype pos_ = 0;
+    bool ranOut_ = false;
 };
 
 }  // namespace rw::reference

@@ -220,8 +220,25 @@ void TaggedDayFile::write(RunState& s) {
     QString& lastKey = s.*member_.lastKey;
     QString hitTableKey = lastKey;  // the hit table starts anew together with its day file
     const QString key = QString::fromLatin1(dayKey_);
-    WriteKeyed(lastKey, key, dayFilePath(), head.bytes(), lines.bytes());
-    if (hasHitTable()) WriteKeyed(hitTableKey, key, hitTablePath(), hitHead.bytes(), hitLines.bytes());
+    if (!hasHitTable()) {
+        WriteKeyed(lastKey, key, dayFilePath(), head.bytes(), lines.bytes());
+        return;
+    }
+    // The day file and its hit table hold the same races: when either
+    // cannot be written, both get back what they held before the run, and
+    // the failure names both.
+    try {
+        WriteKeyed(lastKey, key, dayFilePath(), head.bytes(), lines.bytes());
+        WriteKeyed(hitTableKey, key, hitTablePath(), hitHead.bytes(), hitLines.bytes());
+    } catch (FileFailure& e) {
+        // The failed file is named first (its scratch file, for a replace).
+        const bool hitTableFailed = QString::fromStdString(e.paths().front()).startsWith(hitTablePath());
+        const QString partner = hitTableFailed ? dayFilePath() : hitTablePath();
+        GiveBackRunStart(dayFilePath());
+        GiveBackRunStart(hitTablePath());
+        e.addPath(partner.toStdString());
+        throw;
+    }
 }
 
 void WriteDayFileBlock(RunState& s, const DayFileMember& member, const std::function<void(TaggedDayFile&)>& block) {

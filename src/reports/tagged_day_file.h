@@ -142,7 +142,10 @@ public:
     DayLines hitHead;   // the hit table's head lines (written only when new)
     DayLines hitLines;  // the race's rows of the hit table
 
-    // Writes what has been made: the day file, then the hit table.
+    // Writes what has been made: the day file, then the hit table. When
+    // either cannot be written, in a journalled run both get back what they
+    // held before the run (they hold the same races), and the failure names
+    // both.
     void write(prediction::RunState& s);
 
 private:

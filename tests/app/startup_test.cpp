@@ -1,7 +1,10 @@
 #include "common/clock.h"
+#include "common/file_ops.h"
+#include "common/unfinished_runs.h"
 #include "common/kestrav_path.h"
 #include "jvdata/package_check.h"
 #include "app/startup.h"
+#include "reference/reference_buttons.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 
@@ -112,4 +115,40 @@ TEST_F(Startup, ExpansionCheckRefreshesTheLabelOrEnds) {
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(ui.text(kLabel1).contains(QStringLiteral("2024/12/03 12:00:00")));
     EXPECT_EQ(ui.colors.value(kLabel1), 0x80FF80u);
+}
+
+// A ⑥ killed on its way: the start says so and clears what it left beside
+// its files; the past-performance and hit-list buttons say so too, until ⑥
+// has run to its end.
+TEST_F(Startup, AnUnfinishedRunIsSaidAtTheStartAndAtTheReferenceButtons) {
+    package(10);
+    const QString prediction = QString::fromUtf8(kPredictionTask);
+    app.write(QStringLiteral("KAIME\\A.dat"), "half-written week");
+    app.write(QStringLiteral("KAIME\\A.dat.before"), "last week");
+    app.write(QStringLiteral("KAIME\\A.dat.new"), "part");
+    app.write(QString::fromUtf16(kRunJournalFile), ("run\t" + prediction + "\nfile\tKAIME/A.dat\n").toUtf8());
+    run();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0], UnfinishedRunText(prediction));
+    EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("もう一度押して下さい")));
+    EXPECT_FALSE(app.exists(QStringLiteral("KAIME\\A.dat.before")));
+    EXPECT_FALSE(app.exists(QStringLiteral("KAIME\\A.dat.new")));
+    EXPECT_EQ(app.read(QStringLiteral("KAIME\\A.dat")), "half-written week");
+
+    for (auto* button : {&reference::PastResultsButton, &reference::HitListButton}) {
+        RecordingUi pressed;
+        button(pressed, [] {});
+        ASSERT_EQ(pressed.messages.size(), 1);
+        EXPECT_EQ(pressed.messages[0], UnfinishedRunText(prediction));
+    }
+
+    // ⑥ runs to its end: nothing more is said.
+    { RunJournal sixth(RunRecordPath(), prediction, nullptr); }
+    ui = RecordingUi();
+    run();
+    RecordingUi pressed;
+    reference::HitListButton(pressed, [] {});
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(pressed.messages.isEmpty());
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
 }

@@ -7,6 +7,7 @@
 #include "common/record_file.h"
 #include "support/recording_ui.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,22 +200,27 @@ TEST(NotARegularFile, AFifoWithAReaderIsRefusedOnceOpened) {
     ::close(reader);
 }
 
-// What a press skipped: each distinct message once with its count in the
-// log file, one box on the screen, a few lines on stderr.
-TEST(SkipReport, ListsEachDistinctMessageOnceWithItsCount) {
+// What a press skipped: one line per cause with its count and first items
+// in the log file, one box on the screen, a few lines on stderr.
+TEST(SkipReport, ListsEachCauseOnceWithItsCountAndFirstItems) {
     AppFolder app;
     SkipLog log("prediction run");
-    for (int i = 0; i < 500; ++i) log.record("write RACE", "cannot write: disk full");
-    log.record("write KAIME", "cannot open: denied");
+    for (int i = 0; i < 500; ++i) log.record("write RACE " + std::to_string(i), "disk full");
+    log.record("write KAIME", "denied");
     RecordingUi ui;
     testing::internal::CaptureStderr();
     EXPECT_EQ(log.report(ui), 501u);
     const std::string err = testing::internal::GetCapturedStderr();
 
     const QByteArray list = app.read(QString::fromUtf16(kSkipLogFile));
-    EXPECT_TRUE(list.contains("prediction run: 501 skipped, 2 distinct\n")) << list.toStdString();
-    EXPECT_TRUE(list.endsWith("\n500\twrite RACE: cannot write: disk full\n1\twrite KAIME: cannot open: denied\n"))
+    EXPECT_TRUE(list.startsWith('[')) << list.toStdString();
+    EXPECT_TRUE(
+        list.contains("] prediction run: " + QString::fromUtf8("飛ばした命令 501 件（原因 2 種）").toUtf8() + "\n"))
         << list.toStdString();
+    EXPECT_TRUE(list.endsWith("\n500\tdisk full\twrite RACE 0; write RACE 1; write RACE 2" +
+                              QString::fromUtf8("（ほか 497 件）").toUtf8() + "\n1\tdenied\twrite KAIME\n"))
+        << list.toStdString();
+    EXPECT_EQ(list.count('\n'), 3);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0], SkipSummaryText(501, app.file(QString::fromUtf16(kSkipLogFile)), {}));
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("501"))) << ui.messages[0].toStdString();
@@ -232,8 +239,62 @@ TEST(SkipReport, ListsEachDistinctMessageOnceWithItsCount) {
     EXPECT_EQ(ui.messages.size(), 2);
 }
 
-// When the log cannot be written, the screen says so and stderr carries
-// the list (still each message once).
+// A file operation's cause is said in Japanese, the file named among the
+// items (relative to the application folder): one model file that is a
+// folder, met by every horse, is one line.
+TEST(SkipReport, AFileFailureIsOneCauseInTheUsersWordsNamingTheFile) {
+    AppFolder app;
+    QDir().mkpath(app.file("OPTION1N\\SIBA.dat"));
+    SkipLog log("compute");
+    for (int horse = 0; horse < 977; ++horse)
+        log.step("horse " + std::to_string(horse), [&] {
+            QByteArray bytes;
+            ReadWholeFile(app.file("OPTION1N\\SIBA.dat"), bytes);
+        });
+    {
+        rwtest::FileSizeLimit full(10);
+        log.step("write F", [&] { ReplaceFile(app.file("F.dat"), QByteArray(100, 'x')); });
+    }
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 2u);
+    EXPECT_EQ(causes[0].count, 977u);
+    EXPECT_EQ(
+        QString::fromStdString(causes[0].text),
+        QString::fromUtf8("開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））"));
+    EXPECT_EQ(causes[0].items.front(), "horse 0 (OPTION1N/SIBA.dat)");
+    EXPECT_EQ(QString::fromStdString(causes[1].text).left(6), QString::fromUtf8("書き込めませ"));
+    EXPECT_EQ(causes[1].items.front(), "write F (F.dat)");
+    // The developer's text is kept for stderr and the tests.
+    EXPECT_TRUE(contains(log.skipped().front(), "OPTION1N/SIBA.dat: not a regular file")) << log.skipped().front();
+}
+
+// The system's error numbers in the user's words, said in one place; an
+// unknown one still says its number.
+TEST(SkipReport, SystemErrorsInJapanese) {
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "ディスクの空き容量が足りません"},
+        {EACCES, "アクセスが許可されていません"},
+        {EROFS, "読み取り専用のディスクです"},
+        {EISDIR, "フォルダです"},
+        {kNotRegularFile, "通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです）"},
+        {kFileEndsEarly, "ファイルが途中で終わっています"},
+        {4242, "システムのエラーです（番号 4242）"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorText(c.error), QString::fromUtf8(c.text)) << c.error;
+    try {
+        failFileError("write", QStringLiteral("/x/F.dat"), ENOSPC);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileFailure& f) {
+        EXPECT_EQ(FailureCauseText(f), QString::fromUtf8("書き込めません（ディスクの空き容量が足りません）"));
+        EXPECT_EQ(std::string(f.what()), "cannot write /x/F.dat: " + qt_error_string(ENOSPC).toStdString());
+    }
+}
+
+// When the log cannot be written, the screen says so in the user's words
+// and stderr carries the list (still each cause once).
 TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
     AppFolder app;
     QDir().mkpath(app.file(QString::fromUtf16(kSkipLogFile)));
@@ -246,8 +307,72 @@ TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("書けませんでした"))) << ui.messages[0].toStdString();
-    EXPECT_TRUE(contains(err, "2 x day file 0: not a regular file")) << err;
+    EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("フォルダです"))) << ui.messages[0].toStdString();
+    EXPECT_TRUE(contains(err, "6 x not a regular file: day file 0; day file 1")) << err;
     EXPECT_TRUE(contains(err, "day file 4")) << err;
+}
+
+// A link named SKIPLOG.txt is never written through: the log becomes a
+// regular file in the folder, what the link led to is left as it was.
+TEST(SkipReport, ALinkNamedLikeTheLogIsNotWrittenThrough) {
+    AppFolder app;
+    QTemporaryDir outside;
+    const QString target = outside.path() + QStringLiteral("/elsewhere.txt");
+    rwtest::writeFile(target, "theirs\n");
+    const QString logPath = app.file(QString::fromUtf16(kSkipLogFile));
+    for (const QString& leadsTo : {target, outside.path() + QStringLiteral("/missing.txt")}) {
+        SCOPED_TRACE(leadsTo.toStdString());
+        QFile::remove(logPath);
+        ASSERT_TRUE(QFile::link(leadsTo, logPath));
+        SkipLog log("start-up");
+        log.record("create folder", "denied");
+        RecordingUi ui;
+        testing::internal::CaptureStderr();
+        log.report(ui);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(QFileInfo(logPath).isSymLink());
+        EXPECT_TRUE(app.read(QString::fromUtf16(kSkipLogFile)).endsWith("1\tdenied\tcreate folder\n"));
+        EXPECT_EQ(rwtest::readFile(target), "theirs\n");
+        EXPECT_FALSE(QFileInfo::exists(outside.path() + QStringLiteral("/missing.txt")));
+        EXPECT_EQ(ui.messages.size(), 1);
+    }
+}
+
+// Twenty presses, each meeting one fault over many items: one cause line
+// per press; and however many presses, the log keeps the newest within its
+// bound, whole blocks only.
+TEST(SkipReport, TwentyPressesWithOneFaultAndABoundedLog) {
+    AppFolder app;
+    RecordingUi ui;
+    testing::internal::CaptureStderr();
+    for (int press = 0; press < 20; ++press) {
+        SkipLog log("compute");
+        for (int horse = 0; horse < 977; ++horse)
+            log.record("horse " + std::to_string(horse), "model file OPTION1N/SIBA.dat is a folder");
+        log.report(ui);
+    }
+    QByteArray list = app.read(QString::fromUtf16(kSkipLogFile));
+    EXPECT_EQ(list.count('\n'), 40);
+    EXPECT_EQ(list.count("\n977\tmodel file OPTION1N/SIBA.dat is a folder\thorse 0; horse 1; horse 2"), 20);
+
+    // Presses with many causes each: the log never passes its bound and
+    // ends with the last press's block.
+    for (int press = 0; press < 40; ++press) {
+        SkipLog log("press " + std::to_string(press));
+        for (int i = 0; i < 200; ++i) log.record("item", std::string(2000, char('a' + i % 26)) + std::to_string(i));
+        log.report(ui);
+    }
+    testing::internal::GetCapturedStderr();
+    list = app.read(QString::fromUtf16(kSkipLogFile));
+    EXPECT_LE(list.size(), kSkipLogLimit);
+    EXPECT_GT(list.size(), kSkipLogLimit / 2);
+    EXPECT_TRUE(list.startsWith('['));
+    EXPECT_TRUE(list.contains("] press 39: "));
+    EXPECT_FALSE(list.contains("] compute: "));
+    // A block holds at most its bound of causes and counts the rest.
+    const qsizetype last = list.lastIndexOf("\n[");
+    EXPECT_EQ(list.mid(last + 1).count('\n'), qsizetype(kSkipLogCauses) + 2);
+    EXPECT_TRUE(list.endsWith("\t" + QString::fromUtf8("ほか %1 種の原因").arg(200 - kSkipLogCauses).toUtf8() + "\n"));
 }
 
 }  // namespace

@@ -295,12 +295,15 @@ TEST(PredictionEndToEnd, ASecondRunLeavesEveryFileAsTheFirstDid) {
     }
 }
 
-// The disk fills during a second run: no file ends with less than it held
-// before (the whole-file writes are replaced in one rename, the files
-// appended race by race get their old bytes back), the end text stays the
-// system's own, and a box says how many statements were skipped and where
-// their list is. With no room at all even the list cannot be written: the
-// box says so and stderr carries each message once.
+// The disk fills during a second run: no file is emptied or lost (the
+// whole-file writes are replaced in one rename, the files appended race by
+// race get their old bytes back), every file of a race holds what it held
+// (a race whose runner file does not fit is skipped whole; the others are
+// written again alike), the end text stays the system's own, and a box
+// says how many statements were skipped and where their list is. With no
+// room at all no race is written and every file stays as it was; even the
+// list cannot be written: the box says so and stderr carries each cause
+// once.
 TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
     const auto w = road(sample::Scenario::Monday);
     expectTheRoadEnded(*w);
@@ -320,13 +323,29 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
         std::map<QString, QByteArray> after = rwtest::filesUnder(w->path());
         const QByteArray list = after[logName];
         after.erase(logName);
+        const QList<QByteArray> races = w->listed();
+        // The runner, score, sort and bet-import files of a race (a DayKey
+        // may begin with a RaceID: the folders tell them apart).
+        auto ofARace = [&](const QString& name) {
+            const QString folder = name.section(QLatin1Char('/'), 0, 0), file = name.section(QLatin1Char('/'), 1);
+            for (const QByteArray& id : races) {
+                if ((folder == QLatin1String("RACE") || folder == QLatin1String("KAIME")) &&
+                    file.startsWith(QString::fromLatin1(id)))
+                    return true;
+                if (file == betImportName(id)) return true;
+            }
+            return false;
+        };
         for (const auto& [name, bytes] : before) {
             const auto b = after.find(name);
             if (b == after.end())
                 ADD_FAILURE() << "gone: " << name.toStdString();
-            else
+            else if (c.limit == 0 || ofARace(name)) {
                 EXPECT_TRUE(bytes == b->second)
                     << name.toStdString() << ": " << bytes.size() << " bytes before, " << b->second.size() << " after";
+            } else if (!bytes.isEmpty()) {
+                EXPECT_FALSE(b->second.isEmpty()) << "emptied: " << name.toStdString();
+            }
         }
         for (const auto& [name, bytes] : after)
             if (!before.count(name)) ADD_FAILURE() << "new: " << name.toStdString();

@@ -5,7 +5,10 @@
 #include "support/scripted_jvlink.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace rw;
 using namespace rw::jv;
@@ -126,4 +129,30 @@ TEST_F(FlashOdds, FailedInitIsShownAndTheRequestsGoOn) {
     run();
     EXPECT_EQ(ui.messages, (QStringList{QString::fromUtf8("JVInitエラー。RC=-301"), QString::fromUtf8("JVInitエラー。RC=-301")}));
     EXPECT_EQ(requests(), (QStringList{rtOpen(2), rtOpen(1)}));
+}
+
+// A flash odds file that is not a regular file (a folder, a FIFO) takes no
+// line and waits on nothing; it is named, in one line of the log however
+// many of its lines were refused; the other kinds are fetched as ever.
+TEST_F(FlashOdds, AFlashOddsFileThatIsNoRegularFileIsNamedOnce) {
+    races(3);
+    QDir().mkpath(app.file(QString::fromUtf16(kO6FlashFile)));
+    ASSERT_EQ(mkfifo(QFile::encodeName(app.file(QString::fromUtf16(kO2FlashFile))).constData(), 0600), 0);
+    const QByteArray o4 = oddsRecord(Kind::O4, keyOf(1), 6);
+    for (int i = 1; i <= 3; ++i)
+        jv.addRealtime(QStringLiteral("0B30"), QString::fromLatin1(keyOf(i)),
+                       {ReadStep::rec(oddsRecord(Kind::O6, keyOf(i), 6)),
+                        ReadStep::rec(oddsRecord(Kind::O2, keyOf(i), 6)), ReadStep::rec(o4), ReadStep::code(-1)});
+    SkipLog log("flash odds");
+    FetchFlashOdds(ui, jv, log);
+    EXPECT_EQ(file(kO4FlashFile), o4.repeated(3));
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].count, 2u + 3 + 3);  // each file emptied, then a line of each race
+    EXPECT_EQ(causes[0].distinctItems, 4u);
+    EXPECT_NE(causes[0].text.find("通常のファイルではありません"), std::string::npos);
+    std::string items;
+    for (const std::string& i : causes[0].items) items += i;
+    EXPECT_NE(items.find("(O6RIALTIME.dat)"), std::string::npos) << items;
+    EXPECT_NE(items.find("(O2RIALTIME.dat)"), std::string::npos) << items;
 }

@@ -2,10 +2,14 @@
 // hand-written golden file, the grid as a table of cases.
 #include "common/kestrav_path.h"
 #include "support/recording_ui.h"
+#include "common/file_ops.h"
+#include "reference/day_file_check.h"
 #include "reference/hit_list.h"
 #include "reference/history_fixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace rw::reference;
@@ -119,4 +123,46 @@ TEST(HitList, NoFoldersAndBadFiles) {
     rw::SkipLog log2("hit list");
     EXPECT_EQ(TekichuListLoad(ui, grid, log2), 0);
     EXPECT_EQ(app.read("TEKICHU\\ATARILIST.txt").count("\r\n"), 1);
+}
+
+// The list is built whole and put in place at once: killed at any moment of
+// the load, it holds the list of the load before or of this one, never an
+// emptied or a partial one.
+TEST(HitList, TheListIsReplacedWholeAtEveryMomentOfTheLoad) {
+    rwtest::AppFolder app;
+    reffix::writeHistory(app);
+    rw::RecordingUi ui;
+    rw::GridModel grid;
+    rw::SkipLog first("hit list");
+    TekichuListLoad(ui, grid, first);
+    const QByteArray before = app.read("TEKICHU\\ATARILIST.txt");
+    QFile::remove(app.file("TEKICHU\\20240615100101lupRCM.txt"));  // a day's hits go
+    QSet<QByteArray> seen;
+    rw::SetAfterWriteHook([&](const QString&) { seen.insert(app.read("TEKICHU\\ATARILIST.txt")); });
+    rw::SkipLog log("hit list");
+    TekichuListLoad(ui, grid, log);
+    rw::SetAfterWriteHook({});
+    const QByteArray after = app.read("TEKICHU\\ATARILIST.txt");
+    EXPECT_NE(after, before);
+    seen.insert(after);
+    EXPECT_EQ(seen, (QSet<QByteArray>{before, after}));
+}
+
+// A bad day file is named once per cause; the list goes on with what could
+// be read.
+TEST(HitList, BadDayFilesAreNamed) {
+    rwtest::AppFolder app;
+    reffix::writeHistory(app);
+    app.write("TEKICHU\\20240622050101lupRCM.txt", "");
+    QDir().mkpath(app.file("TEKICHU\\20240622050102lupRCM.txt"));
+    app.write("TEKICHU\\20240622050103lupRCM.txt", reffix::rc(1, "1600") + "\"AT\",\"1\",\"7\"\r\n");
+    rw::RecordingUi ui;
+    rw::GridModel grid;
+    rw::SkipLog log("hit list");
+    EXPECT_EQ(TekichuListLoad(ui, grid, log), 4);
+    const std::vector<std::string>& s = log.skipped();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0], std::string("TEKICHU/20240622050102lupRCM.txt: ") + kNotADayFile);
+    EXPECT_EQ(s[1], std::string("TEKICHU/20240622050101lupRCM.txt: ") + kEmptyDayFile);
+    EXPECT_EQ(s[2], std::string("TEKICHU/20240622050103lupRCM.txt \"AT\": ") + kCutAfterTag);
 }

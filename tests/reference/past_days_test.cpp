@@ -3,12 +3,17 @@
 #include "common/cp932.h"
 #include "common/kestrav_path.h"
 #include "support/recording_ui.h"
+#include "common/file_ops.h"
+#include "reference/day_file_check.h"
 #include "reference/past_days.h"
 #include "reference/history_fixture.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -175,4 +180,106 @@ TEST(PastDays, ADiskThatFillsLeavesTheFilesAsTheyWere) {
     }
     EXPECT_EQ(rwtest::filesUnder(app.path()), before);
     EXPECT_FALSE(l.skipped.empty());
+}
+
+namespace {
+
+// Every content a file held at the moments between the file layer's
+// writes during `f` (as a kill at that moment would leave it), and at the
+// end.
+std::map<QString, QSet<QByteArray>> contentsAtEveryMoment(const rwtest::AppFolder& app, const QStringList& names,
+                                                          const std::function<void()>& f) {
+    std::map<QString, QSet<QByteArray>> seen;
+    auto look = [&] {
+        for (const QString& n : names) seen[n].insert(app.exists(n) ? app.read(n) : QByteArray("(none)"));
+    };
+    rw::SetAfterWriteHook([&](const QString&) { look(); });
+    f();
+    rw::SetAfterWriteHook({});
+    look();
+    return seen;
+}
+
+}  // namespace
+
+// The day list and the race key list are rebuilt whole and put in place at
+// once: killed at any moment of the load, each holds the list of the load
+// before or of this one, never an emptied or a partial one.
+TEST(PastDays, ListsAreReplacedWholeAtEveryMomentOfTheLoad) {
+    rwtest::AppFolder app;
+    reffix::writeHistory(app);
+    load();
+    const QStringList names{QStringLiteral("TEKICHU\\RACEIDYMDLKN.txt"), QStringLiteral("SOKUDO\\RACEID.txt")};
+    std::map<QString, QByteArray> before;
+    for (const QString& n : names) before[n] = app.read(n);
+    // A race day goes: both lists change.
+    QFile::remove(app.file("TEKICHU\\20240615100101tekichu.txt"));
+    const auto seen = contentsAtEveryMoment(app, names, [] { load(); });
+    for (const QString& n : names) {
+        SCOPED_TRACE(n.toStdString());
+        const QByteArray after = app.read(n);
+        EXPECT_NE(after, before[n]);
+        EXPECT_EQ(seen.at(n), (QSet<QByteArray>{before[n], after}));
+    }
+}
+
+// A bad past race-day file is named, once, with its cause; the load goes on
+// with what it could read, and a race number that is not two digits gives
+// the outside program no key.
+TEST(PastDays, BadDayFilesAreNamedOnceEach) {
+    const QByteArray header = reffix::line({"2024年", "06月", "22日", "1回", "東京", "1日目"});
+    const QByteArray goodRace = reffix::rc(1, "1600") + reffix::rr() + reffix::hs(1, "1", "1.35.00") + reffix::q1();
+    const struct Case {
+        const char* name;
+        const char* file;  // the bad one, of the day 20240622050101
+        QByteArray tekichu, lup;
+        bool folder;
+        const char* cause;
+        bool listed;
+    } cases[] = {
+        {"0-byte hit table", "TEKICHU/20240622050101tekichu.txt", "", goodRace, false, kEmptyDayFile, false},
+        {"folder hit table", "TEKICHU/20240622050101tekichu.txt", {}, goodRace, true, kNotADayFile, false},
+        {"garbled", "TEKICHU/20240622050101tekichu.txt", header + "\"\x81\x20\x81\"\r\n", goodRace, false,
+         kGarbledDayFile, true},
+        {"cut mid-value", "TEKICHU/20240622050101lupRCM.txt", header,
+         reffix::rc(1, "1600") + reffix::rr() + reffix::hs(1, "1", "1.35.00") + "\"Q1\",\"1\",\"2", false, kCutDayFile,
+         true},
+        {"cut after a tag", "TEKICHU/20240622050101lupRCM.txt", header, goodRace + "\"RC\"\r\n", false, kCutAfterTag,
+         true},
+        {"horse 1e20", "TEKICHU/20240622050101lupRCM.txt", header,
+         reffix::rc(1, "1600") + reffix::rr() + reffix::hs(1, "1", "1.35.00") + reffix::hs(2, "1e20", "1.36.00") +
+             reffix::q1(),
+         false, kBadHorseNumber, true},
+        {"race ../../../etc/x", "TEKICHU/20240622050101lupRCM.txt", header,
+         goodRace +
+             reffix::line({"RC", " 2", "10:05", "../../../etc/x", "", "n", "n", "", "芝", "1600", "35.2", "晴良"}) +
+             reffix::rr() + reffix::hs(1, "1", "1.35.00") + reffix::q1(),
+         false, kBadRaceNumber, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::AppFolder app;
+        reffix::writeHistory(app);
+        if (c.folder)
+            QDir().mkpath(app.file("TEKICHU\\20240622050101tekichu.txt"));
+        else
+            app.write("TEKICHU\\20240622050101tekichu.txt", c.tekichu);
+        app.write("TEKICHU\\20240622050101lupRCM.txt", c.lup);
+        const Load l = load();
+        int named = 0;
+        for (const std::string& s : l.skipped) named += s.find(c.file) != std::string::npos;
+        EXPECT_EQ(named, 1);
+        int causes = 0;
+        for (const std::string& s : l.skipped) causes += s.find(c.cause) != std::string::npos;
+        EXPECT_EQ(causes, 1);
+        EXPECT_EQ(l.list1.size(), 4 + (c.listed ? 1 : 0));
+        const QByteArray ids = app.read("SOKUDO\\RACEID.txt");
+        EXPECT_EQ(ids.contains("2024062205010101\r\n"), c.listed);
+        EXPECT_FALSE(ids.contains("etc"));
+        for (const QByteArray& id : ids.split('\n')) {
+            if (!id.isEmpty()) {
+                EXPECT_EQ(id.size(), 17) << id.toStdString();
+            }
+        }
+    }
 }

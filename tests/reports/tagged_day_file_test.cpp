@@ -1,9 +1,12 @@
 #include "reports/tagged_day_file.h"
 
 #include "common/errors.h"
+#include "common/file_ops.h"
 #include "common/fixed_text.h"
+#include "common/skip.h"
 #include "prediction/runner_record.h"
 #include "support/day_file_lines.h"
+#include "support/file_size_limit.h"
 #include "support/run_state_fixture.h"
 #include "support/test_support.h"
 
@@ -213,4 +216,50 @@ TEST(TaggedDayFile, CountsComparedAsText) {
     EXPECT_FALSE(rw::textBetween("  ", "00", "49"));
     EXPECT_TRUE(rw::textBetween("49", "00", "49"));
     EXPECT_FALSE(rw::textBetween("5", "00", "49"));
+}
+
+// A day file and its hit table hold the same races: when either cannot be
+// written in a run (the disk is full), both get back what they held before
+// the run, take no more races of it, and the failure names both.
+TEST(TaggedDayFile, ADayFileAndItsHitTableStayAPairWhenAWriteFails) {
+    for (const bool hitTableFails : {false, true}) {
+        SCOPED_TRACE(hitTableFails ? "the hit table fails" : "the day file fails");
+        rwtest::AppFolder app;
+        QDir().mkpath(app.path() + "TEKICHU");
+        const QString day = QStringLiteral("TEKICHU\\20260307060205lupRCM.txt");
+        const QString table = QStringLiteral("TEKICHU\\20260307060205tekichu.txt");
+        app.write(day, "last run's day file\r\n");
+        app.write(table, "last run's hit table\r\n");
+        RunState s = race(1, true);
+        rw::SkipLog log("prediction run");
+        auto block = [&](int lines) {
+            log.step("upload day file", [&] {
+                WriteDayFileBlock(s, kUploadDayFile, [&](TaggedDayFile& f) {
+                    if (f.isNew()) f.hitHead.add({T("head")});
+                    for (int i = 0; i < lines; ++i) {
+                        (hitTableFails ? f.hitLines : f.lines).add({T(QByteArray(100, 'x'))});
+                        (hitTableFails ? f.lines : f.hitLines).add({T("row")});
+                    }
+                });
+            });
+        };
+        {
+            rw::RunJournal run;
+            block(1);  // the first race of the day fits
+            rwtest::LoadFixtureRace(s, 2);
+            {
+                rwtest::FileSizeLimit full(app.read(day).size() + 60);
+                block(3);  // the second does not
+            }
+            EXPECT_EQ(app.read(day), "last run's day file\r\n");
+            EXPECT_EQ(app.read(table), "last run's hit table\r\n");
+            block(1);  // the rest of the day leaves them so
+            EXPECT_EQ(app.read(day), "last run's day file\r\n");
+            EXPECT_EQ(app.read(table), "last run's hit table\r\n");
+        }
+        ASSERT_GE(log.skipped().size(), 1u);
+        const std::string item = log.causes().front().items.front();
+        EXPECT_NE(item.find("TEKICHU/20260307060205lupRCM.txt"), std::string::npos) << item;
+        EXPECT_NE(item.find("TEKICHU/20260307060205tekichu.txt"), std::string::npos) << item;
+    }
 }

@@ -3,6 +3,7 @@
 // Message boxes are answered OK and printed; at the end the menu's status
 // boxes and label are printed, after the text boxes of the other windows
 // that were pressed.
+#include "app/folder_lock.h"
 #include "common/clock.h"
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
@@ -77,7 +78,8 @@ void usage() {
                  "  resident' (seconds; the process's peak memory so far and its memory now, kB) on stderr, and\n"
                  "  at the end 'PeakMemory: kB', for the road benchmark\n"
                  "       raceweek-press --display-check\n"
-                 "  exits 0 when windows can be shown on the display the environment names, 1 otherwise\n");
+                 "  exits 0 when windows can be shown on the display the environment names, 1 otherwise\n"
+                 "  Exit status 3: another program runs on the application folder (nothing was touched).\n");
 }
 
 // Whether a window-showing program would reach a display: Qt tries the
@@ -293,6 +295,12 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     rw::SetProgramFolder(appDir);
+    // One program per application folder: a second one ends here, before
+    // the start-up touches a file.
+    if (!rw::app::TakeFolderLock(rw::GetAppPath())) {
+        std::fprintf(stderr, "raceweek-press: %s\n", rw::app::FolderInUseText(rw::GetAppPath()).toUtf8().constData());
+        return 3;
+    }
     if (today.isValid()) rw::SetToday(today);
     rw::gui::InstallDesktopHandlers(/*interactive=*/false);
     rw::ShellHandlers shell;

@@ -1,0 +1,203 @@
+// The typical Monday week after the road, hostile to its files: a press
+// killed at a random moment and pressed again ends as a clean run; ⑥ on a
+// disk that fills skips, whole and named, each race whose runner file it
+// cannot write.
+#include "common/file_ops.h"
+#include "common/skip.h"
+#include "common/unfinished_runs.h"
+#include "prediction/runner_record.h"
+#include "sample/generator.h"
+#include "support/road_week.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace rw;
+using rwtest::RoadWeek;
+
+namespace {
+
+std::unique_ptr<RoadWeek> road() { return rwtest::PressedRoadWeek(sample::Scale::Typical, sample::Scenario::Monday); }
+
+// The week's files; the log of skipped statements tells of the presses, not
+// the week.
+std::map<QString, QByteArray> weekFiles(const RoadWeek& w) {
+    std::map<QString, QByteArray> files = rwtest::filesUnder(w.path());
+    files.erase(QString::fromUtf16(kSkipLogFile));
+    return files;
+}
+
+// The driver started on `dir` and killed (SIGKILL) once `when` holds (it
+// is asked every few milliseconds); false when it ended before.
+bool pressAndKill(const QString& dir, const QStringList& presses, const std::function<bool()>& when) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"),
+            QStringList{QStringLiteral("--app-dir"), dir} + presses);
+    if (!p.waitForStarted()) return false;
+    while (!when())
+        if (p.waitForFinished(3)) return false;
+    p.kill();
+    p.waitForFinished();
+    return true;
+}
+
+bool pressAndKill(const QString& dir, const QStringList& presses, int ms) {
+    QElapsedTimer t;
+    t.start();
+    return pressAndKill(dir, presses, [&] { return t.elapsed() >= ms; });
+}
+
+// A race's bet-import file name: date, racecourse, race number.
+QString betImportName(const QByteArray& id) {
+    static const QStringList courses = {QStringLiteral("札幌"), QStringLiteral("函館"), QStringLiteral("福島"),
+                                        QStringLiteral("新潟"), QStringLiteral("東京"), QStringLiteral("中山"),
+                                        QStringLiteral("中京"), QStringLiteral("京都"), QStringLiteral("阪神"),
+                                        QStringLiteral("小倉")};
+    const QString race = QString::fromLatin1(id);
+    return race.mid(2, 6) + courses.value(race.mid(8, 2).toInt() - 1) + race.mid(10, 2) + "R.csv";
+}
+
+// The runner, score, sort and bet-import files of a race (a DayKey may
+// begin with a RaceID: the folders tell them apart).
+bool ofRace(const QString& name, const QByteArray& id) {
+    const QString folder = name.section(QLatin1Char('/'), 0, 0), file = name.section(QLatin1Char('/'), 1);
+    if (folder == QLatin1String("RACE") || folder == QLatin1String("KAIME"))
+        return file.startsWith(QString::fromLatin1(id));
+    return file == betImportName(id);
+}
+
+void expectSameFiles(const std::map<QString, QByteArray>& got, const std::map<QString, QByteArray>& want) {
+    for (const auto& [name, bytes] : want) {
+        const auto g = got.find(name);
+        if (g == got.end()) {
+            ADD_FAILURE() << "missing: " << name.toStdString();
+        } else if (g->second != bytes) {
+            ADD_FAILURE() << "differs: " << name.toStdString();
+        }
+    }
+    for (const auto& [name, bytes] : got)
+        if (!want.count(name)) ADD_FAILURE() << "left over: " << name.toStdString();
+}
+
+}  // namespace
+
+TEST(CrashAndRerun, AKilledPressPressedAgainEndsAsACleanRun) {
+    const struct Step {
+        const char* name;
+        QStringList presses;
+        const char* journalled;  // the task a killed run is said as, if any
+    } steps[] = {
+        {"②", {QStringLiteral("Command4")}, nullptr},
+        {"⑤", {QStringLiteral("Command6"), QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")}, nullptr},
+        {"⑥", {QStringLiteral("Command8")}, kPredictionTask},
+        {"過去予想成績", {QStringLiteral("Command11")}, kPastResultsTask},
+        {"万馬券リスト", {QStringLiteral("Command15")}, kHitListTask},
+    };
+    QRandomGenerator random(QRandomGenerator::global()->generate());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto clean = road();
+        QElapsedTimer timer;
+        timer.start();
+        const rwtest::PressResult cleanRun = clean->press(step.presses);
+        const int took = int(timer.elapsed());
+        ASSERT_EQ(cleanRun.exitCode, 0) << cleanRun.err.toStdString();
+        const std::map<QString, QByteArray> want = weekFiles(*clean);
+        for (int kill = 0; kill < 3; ++kill) {
+            const auto w = road();
+            const int ms = 150 + int(random.bounded(std::max(1, took - 150)));
+            SCOPED_TRACE("killed after " + std::to_string(ms) + " ms of " + std::to_string(took));
+            const bool killed = pressAndKill(w->path(), step.presses, ms);
+            const rwtest::PressResult again = w->press(step.presses);
+            ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+            expectSameFiles(weekFiles(*w), want);
+            if (step.journalled && !killed) {
+                EXPECT_FALSE(again.out.contains(QStringLiteral("MsgBox: ") +
+                                                UnfinishedRunText(QString::fromUtf8(step.journalled))));
+            }
+        }
+    }
+}
+
+// After a ⑥ killed on its way the next start says so, before anything else
+// is pressed.
+TEST(CrashAndRerun, TheStartAfterAKilledPredictionRunSaysSo) {
+    const auto w = road();
+    // Killed once the run has noted a hundred files it replaces.
+    const QString record = w->file(QString::fromUtf16(kRunJournalFile));
+    ASSERT_TRUE(pressAndKill(w->path(), {QStringLiteral("Command8")}, [&] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) && f.readAll().count("\nfile\t") >= 100;
+    }));
+    const rwtest::PressResult start = w->press({QStringLiteral("Command11")});
+    ASSERT_EQ(start.exitCode, 0) << start.err.toStdString();
+    const QString said = QStringLiteral("MsgBox: ") + UnfinishedRunText(QString::fromUtf8(kPredictionTask));
+    EXPECT_EQ(start.out.count(said), 2) << start.out.toStdString();  // at the start and at the button
+    for (const auto& [name, bytes] : rwtest::filesUnder(w->path()))
+        EXPECT_FALSE(name.endsWith(QLatin1String(".before")) || name.endsWith(QLatin1String(".new")))
+            << name.toStdString();
+    const rwtest::PressResult sixth = w->press({QStringLiteral("Command8")});
+    ASSERT_EQ(sixth.exitCode, 0);
+    EXPECT_EQ(sixth.out.count(said), 1);  // the start; the run then ends
+    const rwtest::PressResult after = w->press({QStringLiteral("Command11")});
+    EXPECT_FALSE(after.out.contains(said));
+}
+
+// The disk fills in ⑥ so that runner files of more than 12 horses cannot
+// be written, and the biggest race has no runner file yet (as on a new
+// week): every race whose runner file cannot be written is skipped whole,
+// its files keep what they held, no file is emptied, and one line of the
+// log names the races.
+TEST(CrashAndRerun, ARaceWhoseRunnerFileCannotBeWrittenIsSkippedWhole) {
+    const auto w = road();
+    const qint64 limit = qint64(prediction::kRunnerRecordLength) * 12 + 100;
+    QList<QByteArray> big;
+    QByteArray biggest;
+    qint64 biggestSize = 0;
+    for (const QByteArray& id : w->listed()) {
+        const qint64 size = QFileInfo(w->file("RACE/" + QString::fromLatin1(id) + ".dat")).size();
+        if (size > limit && !big.contains(id)) big.append(id);
+        if (size > biggestSize) biggestSize = size, biggest = id;
+    }
+    ASSERT_GE(big.size(), 2);
+    QFile::remove(w->file("RACE/" + QString::fromLatin1(biggest) + ".dat"));
+    const std::map<QString, QByteArray> before = weekFiles(*w);
+
+    const rwtest::PressResult r = w->press({QStringLiteral("Command8")}, limit);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const std::map<QString, QByteArray> after = weekFiles(*w);
+    for (const auto& [name, bytes] : before) {
+        const auto a = after.find(name);
+        ASSERT_TRUE(a != after.end()) << "gone: " << name.toStdString();
+        if (!bytes.isEmpty()) {
+            EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
+        }
+        // A skipped race's own files hold what they held.
+        for (const QByteArray& id : big) {
+            if (ofRace(name, id)) {
+                EXPECT_TRUE(a->second == bytes) << "changed: " << name.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(after.count("RACE/" + QString::fromLatin1(biggest) + ".dat"));
+    const QByteArray log = rwtest::filesUnder(w->path())[QString::fromUtf16(kSkipLogFile)];
+    int lines = 0;
+    for (const QByteArray& line : log.split('\n'))
+        if (line.contains(QString::fromUtf8("出走馬ファイルを書けないため").toUtf8())) {
+            ++lines;
+            EXPECT_TRUE(line.startsWith(QByteArray::number(big.size()) + '\t')) << line.toStdString();
+            EXPECT_TRUE(line.contains(QString::fromUtf8("書き込めません").toUtf8())) << line.toStdString();
+        }
+    EXPECT_EQ(lines, 1) << log.toStdString();
+}
