@@ -51,6 +51,10 @@ void SkipLog::record(std::string_view what, std::string_view why) {
     skipped_.push_back(std::move(line));
 }
 
+void SkipLog::append(const SkipLog& other) {
+    skipped_.insert(skipped_.end(), other.skipped_.begin(), other.skipped_.end());
+}
+
 std::vector<std::pair<std::string, size_t>> SkipLog::distinct() const {
     std::vector<std::pair<std::string, size_t>> out;
     std::unordered_map<std::string_view, size_t> at;

@@ -38,6 +38,8 @@ public:
     }
 
     void record(std::string_view what, std::string_view why);
+    // Another log's messages after this one's, each as it was recorded.
+    void append(const SkipLog& other);
     const std::vector<std::string>& skipped() const { return skipped_; }
     bool empty() const { return skipped_.empty(); }
     const std::string& task() const { return task_; }

@@ -250,4 +250,21 @@ TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_TRUE(contains(err, "day file 4")) << err;
 }
 
+// A part of a press's messages kept aside and added after the rest: each
+// message as it was recorded, a what that holds ": " included.
+TEST(SkipReport, AnAppendedLogKeepsEachMessageAsRecorded) {
+    SkipLog press("compute"), part("compute");
+    press.record("reading KETTONUMTHISWEEKN.dat", "the file does not exist");
+    part.record("horse ab: cd", "registration number \"ab: cd\" is not ten digits");
+    part.record("model files of Siba", "cannot open: denied");
+    press.append(part);
+    press.append(SkipLog("compute"));
+    EXPECT_EQ(press.skipped(), (std::vector<std::string>{
+                                   "reading KETTONUMTHISWEEKN.dat: the file does not exist",
+                                   "horse ab: cd: registration number \"ab: cd\" is not ten digits",
+                                   "model files of Siba: cannot open: denied",
+                               }));
+    EXPECT_EQ(part.skipped().size(), 2u);
+}
+
 }  // namespace
