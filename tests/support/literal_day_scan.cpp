@@ -15,7 +15,8 @@ QString two(int v) { return QString::number(v + 100).right(2); }
 
 }  // namespace
 
-LiteralDayScan literalDayScan(rw::RecordingUi& ui, rw::RecordingUi& hitUi) {
+LiteralDayScan literalDayScan(rw::RecordingUi& ui, rw::RecordingUi& hitUi,
+                              const std::function<bool(const QByteArray& date)>& tried) {
     LiteralDayScan out;
     const QString folder = rw::GetAppPath() + "TEKICHU/";
     // "Is this file there" from the folder's names, read once: a name not
@@ -32,6 +33,7 @@ LiteralDayScan literalDayScan(rw::RecordingUi& ui, rw::RecordingUi& hitUi) {
                 ui.setText("KESF1THISWEEKNZ.Text6", text);
                 hitUi.setText("KESF1THISWEEKNZ.Text6", text);
                 hitUi.processEvents();
+                if (tried && !tried((QString::number(y) + two(m) + two(d)).toLatin1())) continue;
                 for (int c = 1; c <= 10; ++c)
                     for (int k = 1; k <= 7; ++k)
                         for (int n = 1; n <= 12; ++n) {
