@@ -193,7 +193,7 @@ void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog
     bool opened = false;  // whether the pass has put a record into ExRecord
     auto overTheList = [&](ComputeRunFactors* pass) {
         QHash<QByteArray, int> last;  // a horse's last place in the list, when both steps run
-        if (build && pass)
+        if (building && pass)
             for (int k = 0; k < n; ++k)
                 if (isRegistrationNumber(s.WeekList.value(k))) last[s.WeekList.value(k)] = k;
         for (int first = 0; first < n;) {
