@@ -66,7 +66,8 @@ struct LargeWeek : rwbench::SampleWeek {
             }
         }
         run("compute button", [&](UiPort& ui, jv::JvLink&, SkipLog& log) { RunComputeButton(ui, state, log); });
-        run("build", [&](UiPort& ui, jv::JvLink&, SkipLog& log) { BuildExpandedRecords(ui, state, log); });
+        run("build",
+            [&](UiPort& ui, jv::JvLink&, SkipLog& log) { RunExpandedSteps(ui, state, ExpandedSteps::Build, log); });
         QDirIterator it(path(QStringLiteral("UMAGOTOEXTHISWEEKN")), QDir::Files);
         while (it.hasNext()) {
             const QString p = it.next();
@@ -153,7 +154,9 @@ void BM_ComputeRunFactors(benchmark::State& state) {
         rwbench::settle();
         state.ResumeTiming();
         const rwbench::Stopwatch watch;
-        w.run("compute pass", [&](UiPort& ui, jv::JvLink&, SkipLog& log) { ComputeRunFactors(ui, w.state, log); });
+        w.run("compute pass", [&](UiPort& ui, jv::JvLink&, SkipLog& log) {
+            RunExpandedSteps(ui, w.state, ExpandedSteps::Compute, log);
+        });
         const double seconds = watch.elapsed(), passCpu = watch.cpu();
         total += seconds;
         cpu += passCpu;

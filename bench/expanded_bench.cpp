@@ -97,7 +97,7 @@ struct LargeWeek : rwbench::SampleWeek {
             ExpandedState state;
             state.WeekList = horses;
             state.WeekListCount = int(horses.size());
-            BuildExpandedRecords(ui, state, log);
+            RunExpandedSteps(ui, state, ExpandedSteps::Build, log);
         });
     }
     // The horse files as ⑤ leaves them before its build: empty.

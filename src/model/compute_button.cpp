@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace rw::model {
@@ -53,11 +52,7 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
             s.WeekList.append(v);
         if (!emptied) continue;
         emptied->push_back(false);
-        if (!isRegistrationNumber(v)) {
-            log.record("emptying the expanded records of \"" + printable(v) + "\"",
-                       "not a ten-digit registration number; no file is named by it");
-            continue;
-        }
+        if (!NamesHorseFiles(log, "emptying the expanded records of", v)) continue;
         log.step("emptying the expanded records of " + printable(v), [&] {
             // Where nothing stands, creating the file is all there is to do.
             const QString file = ExpandedRecordFile(v);
@@ -116,100 +111,130 @@ private:
     std::size_t mask_ = 0;
 };
 
-// The messages of a part of the press kept aside, added to the press's log
-// where they would stand had the parts run one after another.
-void appendLog(SkipLog& to, const SkipLog& part) { to.append(part); }
+// A horse's file of expanded run records in memory for ⑤'s steps: read
+// once (not at all when it is known to be empty) and written once.
+class HorseFile {
+public:
+    HorseFile(QByteArrayView registrationNo, bool knownEmpty) : path_(ExpandedRecordFile(registrationNo)) {
+        if (!knownEmpty) read_.emplace(path_, kExRecordLength);
+    }
+    QList<QByteArray>& records() { return read_ ? read_->records : records_; }
+    // The records over the file as it was read, or into a file created
+    // anew where it was empty or the build deleted it.
+    void write() {
+        if (read_ && !deleted)
+            read_->writeBack();
+        else if (!records().isEmpty())
+            WriteNewHorseFile(path_, records());
+    }
 
-QByteArray joined(const QList<QByteArray>& records) {
-    QByteArray all;
-    all.reserve(records.size() * kExRecordLength);
-    for (const QByteArray& r : records) all += r;
-    return all;
-}
+    bool deleted = false;  // by the build, which dropped a stale last record
 
-// The builder and the compute pass over the horse list, with the files,
-// the state and the messages of the builder run over every horse and then
-// the pass over every horse: the builder's messages go to `built`, the
-// pass's to `computed`. A horse whose file was emptied by this press and
-// that is listed once is built and computed in one go, its file written
-// once; a horse listed more than once (with every horse listed between its
-// first and last place) is built, then computed, through its file.
-void buildAndCompute(UiPort& ui, ExpandedState& s, const std::vector<bool>& emptied, SkipLog& built,
-                     SkipLog& computed) {
-    std::optional<ExpandedBuilder> builder;
-    built.step("building the expanded records", [&] { builder.emplace(ui, s); });
+private:
+    QString path_;
+    std::optional<RecordImageFile> read_;
+    QList<QByteArray> records_;
+};
+
+std::string buildingWhat(QByteArrayView reg) { return "building the expanded records of " + printable(reg); }
+std::string computingWhat(QByteArrayView reg) { return "horse " + printable(reg); }
+
+}  // namespace
+
+void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log,
+                      const std::vector<bool>& emptied) {
+    const bool building = steps != ExpandedSteps::Compute, computing = steps != ExpandedSteps::Build;
+    // The build's messages and the pass's are kept apart, to stand in the
+    // log as the two loops one after the other give them.
+    SkipLog built(log.task()), computed(log.task());
+    std::optional<BuildExpandedRecords> build;
+    if (building) built.step("building the expanded records", [&] { build.emplace(ui, s); });
     const int n = s.WeekListCount;
+
+    // One horse's build through its file; what it built is written also
+    // when it fails part-way.
     auto buildFile = [&](int k) {
         const QByteArray reg = s.WeekList.value(k);
-        if (!isRegistrationNumber(reg))
-            built.record("building the expanded records of \"" + printable(reg) + "\"",
-                         "not a ten-digit registration number; no file is named by it");
-        else
-            built.step("building the expanded records of " + printable(reg), [&] { builder->buildFile(reg); });
-        builder->horseDone(k + 1, n);
+        if (NamesHorseFiles(built, "building the expanded records of", reg))
+            built.step(buildingWhat(reg), [&] {
+                HorseFile file(reg, false);
+                BuildThenWrite([&] { build->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
+            });
+        build->horseDone(k + 1, n);
     };
-    computed.step("computing the run factors", [&] {
-        RunFactorPass pass(ui, s, computed);
-        auto computeFile = [&](int k) {
-            const QByteArray reg = s.WeekList.value(k);
-            computed.step("horse " + printable(reg), [&] { pass.computeFile(reg); });
-            pass.horseDone(k + 1, n);
-        };
-        auto inOneGo = [&](int k) {
-            const QByteArray reg = s.WeekList.value(k);
-            const std::string buildWhat = "building the expanded records of " + printable(reg);
-            const std::string horseWhat = "horse " + printable(reg);
-            QList<QByteArray> records;
-            built.step(buildWhat, [&] { builder->buildRecords(reg, records); });
-            builder->horseDone(k + 1, n);
-            if (!records.isEmpty()) {
-                const RunFactorPass::Working before = pass.working();
-                SkipLog horse(computed.task());
-                horse.step(horseWhat, [&] { pass.compute(records); });
-                const QString path = ExpandedRecordFile(reg);
-                if (!WriteNewRecords(path, records) && !built.step(buildWhat, [&] {
-                        RecordFile file(path, kExRecordLength);
-                        file.writeRecords(1, joined(records));
-                    })) {
-                    // The builder could not write the file: the pass finds
-                    // it as the builder left it.
-                    pass.restore(before);
-                    horse = SkipLog(computed.task());
-                    horse.step(horseWhat, [&] { pass.computeFile(reg); });
-                }
-                appendLog(computed, horse);
-            }
-            pass.horseDone(k + 1, n);
-        };
+    // One horse's pass through its file, likewise.
+    auto computeFile = [&](ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
+        into.step(computingWhat(reg), [&] {
+            HorseFile file(reg, knownEmpty);
+            BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
+        });
+    };
+    // A horse whose file this press emptied, built and computed in memory
+    // and written once. Should the write fail, the pass finds the file as
+    // the build left it: what it computed from the records is put back and
+    // the horse computed through the file.
+    auto inOneGo = [&](ComputeRunFactors& pass, int k) {
+        const QByteArray reg = s.WeekList.value(k);
+        HorseFile file(reg, true);
+        built.step(buildingWhat(reg), [&] { build->horse(reg, file.records(), file.deleted); });
+        build->horseDone(k + 1, n);
+        if (file.records().isEmpty()) return;
+        const ComputeRunFactors::Working before = pass.working();
+        SkipLog horse(computed.task());
+        horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
+        if (!built.step(buildingWhat(reg), [&] { file.write(); })) {
+            pass.restore(before);
+            horse = SkipLog(computed.task());
+            computeFile(pass, horse, reg, false);
+        }
+        computed.append(horse);
+    };
 
-        QHash<QByteArray, int> last;  // a horse's last place in the list
-        for (int k = 0; k < n; ++k)
-            if (isRegistrationNumber(s.WeekList.value(k))) last[s.WeekList.value(k)] = k;
+    bool opened = false;  // whether the pass has put a record into ExRecord
+    auto overTheList = [&](ComputeRunFactors* pass) {
+        QHash<QByteArray, int> last;  // a horse's last place in the list, when both steps run
+        if (building && pass)
+            for (int k = 0; k < n; ++k)
+                if (isRegistrationNumber(s.WeekList.value(k))) last[s.WeekList.value(k)] = k;
         for (int first = 0; first < n;) {
             int end = first;  // the places that must be built before any of them is computed
             for (int k = first; k <= end; ++k) end = std::max(end, last.value(s.WeekList.value(k), k));
             const bool fresh = end == first && first < int(emptied.size()) && emptied[size_t(first)] &&
                                isRegistrationNumber(s.WeekList.value(first));
-            if (fresh && !builder) {
-                pass.horseDone(first + 1, n);  // its file is empty: nothing to compute
-            } else if (fresh) {
-                inOneGo(first);
+            if (fresh && build && pass) {
+                inOneGo(*pass, first);
+                pass->horseDone(first + 1, n);
             } else {
-                if (builder)
+                if (build)
                     for (int k = first; k <= end; ++k) buildFile(k);
-                for (int k = first; k <= end; ++k) computeFile(k);
+                if (pass)
+                    for (int k = first; k <= end; ++k) {
+                        computeFile(*pass, computed, s.WeekList.value(k), fresh && !build);
+                        pass->horseDone(k + 1, n);
+                    }
             }
             first = end + 1;
         }
-        if (builder && !pass.openedRecord()) {
-            s.ExRecord = builder->record();
-            s.ExRecordNo = builder->recordNo();
+        if (pass) opened = pass->openedRecord();
+    };
+    if (computing) {
+        computed.step("computing the run factors", [&] {
+            ComputeRunFactors pass(ui, s, computed);
+            overTheList(&pass);
+        });
+    } else {
+        overTheList(nullptr);
+    }
+    if (build) {
+        ui.processEvents();
+        if (!opened) {
+            s.ExRecord = build->record();
+            s.ExRecordNo = build->recordNo();
         }
-    });
-    if (builder) ui.processEvents();
+    }
+    log.append(built);
+    log.append(computed);
 }
-
-}  // namespace
 
 qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int recordLength,
                           const QList<QByteArray>& list, int count) {
@@ -254,13 +279,10 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     });
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
 
-    // The builder and the compute pass, one horse at a time; the statistics
+    // The build and the compute pass, one horse at a time; the statistics
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
-    SkipLog built(log.task()), computed(log.task());
-    buildAndCompute(ui, s, emptied, built, computed);
-    appendLog(log, built);
-    appendLog(log, computed);
+    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied);
     s.Stats.clear();
     ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算終了"));
     s.PressRunning = false;

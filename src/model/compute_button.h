@@ -12,7 +12,8 @@
 //     empty (a value that is not ten digits names no file: reported).
 //  6. The horse extract "OPTION1N\KYOSOBATHISWEEK.dat" from "OPTION1N\KYOSOBA.dat".
 //  7. ProgressBar3 to 0 of 100.
-//  8. BuildExpandedRecords.  9. ComputeRunFactors.  10. Text3: "計算終了".
+//  8. BuildExpandedRecords.  9. ComputeRunFactors (both through
+//     RunExpandedSteps, below).  10. Text3: "計算終了".
 // From the bars on, every step that fails is recorded in `log` and the next
 // one runs, so "計算終了" shows in every case.
 //
@@ -34,10 +35,26 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringView>
+#include <vector>
 
 namespace rw::model {
 
 bool RunComputeButton(UiPort& ui, ExpandedState& state, SkipLog& log);
+
+// ⑤'s two steps over the horses of state.WeekList (entries 1 to
+// WeekListCount), BuildExpandedRecords and ComputeRunFactors, one horse at
+// a time: a horse is built and computed in memory and its file written
+// once. Files, state and `log` get what the system's two loops give, every
+// horse built before any is computed: the build's messages come first, the
+// pass's after them; a horse listed again further on is built at each of
+// its places, with every horse between them, before any of them is
+// computed, each through its file. emptied[k] says that entry k's file was
+// emptied by this press and has not been written since, so it is not read.
+// A step left out gives the other alone, over the files as they stand (a
+// build alone ends with ExRecord as the build left it).
+enum class ExpandedSteps { Build, Compute, BuildAndCompute };
+void RunExpandedSteps(UiPort& ui, ExpandedState& state, ExpandedSteps steps, SkipLog& log,
+                      const std::vector<bool>& emptied = {});
 
 // Writes the extract of the first `count` values of `list`; returns the
 // number of records written.

@@ -2,11 +2,9 @@
 
 #include "common/control_names.h"
 #include "common/errors.h"
-#include "common/file_ops.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "model/expanded_record.h"
-#include "model/record_image.h"
 #include "model/categorisers.h"
 #include "model/category_lookup.h"
 #include "model/factor_model.h"
@@ -14,7 +12,6 @@
 #include "model/predicted_speeds.h"
 #include "model/speeds.h"
 
-#include <QFile>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -260,7 +257,7 @@ private:
 
 }  // namespace
 
-struct RunFactorPass::Impl {
+struct ComputeRunFactors::Impl {
     Impl(UiPort& u, ExpandedState& s, SkipLog& log) : ui(u), st(s), models(log) {}
     UiPort& ui;
     ExpandedState& st;
@@ -268,32 +265,25 @@ struct RunFactorPass::Impl {
     IndexedCategories categories;
 };
 
-RunFactorPass::RunFactorPass(UiPort& ui, ExpandedState& st, SkipLog& log) : d_(std::make_unique<Impl>(ui, st, log)) {
+ComputeRunFactors::ComputeRunFactors(UiPort& ui, ExpandedState& st, SkipLog& log)
+    : d_(std::make_unique<Impl>(ui, st, log)) {
     st.Stats.clear();
 }
 
-RunFactorPass::~RunFactorPass() = default;
+ComputeRunFactors::~ComputeRunFactors() = default;
 
-void RunFactorPass::compute(QList<QByteArray>& records) {
+void ComputeRunFactors::horse(QList<QByteArray>& records) {
     if (records.isEmpty()) return;
     opened_ = true;  // the first pass opens a record before anything can fail
     HorsePass(d_->ui, d_->st, d_->models, d_->categories).run(records);
 }
 
-void RunFactorPass::computeFile(QByteArrayView number) {
-    // Read once (created empty when absent), written back once, also when the
-    // pass fails part-way, so that what it computed before stays; only whole
-    // records are rewritten, a part record at the end stays.
-    RecordImageFile file(ExpandedRecordFile(number), kExRecordLength);
-    BuildThenWrite([&] { compute(file.records); }, [&] { file.writeBack(); });
-}
-
-void RunFactorPass::horseDone(int i, int n) {
+void ComputeRunFactors::horseDone(int i, int n) {
     d_->ui.processEvents();
     d_->ui.setProgress(ctl::ExpandedProgressBar3, int(qint64(i) * 100 / n), 100);
 }
 
-RunFactorPass::Working RunFactorPass::working() const {
+ComputeRunFactors::Working ComputeRunFactors::working() const {
     const ExpandedState& s = d_->st;
     return {s.ExRecord,   s.SearchCode, s.ExRecordNo,    s.ItemNo,
             s.CategoryNo, s.FoundIndex, s.SurfaceIndex,
@@ -301,7 +291,7 @@ RunFactorPass::Working RunFactorPass::working() const {
             opened_};
 }
 
-void RunFactorPass::restore(const Working& w) {
+void ComputeRunFactors::restore(const Working& w) {
     ExpandedState& s = d_->st;
     s.ExRecord = w.ExRecord;
     s.SearchCode = w.SearchCode;
@@ -317,16 +307,6 @@ void RunFactorPass::restore(const Working& w) {
     s.PaceSumDirt = w.Sums[4];
     s.PaceSumJump = w.Sums[5];
     opened_ = w.opened;
-}
-
-void ComputeRunFactors(UiPort& ui, ExpandedState& st, SkipLog& log) {
-    RunFactorPass pass(ui, st, log);
-    const int n = st.WeekListCount;
-    for (int i = 1; i <= n; ++i) {
-        const QByteArray number = st.WeekList.value(i - 1);
-        log.step("horse " + printable(number), [&] { pass.computeFile(number); });
-        pass.horseDone(i, n);
-    }
 }
 
 }  // namespace rw::model

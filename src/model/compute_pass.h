@@ -1,9 +1,10 @@
 #pragma once
-// KESTRAVEXPDTHISWEEKNZ: the compute pass, the last step of ⑤.
+// KESTRAVEXPDTHISWEEKNZ: ComputeRunFactors, the compute pass, the last of
+// ⑤'s two steps over the week's horses; ⑤ runs the build and it horse by
+// horse (compute_button.h).
 //
-// ComputeRunFactors: for each horse of state.WeekList (entries 1 to
-// WeekListCount) three passes over its file "UMAGOTOEXTHISWEEKN\" + number +
-// "EX.dat" (an absent file is created empty):
+// For a horse of state.WeekList, three passes over the records of its file
+// "UMAGOTOEXTHISWEEKN\" + number + "EX.dat":
 //   1. the last four records (all when fewer): SpeedTexts(0)-(2) from the
 //      measured speeds, then Category1 to Category30 from the categorisers,
 //      in item order, each seeing the record as rewritten after the item
@@ -27,20 +28,20 @@
 // events are processed after pass 1, after pass 2 and after each horse.
 //
 // How it differs from the system's record-by-record reading, with identical
-// files as the result: each surface's model is read once per call, when
+// files as the result: each surface's model is read once per step, when
 // first needed, into a copy of the pass's own (the window's models, which
 // items 17 and 29 weigh in, never see item 1's substitution); a model file
 // that cannot be read fails every record that needs it, as a re-read would,
 // and is reported once. Categories and statistics are looked up through
-// indexes. Each horse file is read once and written once; state.ExRecord,
-// ExRecordNo, ItemNo, SearchCode, FoundIndex and the surface-aware values
-// change as the system changes them, state.CurrentModel is not used.
+// indexes. The records are the caller's, in memory (a horse file is read
+// once and written once); state.ExRecord, ExRecordNo, ItemNo, SearchCode,
+// FoundIndex and the surface-aware values change as the system changes
+// them, state.CurrentModel is not used.
 //
 // Failures: a failing horse (a speed or categoriser failure, a model file
 // that cannot be read, a field that cannot be read as a number where one
-// is read, a list value that is not ten digits) is abandoned with its
-// records as far as written; the failure is recorded in `log` with the
-// horse's number and the pass goes on with the next horse.
+// is read) is abandoned with its records as far as written; the caller
+// records the failure and goes on with the next horse.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "model/expanded_state.h"
@@ -52,24 +53,20 @@
 
 namespace rw::model {
 
-void ComputeRunFactors(UiPort& ui, ExpandedState& state, SkipLog& log);
-
-// The pass one horse at a time, as ComputeRunFactors runs it; ⑤ also gives
-// it a horse's records straight from the builder. The models, category
-// tables and statistics index of one pass are kept from horse to horse.
-class RunFactorPass {
+// The step one horse at a time. The models, category tables and
+// statistics index of one step are kept from horse to horse.
+class ComputeRunFactors {
 public:
-    // Clears state.Stats: the package's statistics as they are now.
-    RunFactorPass(UiPort& ui, ExpandedState& state, SkipLog& log);
-    ~RunFactorPass();
-    RunFactorPass(const RunFactorPass&) = delete;
-    RunFactorPass& operator=(const RunFactorPass&) = delete;
+    // Clears state.Stats: the package's statistics as they are now. A model
+    // file that cannot be read is reported in `log`, once.
+    ComputeRunFactors(UiPort& ui, ExpandedState& state, SkipLog& log);
+    ~ComputeRunFactors();
+    ComputeRunFactors(const ComputeRunFactors&) = delete;
+    ComputeRunFactors& operator=(const ComputeRunFactors&) = delete;
 
     // The three passes over one horse's records; on a failure `records`
     // hold what was written before it and the failure is thrown.
-    void compute(QList<QByteArray>& records);
-    // The same over the horse's file, read once and written back once.
-    void computeFile(QByteArrayView registrationNo);
+    void horse(QList<QByteArray>& records);
     // After horse i of n: pending events, then ProgressBar3.
     void horseDone(int i, int n);
     // Whether any record has been opened into state.ExRecord.

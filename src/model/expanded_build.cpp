@@ -142,9 +142,9 @@ QByteArray readRecordFile(const QString& path, qsizetype length, qint64* count) 
     return ReadRecordImage(path, length, PartRecord::Dropped, count);
 }
 
-// The race join key (racecourse, year, month-day, race number) into `buf`,
-// to be looked up without a copy.
-QByteArray raceJoinKeyIn(QByteArrayView rec, char (&buf)[12]) {
+// The race join key (racecourse, year, month-day, race number) of an RA or
+// SE image, made in `buf`, so that a lookup needs no copy.
+QByteArrayView raceJoinKey(QByteArrayView rec, char (&buf)[12]) {
     static_assert(jv::head::Racecourse.width + jv::head::Year.width + jv::head::MonthDay.width +
                       jv::head::RaceNumber.width == 12);
     char* p = buf;
@@ -153,17 +153,7 @@ QByteArray raceJoinKeyIn(QByteArrayView rec, char (&buf)[12]) {
         std::memcpy(p, v.data(), size_t(v.size()));
         p += v.size();
     }
-    return QByteArray::fromRawData(buf, p - buf);
-}
-
-QByteArray raceJoinKeyOf(QByteArrayView rec) {
-    QByteArray k;
-    k.reserve(12);
-    k += member(rec, jv::head::Racecourse);
-    k += member(rec, jv::head::Year);
-    k += member(rec, jv::head::MonthDay);
-    k += member(rec, jv::head::RaceNumber);
-    return k;
+    return QByteArrayView(buf, p - buf);
 }
 
 struct JockeyValues {
@@ -172,7 +162,7 @@ struct JockeyValues {
 
 }  // namespace
 
-struct ExpandedBuilder::Tables {
+struct BuildExpandedRecords::Tables {
     QHash<QByteArray, HorseJoin> horses;     // registration number -> last UM row
     QHash<QByteArray, JockeyValues> jockeys; // jockey code -> last KS row
     QHash<QByteArray, RaceJoin> races;       // RaceJoinKey -> last RA row (without jockey values)
@@ -180,7 +170,7 @@ struct ExpandedBuilder::Tables {
 
 namespace {
 
-using Tables = ExpandedBuilder::Tables;
+using Tables = BuildExpandedRecords::Tables;
 
 void loadUmTable(UiPort& ui, Tables& t) {
     qint64 n = 0;
@@ -231,7 +221,8 @@ void loadRaTable(Tables& t) {
         row.RaceItems += member(ra, kRaFirst);
         row.RaceItems += member(ra, kRaSecond);
         row.WeekdayCode = member(ra, kRaWeekday).toByteArray();
-        t.races.insert(raceJoinKeyOf(ra), std::move(row));
+        char key[12];
+        t.races.insert(raceJoinKey(ra, key).toByteArray(), std::move(row));
     }
 }
 
@@ -330,7 +321,8 @@ QByteArray DamFoalOrder(const DamFoalIndex& index, QByteArrayView um) {
     return index.order(member(um, jv::um::DamNumber), member(um, jv::um::RegistrationNumber));
 }
 
-ExpandedBuilder::ExpandedBuilder(UiPort& ui, ExpandedState& s) : ui_(ui), s_(s), t_(std::make_unique<Tables>()) {
+BuildExpandedRecords::BuildExpandedRecords(UiPort& ui, ExpandedState& s)
+    : ui_(ui), s_(s), t_(std::make_unique<Tables>()) {
     // Every build starts as a new window's first one would.
     s.ExRecord = QByteArray(kExRecordLength, '\0');
     s.ExRecordNo = 0;
@@ -342,25 +334,44 @@ ExpandedBuilder::ExpandedBuilder(UiPort& ui, ExpandedState& s) : ui_(ui), s_(s),
     loadRaTable(*t_);
 }
 
-ExpandedBuilder::~ExpandedBuilder() = default;
+BuildExpandedRecords::~BuildExpandedRecords() = default;
 
-QByteArray ExpandedBuilder::readRuns(QByteArrayView reg, qint64* n) {
-    QByteArray runs = readRecordFile(jv::HorseRunFile(reg), kSeLength, n);
-    if (*n > std::numeric_limits<std::int16_t>::max())
-        fail("run file of " + printable(reg) + " holds more runs than a record number can count");
-    return runs;
+namespace {
+
+// A last record older than the one before it (by make date) is dropped as
+// the system drops it: the records kept go to "TEMPORARY", the horse file
+// is deleted, to be created again with them.
+void dropStaleLastRecord(QByteArrayView reg, QList<QByteArray>& records, bool& deleted) {
+    const qsizetype m = records.size();
+    if (m < 2 || !(makeDateOf(records[m - 1]) < makeDateOf(records[m - 2]))) return;
+    RecordFile temp(AppFile(jv::kScratchFile), kExRecordLength);
+    temp.writeRecords(1, joined(records, m - 1));
+    temp.close();
+    const QString path = ExpandedRecordFile(reg);
+    if (QString reason; !RemoveFile(path, &reason)) failFile("delete", path, reason);
+    deleted = true;
+    records.removeLast();
 }
 
-void ExpandedBuilder::assemble(QByteArrayView reg, const QByteArray& runs, qint64 n, QList<QByteArray>& out) {
+}  // namespace
+
+void BuildExpandedRecords::horse(QByteArrayView reg, QList<QByteArray>& records, bool& deleted) {
+    qint64 n = 0;
+    const QByteArray runs = readRecordFile(jv::HorseRunFile(reg), kSeLength, &n);
+    if (n > std::numeric_limits<std::int16_t>::max())
+        fail("run file of " + printable(reg) + " holds more runs than a record number can count");
     const Tables& t = *t_;
     ExpandedState& s = s_;
-    if (auto it = t.horses.constFind(reg.toByteArray()); it != t.horses.cend()) s.HorseJoinValues = *it;
-    out.reserve(n);
+    if (n > 0)
+        if (auto it = t.horses.constFind(reg.toByteArray()); it != t.horses.cend()) s.HorseJoinValues = *it;
+    records.reserve(n);
     for (qint64 k = 1; k <= n; ++k) {
         recordNo_ = std::int16_t(k);
         const QByteArrayView se = QByteArrayView(runs).sliced((k - 1) * kSeLength, kSeLength);
         char key[12];
-        if (auto race = t.races.constFind(raceJoinKeyIn(se, key)); race != t.races.cend()) {
+        const QByteArrayView raceKey = raceJoinKey(se, key);
+        if (auto race = t.races.constFind(QByteArray::fromRawData(raceKey.data(), raceKey.size()));
+            race != t.races.cend()) {
             RaceJoin& v = s.RaceJoinValues;
             v.JockeyBirthDate.clear();
             v.JockeyInvitedArea.clear();
@@ -378,68 +389,15 @@ void ExpandedBuilder::assemble(QByteArrayView reg, const QByteArray& runs, qint6
             v.WeekdayCode = race->WeekdayCode;
         }
         FillExpandedRecord(record_, se, s.HorseJoinValues, s.RaceJoinValues);
-        out.append(record_);
+        if (k <= records.size())
+            records[k - 1] = record_;
+        else
+            records.append(record_);
     }
+    dropStaleLastRecord(reg, records, deleted);
 }
 
-// One horse: its records built in memory, its file written once. On a
-// failure the records already built are written, as a record-by-record
-// writer would have left them, and the failure goes on to the caller.
-void ExpandedBuilder::buildFile(QByteArrayView reg) {
-    const QString exPath = ExpandedRecordFile(reg);
-    RecordFile exFile(exPath, kExRecordLength);
-    qint64 n = 0;
-    const QByteArray runs = readRuns(reg, &n);
-    QList<QByteArray> built;
-    if (n > 0) {
-        assemble(reg, runs, n, built);
-        exFile.writeRecords(1, joined(built, n));
-    }
-    // A stale last record: older than the one before it.
-    const qint64 m = exFile.count();
-    exFile.close();
-    if (m < 2) return;
-    auto recordOf = [&](qint64 r) -> QByteArray {
-        if (r <= n) return built[r - 1];
-        RecordFile f(exPath, kExRecordLength);
-        return f.read(r);
-    };
-    if (!(makeDateOf(recordOf(m)) < makeDateOf(recordOf(m - 1)))) return;
-    QByteArray kept;
-    if (m <= n) {
-        kept = joined(built, m - 1);
-    } else {
-        RecordFile f(exPath, kExRecordLength);
-        kept = f.read(1);
-        for (qint64 r = 2; r <= m - 1; ++r) kept += f.read(r);
-    }
-    RecordFile temp(AppFile(jv::kScratchFile), kExRecordLength);
-    temp.writeRecords(1, kept);
-    temp.close();
-    if (QString reason; !RemoveFile(exPath, &reason)) failFile("delete", exPath, reason);
-    RecordFile again(exPath, kExRecordLength);
-    again.writeRecords(1, kept);
-}
-
-void ExpandedBuilder::buildRecords(QByteArrayView reg, QList<QByteArray>& records) {
-    records.clear();
-    qint64 n = 0;
-    const QByteArray runs = readRuns(reg, &n);
-    if (n == 0) return;
-    assemble(reg, runs, n, records);
-    // The stale last record, as buildFile drops it from a file that held
-    // nothing before: the scratch file gets the records kept, the horse file
-    // (empty on disk) is deleted, to be created again with them.
-    if (n < 2 || !(makeDateOf(records[n - 1]) < makeDateOf(records[n - 2]))) return;
-    RecordFile temp(AppFile(jv::kScratchFile), kExRecordLength);
-    temp.writeRecords(1, joined(records, n - 1));
-    temp.close();
-    const QString exPath = ExpandedRecordFile(reg);
-    if (QString reason; !RemoveFile(exPath, &reason)) failFile("delete", exPath, reason);
-    records.removeLast();
-}
-
-void ExpandedBuilder::horseDone(int h, int count) {
+void BuildExpandedRecords::horseDone(int h, int count) {
     const int value = int(qint64(h) * 100 / count);
     if (value != shown_) {
         ui_.setProgress(ctl::ExpandedProgressBar3, value, 100);
@@ -447,22 +405,10 @@ void ExpandedBuilder::horseDone(int h, int count) {
     }
 }
 
-void BuildExpandedRecords(UiPort& ui, ExpandedState& s, SkipLog& log) {
-    ExpandedBuilder builder(ui, s);
-    const int count = std::min<int>(s.WeekListCount, int(s.WeekList.size()));
-    for (int h = 1; h <= count; ++h) {
-        const QByteArray reg = s.WeekList[h - 1];
-        if (!isRegistrationNumber(reg)) {
-            log.record("building the expanded records of \"" + printable(reg) + "\"",
-                       "not a ten-digit registration number; no file is named by it");
-        } else {
-            log.step("building the expanded records of " + printable(reg), [&] { builder.buildFile(reg); });
-        }
-        builder.horseDone(h, count);
-    }
-    ui.processEvents();
-    s.ExRecord = builder.record();
-    s.ExRecordNo = builder.recordNo();
+void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records) {
+    if (WriteNewRecords(path, records)) return;
+    RecordFile file(path, kExRecordLength);
+    file.writeRecords(1, joined(records, records.size()));
 }
 
 }  // namespace rw::model

@@ -1,9 +1,10 @@
 #pragma once
-// KESTRAVEXPDTHISWEEKNZ: building the expanded run records, the first step
-// of ⑤ after the horse files have been emptied.
+// KESTRAVEXPDTHISWEEKNZ: BuildExpandedRecords, building the expanded run
+// records, the first of ⑤'s two steps over the week's horses; ⑤ runs it
+// and the compute pass horse by horse (compute_button.h).
 //
-// BuildExpandedRecords: for every horse of state.WeekList (1..WeekListCount)
-// one ExpandedRunRecord per run of its run file, joined with
+// For a horse of state.WeekList, one ExpandedRunRecord per run of its run
+// file, joined with
 //   - the horse's UM image of "UMTHISWEEKNNEW.dat" (last matching row wins),
 //   - the run's RA image of "RATHISWEEKNNEW.dat" by RaceJoinKey (racecourse,
 //     year, month-day, race number; last matching row wins),
@@ -19,15 +20,13 @@
 // record file, so a missing input is created empty.
 //
 // The UM, RA and KS tables and the dam-foal list are indexed once per build;
-// each horse's records are assembled in memory and its file written once.
+// each horse's records are assembled in memory, over the records its file
+// holds, for the caller to write once.
 //
 // Screen: Text3 shows the last UM image's number, sire number and sire name;
-// ProgressBar3 runs over the horses; events are processed once at the end.
-// Failures: a list value that is not ten digits, a run file or horse file
-// that cannot be read or written abandons that horse only (records written
-// so far stay) and goes to `log`; an input table that cannot be read ends
-// the build (StepFailure).
-#include "common/skip.h"
+// ProgressBar3 runs over the horses; the caller processes events once at
+// the end. Failures: a run file that cannot be read abandons that horse
+// only; an input table that cannot be read ends the build (StepFailure).
 #include "common/ui_port.h"
 #include "model/expanded_state.h"
 
@@ -40,43 +39,37 @@
 
 namespace rw::model {
 
-void BuildExpandedRecords(UiPort& ui, ExpandedState& state, SkipLog& log);
-
-// The builder one horse at a time. Its record buffer is its own (state's
-// ExRecord is reset at the start and receives the buffer at the end of
-// BuildExpandedRecords), so that ⑤ can compute each horse right after
-// building it without the computed values reaching the next horse's
-// records; the carried join values live in `state`.
-class ExpandedBuilder {
+// The step one horse at a time. Its record buffer is its own (state's
+// ExRecord is reset at the start and receives the buffer at the end of the
+// step), so that ⑤ can compute each horse right after building it without
+// the computed values reaching the next horse's records; the carried join
+// values live in `state`.
+class BuildExpandedRecords {
 public:
     // Resets state's buffer and carried values as a new window's first
     // build, then indexes the tables (StepFailure when one cannot be read).
-    ExpandedBuilder(UiPort& ui, ExpandedState& state);
-    ~ExpandedBuilder();
-    ExpandedBuilder(const ExpandedBuilder&) = delete;
-    ExpandedBuilder& operator=(const ExpandedBuilder&) = delete;
+    BuildExpandedRecords(UiPort& ui, ExpandedState& state);
+    ~BuildExpandedRecords();
+    BuildExpandedRecords(const BuildExpandedRecords&) = delete;
+    BuildExpandedRecords& operator=(const BuildExpandedRecords&) = delete;
 
-    // The horse's file built, as BuildExpandedRecords does for each horse.
-    void buildFile(QByteArrayView registrationNo);
-    // The same for a horse whose file is empty, without writing it:
-    // `records` receives what buildFile would leave in the file, also when a
-    // failure is thrown after the records are built (a stale last record
-    // whose scratch copy or deletion failed). A stale last record is dropped
-    // as buildFile drops it: the scratch file is written and the horse file
-    // deleted, for the caller to create with the records.
-    void buildRecords(QByteArrayView registrationNo, QList<QByteArray>& records);
+    // One horse: run k's record put over `records` [k - 1] (the records
+    // its file holds, none when ⑤ has emptied it), then a stale last record
+    // dropped: "TEMPORARY" gets the records kept, the horse file is deleted
+    // and `deleted` set, for the caller to create it again with `records`.
+    // On a failure `records` hold what a record-by-record build would have
+    // left in the file, and the failure is thrown.
+    void horse(QByteArrayView registrationNo, QList<QByteArray>& records, bool& deleted);
     // ProgressBar3 after horse h of count, when its value changes.
     void horseDone(int h, int count);
 
+    // The record buffer and its number as the last horse left them.
     const QByteArray& record() const { return record_; }
     std::int16_t recordNo() const { return recordNo_; }
 
     struct Tables;
 
 private:
-    QByteArray readRuns(QByteArrayView registrationNo, qint64* n);
-    void assemble(QByteArrayView registrationNo, const QByteArray& runs, qint64 n, QList<QByteArray>& out);
-
     UiPort& ui_;
     ExpandedState& s_;
     std::unique_ptr<Tables> t_;
@@ -84,6 +77,11 @@ private:
     std::int16_t recordNo_ = 0;
     int shown_ = -1;
 };
+
+// Writes `records` into a horse file that is empty or missing (⑤ emptied
+// it, or the build deleted it): in one write where it can, else through the
+// ordinary opening, which gives the reason (StepFailure).
+void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records);
 
 // "OPTION1N\HNSKOPTION1N.dat" indexed: the first record of every dam.
 class DamFoalIndex {

@@ -9,4 +9,11 @@ QString ExpandedRecordFile(QByteArrayView registrationNumber) {
     return AppFile(inFolder(kExFolder, checkedRegistrationNumber(registrationNumber) + QString::fromUtf16(kExFileEnding)));
 }
 
+bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value) {
+    if (isRegistrationNumber(value)) return true;
+    log.record(std::string(doing) + " \"" + printable(value) + "\"",
+               "not a ten-digit registration number; no file is named by it");
+    return false;
+}
+
 }  // namespace rw::model

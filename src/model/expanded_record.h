@@ -6,6 +6,7 @@
 // The text members stay code page 932 bytes; the weight and result blocks
 // are little-endian Singles.
 #include "common/layout_table.h"
+#include "common/skip.h"
 #include "jvdata/store_files.h"
 
 #include <QByteArrayView>
@@ -344,5 +345,10 @@ QString ExpandedRecordFile(QByteArrayView registrationNumber);
 // The ending of a horse's file name, after its registration number; the
 // viewer shows it after the number and reads the number back from it.
 inline constexpr char16_t kExFileEnding[] = u"EX.dat";
+
+// Whether a value of the horse list names a horse's files (ten digits);
+// when it does not, `log` says so for what was to be done with it
+// ("fixing", "building the expanded records of" …).
+bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value);
 
 }  // namespace rw::model

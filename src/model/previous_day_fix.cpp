@@ -13,6 +13,7 @@
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
 #include "jvdata/structure.h"
+#include "model/expanded_record.h"
 
 #include <QFile>
 #include <QSet>
@@ -54,10 +55,7 @@ void FixPreviousDayEntries(ExpandedState& s, SkipLog& log) {
     if (!QFile::exists(listPath)) failFile("open", listPath, QStringLiteral("the file does not exist"));
     s.FixHorseList = readValues(listPath);
     for (const QByteArray& reg : std::as_const(s.FixHorseList)) {
-        if (!isRegistrationNumber(reg)) {
-            log.record("fixing \"" + printable(reg) + "\"", "not a ten-digit registration number; no file is named by it");
-            continue;
-        }
+        if (!NamesHorseFiles(log, "fixing", reg)) continue;
         RecordFile runs(jv::HorseRunFile(reg), kSeLength);
         const qint64 c = runs.count();
         if (c == 0) continue;

@@ -30,6 +30,11 @@ std::function<bool(const QString&)>& listingHook() {
     return hook;
 }
 
+std::function<bool(const ScanDate&)>& probeHook() {
+    static std::function<bool(const ScanDate&)> hook;
+    return hook;
+}
+
 fs::path nativePath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
 bool sameIgnoringCase(QByteArrayView a, QByteArrayView b) {
@@ -144,6 +149,7 @@ void DayFinder::probeAll() {
     QByteArray name(jv::kDayKeyLength, '0');
     name += suffix;
     for (const ScanDate& d : ScanDates()) {
+        if (probeHook() && !probeHook()(d)) continue;
         std::memcpy(name.data(), d.date.constData(), jv::kRaceDateLength);
         for (int c = 1; c <= 10; ++c)
             for (int m = 1; m <= 7; ++m)
@@ -170,6 +176,8 @@ void DayFinder::probeAll() {
 }
 
 void SetDayListingHook(std::function<bool(const QString& folder)> refuse) { listingHook() = std::move(refuse); }
+
+void SetDayProbeHook(std::function<bool(const ScanDate& date)> tried) { probeHook() = std::move(tried); }
 
 void ForEachScanDate(const DayFinder& finder,
                      const std::function<void(const ScanDate&, const QList<QByteArray>& keys)>& onDate) {

@@ -81,6 +81,11 @@ private:
 // the real listing.
 void SetDayListingHook(std::function<bool(const QString& folder)> refuse);
 
+// Makes a folder that is probed try only the dates `tried` accepts (tests:
+// every date costs 840 look-ups a finder, the whole range millions); the
+// other dates find nothing. Empty restores every date.
+void SetDayProbeHook(std::function<bool(const ScanDate& date)> tried);
+
 // Walks the dates in the windows' order; for each date calls `onDate` with
 // the date and its candidate keys (possibly none).
 void ForEachScanDate(const DayFinder& finder,

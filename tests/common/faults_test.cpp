@@ -375,4 +375,27 @@ TEST(SkipReport, TwentyPressesWithOneFaultAndABoundedLog) {
     EXPECT_TRUE(list.endsWith("\t" + QString::fromUtf8("ほか %1 種の原因").arg(200 - kSkipLogCauses).toUtf8() + "\n"));
 }
 
+// A part of a press's messages kept aside and added after the rest: each
+// message as it was recorded, a what that holds ": " included.
+TEST(SkipReport, AnAppendedLogKeepsEachMessageAsRecorded) {
+    SkipLog press("compute"), part("compute");
+    press.record("reading KETTONUMTHISWEEKN.dat", "the file does not exist");
+    part.record("horse ab: cd", "registration number \"ab: cd\" is not ten digits");
+    part.record("model files of Siba", "cannot open: denied");
+    press.append(part);
+    press.append(SkipLog("compute"));
+    EXPECT_EQ(press.skipped(), (std::vector<std::string>{
+                                   "reading KETTONUMTHISWEEKN.dat: the file does not exist",
+                                   "horse ab: cd: registration number \"ab: cd\" is not ten digits",
+                                   "model files of Siba: cannot open: denied",
+                               }));
+    EXPECT_EQ(part.skipped().size(), 2u);
+    // The cause and the statement stay apart: the ": " inside the
+    // statement does not move its tail into the cause.
+    const std::vector<SkipLog::Cause> causes = press.causes();
+    ASSERT_EQ(causes.size(), 3u);
+    EXPECT_EQ(causes[1].text, "registration number \"ab: cd\" is not ten digits");
+    EXPECT_EQ(causes[1].items, std::vector<std::string>{"horse ab: cd"});
+}
+
 }  // namespace

@@ -149,6 +149,24 @@ TEST_F(ComputeButton, BuildMessagesComeBeforeComputeMessages) {
     EXPECT_EQ(exFile("2019100003").size(), 2603);
 }
 
+// The messages of a list value that holds ": " stand where the build and
+// the pass put them, each as it was said.
+TEST_F(ComputeButton, AValueHoldingAColonIsNamedWhereItsStepsStand) {
+    dams("");
+    horses("\"2019100001\",\"ab: cd\",\"2019100002\"\r\n");
+    app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100001.dat"),
+              RecordBuilder(Kind::SE).raceKey("2024120705040101").set(jv::se::RegistrationNumber, "2019100001"));
+    QDir().mkpath(app.file(QStringLiteral("UMAGOTOTHISWEEKN\\2019100002.dat")));  // cannot be built
+    ASSERT_TRUE(press());
+    const std::string notANumber = "not a ten-digit registration number; no file is named by it";
+    ASSERT_EQ(skipped.size(), 4u);
+    EXPECT_EQ(skipped[0], "emptying the expanded records of \"ab: cd\": " + notANumber);
+    EXPECT_EQ(skipped[1], "building the expanded records of \"ab: cd\": " + notANumber);
+    EXPECT_EQ(skipped[2].rfind("building the expanded records of 2019100002: ", 0), 0u) << skipped[2];
+    EXPECT_EQ(skipped[3], "horse ab: cd: registration number \"ab: cd\" is not 10 digits; no file is named by it");
+    EXPECT_EQ(exFile("2019100001").size(), 2603);
+}
+
 // A stale last record whose horse file cannot be deleted stays, and the
 // horse is computed with it, as a file written by the builder and then read
 // by the pass would be.

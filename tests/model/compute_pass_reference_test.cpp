@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "support/recording_ui.h"
+#include "model/compute_button.h"
 #include "model/compute_pass.h"
 #include "model/expanded_record.h"
 #include "model/item_rules.h"
@@ -52,7 +53,7 @@ TEST(ComputePassReference, FilesEqualTheStepByStepReading) {
             ExpandedState st = windowWith(list);
             rw::RecordingUi ui;
             rw::SkipLog log("codes");
-            ComputeRunFactors(ui, st, log);
+            RunExpandedSteps(ui, st, ExpandedSteps::Compute, log);
         }
         rwtest::writeModelFromCodes(rng, list);
         auto start = week;
@@ -71,7 +72,7 @@ TEST(ComputePassReference, FilesEqualTheStepByStepReading) {
         ExpandedState st = windowWith(list);
         rw::RecordingUi ui;
         rw::SkipLog log("compute");
-        ComputeRunFactors(ui, st, log);
+        RunExpandedSteps(ui, st, ExpandedSteps::Compute, log);
         const auto actual = rwtest::snapshotApp();
 
         ASSERT_EQ(actual.size(), expected.size()) << "seed " << seed;

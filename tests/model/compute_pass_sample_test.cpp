@@ -199,12 +199,12 @@ TEST_F(ComputePassSampleWeek, ASecondPassOnAFreshCopyWritesTheSameFiles) {
     const auto computed = horseFiles();
     RecordingUi ui;
     SkipLog log("rebuild");
-    BuildExpandedRecords(ui, *state, log);
+    RunExpandedSteps(ui, *state, ExpandedSteps::Build, log);
     const auto built = horseFiles();
-    ComputeRunFactors(ui, *state, log);
+    RunExpandedSteps(ui, *state, ExpandedSteps::Compute, log);
     EXPECT_TRUE(horseFiles() == computed);
     for (const auto& [p, bytes] : built) rwtest::writeFile(p, bytes);
-    ComputeRunFactors(ui, *state, log);
+    RunExpandedSteps(ui, *state, ExpandedSteps::Compute, log);
     EXPECT_TRUE(horseFiles() == computed);
     EXPECT_TRUE(log.empty());
 }

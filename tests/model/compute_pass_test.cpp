@@ -7,6 +7,7 @@
 #include "common/record_file.h"
 #include "ex_fixture.h"
 #include "item_fixture.h"
+#include "model/compute_button.h"
 #include "model/compute_pass.h"
 #include "model/package_files.h"
 #include "model/predicted_speeds.h"
@@ -95,7 +96,7 @@ protected:
         for (auto [m, s] : {std::pair{&st.TurfModel, Surface::Turf}, std::pair{&st.DirtModel, Surface::Dirt},
                             std::pair{&st.JumpModel, Surface::Jump}})
             LoadFactorModel(s, *m);
-        ComputeRunFactors(ui, st, log);
+        RunExpandedSteps(ui, st, ExpandedSteps::Compute, log);
     }
 
     rwtest::AppFolder app;
@@ -399,7 +400,7 @@ TEST_F(ComputePass, ProgressPerRecordAndPerHorseWithEventsBetweenPasses) {
     for (auto [m, s] : {std::pair{&st.TurfModel, Surface::Turf}, std::pair{&st.DirtModel, Surface::Dirt},
                         std::pair{&st.JumpModel, Surface::Jump}})
         LoadFactorModel(s, *m);
-    ComputeRunFactors(progress, st, log);
+    RunExpandedSteps(progress, st, ExpandedSteps::Compute, log);
     EXPECT_EQ(progress.steps, QStringList({"ProgressBar4=66", "ProgressBar4=100", "events", "events", "events",
                                            "ProgressBar3=50", "events", "ProgressBar3=100"}));
 }

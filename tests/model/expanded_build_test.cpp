@@ -3,6 +3,7 @@
 #include "common/kestrav_path.h"
 #include "support/recording_ui.h"
 #include "jvdata/store_files.h"
+#include "model/compute_button.h"
 #include "model/expanded_build.h"
 #include "model/package_files.h"
 #include "support/literal_expanded.h"
@@ -64,7 +65,7 @@ protected:
     void build(QList<QByteArray> list) {
         state.WeekList = list;
         state.WeekListCount = int(list.size());
-        BuildExpandedRecords(ui, state, log);
+        RunExpandedSteps(ui, state, ExpandedSteps::Build, log);
     }
     static QByteArray m(const QByteArray& rec, Field f) { return rec.mid(f.offset(), f.width); }
 
@@ -261,7 +262,7 @@ TEST(BuildExpandedLiteral, IndexedBuildEqualsThePlainScansOnRandomWeeks) {
         SkipLog log("build");
         state.WeekList = week.horseList;
         state.WeekListCount = int(week.horseList.size());
-        BuildExpandedRecords(ui, state, log);
+        RunExpandedSteps(ui, state, ExpandedSteps::Build, log);
         const auto got = rwtest::snapshotApp();
 
         ASSERT_EQ(got.size(), expected.size());

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace rwtest {
 
@@ -18,7 +19,10 @@ struct LiteralDayScan {
 
 // Runs both loops over "TEKICHU" of the current application folder,
 // writing the search texts into `ui` (the hit list's loop also turns events
-// once per date, into `hitUi`).
-LiteralDayScan literalDayScan(rw::RecordingUi& ui, rw::RecordingUi& hitUi);
+// once per date, into `hitUi`). Names are tried on the dates (YYYYMMDD)
+// `tried` accepts, every date when it is empty; the texts and events are
+// those of every date.
+LiteralDayScan literalDayScan(rw::RecordingUi& ui, rw::RecordingUi& hitUi,
+                              const std::function<bool(const QByteArray& date)>& tried = {});
 
 }  // namespace rwtest

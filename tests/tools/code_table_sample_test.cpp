@@ -1,5 +1,6 @@
 // The sample installation's code table names every code of the generated
-// records that the system looks up.
+// records that the system looks up (on the typical sample week: end-to-end
+// by its file name).
 #include "common/kestrav_path.h"
 #include "jvdata/records.h"
 #include "prediction/code_table.h"

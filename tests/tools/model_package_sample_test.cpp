@@ -1,7 +1,8 @@
 // The sample package's factor model: the 16 files read back through the
 // system's reader, item 1's years and samples, codes at their widths, and
 // the codes that the simple items give on the week's records found in the
-// lists (item 2 through its "6" retry for the racecourse left out).
+// lists (item 2 through its "6" retry for the racecourse left out). Each
+// test generates the typical sample week: end-to-end by its file name.
 #include "common/kestrav_path.h"
 #include "common/text_file.h"
 #include "jvdata/records.h"
