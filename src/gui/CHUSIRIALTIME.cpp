@@ -17,7 +17,7 @@ CHUSIRIALTIME::CHUSIRIALTIME() {
     addTextBox(this, layout, "Text1", "");
     auto* command1 = addButton(this, layout, "Command1", "触れないで");
     resize(620, 110);
-    connect(command1, &QPushButton::clicked, this, &CHUSIRIALTIME::Command1_Click);
+    onPress(command1, this, &CHUSIRIALTIME::Command1_Click);
 }
 
 void CHUSIRIALTIME::Form_Load() {

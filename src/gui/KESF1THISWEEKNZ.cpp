@@ -63,7 +63,7 @@ KESF1THISWEEKNZ* KESF1THISWEEKNZ::instance() { return theMenu; }
 
 QPushButton* KESF1THISWEEKNZ::button(const char* name, const char* caption, Handler handler) {
     QPushButton* b = addButton(this, nullptr, name, caption);
-    if (handler) connect(b, &QPushButton::clicked, this, handler);
+    if (handler) onPress(b, this, handler);
     return b;
 }
 

@@ -49,9 +49,9 @@ KESTRAVEXPDTHISWEEKNZ::KESTRAVEXPDTHISWEEKNZ() {
     addLabel(this, layout, "Label1", "");
     auto* command2 = addButton(this, layout, "Command2", "拡大構造体処理終了");
     resize(520, 420);
-    connect(command3, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command3_Click);
-    connect(command1, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command1_Click);
-    connect(command2, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command2_Click);
+    onPress(command3, this, &KESTRAVEXPDTHISWEEKNZ::Command3_Click);
+    onPress(command1, this, &KESTRAVEXPDTHISWEEKNZ::Command1_Click);
+    onPress(command2, this, &KESTRAVEXPDTHISWEEKNZ::Command2_Click);
 }
 
 void KESTRAVEXPDTHISWEEKNZ::Form_Load() {

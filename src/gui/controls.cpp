@@ -1,8 +1,18 @@
 #include "gui/controls.h"
 
 #include "gui/gui_ui.h"
+#include "gui/repaint_throttle.h"
 
 namespace rw::gui {
+
+void PressEnded() { Ui().repaints().flush(); }
+
+void onPress(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, context, [handler = std::move(handler)] {
+        handler();
+        PressEnded();
+    });
+}
 
 QPushButton* addButton(QWidget* window, QLayout* layout, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), window);

@@ -3,12 +3,26 @@
 // layout; and the JV-Link settings press several windows share.
 #include "jvdata/jvlink.h"
 
+#include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace rw::gui {
+
+// The end of a press: every status control shows its last value now, so a
+// step's end message is never left waiting behind the repaint throttle.
+void PressEnded();
+
+// A press of `button` runs `handler`, then PressEnded.
+void onPress(QAbstractButton* button, QObject* context, std::function<void()> handler);
+template <class W>
+void onPress(QAbstractButton* button, W* window, void (W::*handler)()) {
+    onPress(button, window, [window, handler] { (window->*handler)(); });
+}
 
 // A button named `name` with its caption (UTF-8), added to `layout`.
 QPushButton* addButton(QWidget* window, QLayout* layout, const char* name, const char* caption);

@@ -329,6 +329,7 @@ int main(int argc, char** argv) {
             status = 2;
             break;
         }
+        rw::gui::Ui().repaints().flush();  // a step ends as a press does
         app.processEvents();
         if (stepTimes) {
             const double elapsed = elapsedSeconds() - t0, processor = processorSeconds() - c0;
