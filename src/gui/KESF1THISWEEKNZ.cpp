@@ -214,7 +214,8 @@ void KESF1THISWEEKNZ::Command4_Click() {
 
 void KESF1THISWEEKNZ::Command8_Click() {
     // A run still in its event turns: refused before ZansaFlag changes under it.
-    if (jv::WeeklyStoreGuard::busy()) return jv::SayPressRefused(Ui(), ctl::MenuText5, "prediction");
+    if (jv::WeeklyStoreGuard::busy())
+        return jv::SayPressRefused(Ui(), ctl::MenuText5, QStringLiteral("⑥"), "prediction");
     ZansaFlag = option1() ? 0 : 1;
     app::PredictionButton(Ui(), [] { YOSOKEKKATHISWEEKNZ::open(); });
     setOption1(false);

@@ -108,7 +108,7 @@ void FixPreviousDayRaces(UiPort& ui, ExpandedState& s) {
 bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText1, "previous-day fix");
+        jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), "previous-day fix");
         return false;
     }
     SkipLog skipped("previous-day fix");

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
@@ -40,8 +41,9 @@ void writeModels(const rwtest::AppFolder& app, int categories) {
 }
 
 QString boxText(QWidget* window, const char* control) {
-    auto* e = window->findChild<QLineEdit*>(QLatin1String(control));
-    return e ? e->text() : QStringLiteral("<none>");
+    if (auto* e = window->findChild<QPlainTextEdit*>(QLatin1String(control))) return e->toPlainText();
+    if (auto* e = window->findChild<QLineEdit*>(QLatin1String(control))) return e->text();
+    return QStringLiteral("<none>");
 }
 class ExpandedWindow : public ::testing::Test {
 protected:
@@ -113,6 +115,23 @@ TEST_F(ExpandedWindow, AWindowOpensWhenItsModelFilesFail) {
     EXPECT_NE(err.find("QA1SibaTotalData201401N2018.dat: missing"), std::string::npos);
     EXPECT_NE(err.find("QA1ShogTotalData201401N2018.dat: missing"), std::string::npos);
     EXPECT_NE(err.find("QA1DirtTotalData201401N2018.dat: not a regular file"), std::string::npos) << err;
+    closeWindow(w);
+}
+
+// ⑤⑤: the second press is refused, and when ⑤ ends its box still says so.
+TEST_F(ExpandedWindow, ASecondComputePressIsStillSeenRefusedWhenTheFirstEnds) {
+    writeModels(app, 1);
+    QPointer<KESTRAVEXPDTHISWEEKNZ> w = KESTRAVEXPDTHISWEEKNZ::open();
+    bool pressed = false;
+    QTimer::singleShot(0, w, [&] {
+        pressed = true;
+        testing::internal::CaptureStderr();
+        press(w, "Command1");
+        testing::internal::GetCapturedStderr();
+    });
+    press(w, "Command1");
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(boxText(w, "Text3"), QString::fromUtf8("計算終了（実行中に押された⑤は受け付けませんでした）"));
     closeWindow(w);
 }
 

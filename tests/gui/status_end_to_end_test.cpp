@@ -3,12 +3,14 @@
 // (the expanded-records window's two bars and its box) and ⑥ (the menu's
 // Text5) every status control is drawn at every turn of the event loop,
 // showing what it was given, and when the step has ended each shows its
-// last value.
+// last value. A second press of a running step (②②, ⑥⑥) is refused, and
+// once the step has ended its box still says so.
 #include "common/kestrav_path.h"
 #include "gui/KESF1THISWEEKNZ.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
+#include "jvdata/structure.h"
 #include "support/road_week.h"
 #include "support/window_press.h"
 
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -170,6 +173,20 @@ protected:
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
+    // Presses `control` of `window` once, at the first event turn of a
+    // running step (the weekly store busy).
+    static void pressOnceWhileBusy(QWidget* window, const char* control, bool& pressed) {
+        auto* timer = new QTimer(window);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, window, [=, &pressed] {
+            if (pressed || !jv::WeeklyStoreGuard::busy()) return;
+            pressed = true;
+            timer->stop();
+            rwtest::press(window, control);
+        });
+        timer->start();
+    }
+
     // When RACEWEEK_SCREEN_SHOTS names a folder, the whole screen is saved
     // there as `name` (a look at what the user sees during a step).
     static void screenShot(QWidget* anyWindow, const char* name) {
@@ -237,6 +254,41 @@ TEST_F(StatusEndToEnd, EveryStatusControlIsDrawnAtEveryTurnOfFiveAndSixAndShowsI
     rwtest::closeWindow(Ui().findWindow(QStringLiteral("YOSOKEKKATHISWEEKNZ")));
     settle();
     EXPECT_TRUE(TurnWatch::onScreen(text5)) << "the end message on the screen";
+}
+
+TEST_F(StatusEndToEnd, ASecondPressOfSixWhileItRunsIsStillSeenRefusedWhenItEnds) {
+    QWidget* text5 = menuBox("Text5");
+    TurnWatch watch;
+    watch.watch(text5);
+    bool pressed = false;
+    pressOnceWhileBusy(menu.get(), "Command8", pressed);
+    rwtest::press(menu.get(), "Command8");
+    settle();
+    ASSERT_TRUE(pressed);
+    const QString ended = QStringLiteral("予想･結果終了（実行中に押された⑥は受け付けませんでした）");
+    EXPECT_EQ(TurnWatch::valueOf(text5), ended);
+    EXPECT_EQ(watch.lastPainted(text5), ended);
+    // One prediction window: the second press opened none.
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += w->objectName() == QLatin1String("YOSOKEKKATHISWEEKNZ");
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(StatusEndToEnd, ASecondPressOfTwoWhileItRunsIsStillSeenRefusedWhenItEnds) {
+    QWidget* text4 = menuBox("Text4");
+    TurnWatch watch;
+    watch.watch(text4);
+    bool pressed = false;
+    pressOnceWhileBusy(menu.get(), "Command4", pressed);
+    rwtest::press(menu.get(), "Command4");
+    settle();
+    ASSERT_TRUE(pressed);
+    const QString text = TurnWatch::valueOf(text4);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("構造体処理終了 "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("（実行中に押された②は受け付けませんでした）"))) << text.toStdString();
+    EXPECT_EQ(watch.lastPainted(text4), text);
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
