@@ -28,7 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +67,7 @@ QPushButton* KESF1THISWEEKNZ::button(const char* name, const char* caption, Hand
     return b;
 }
 
-QLineEdit* KESF1THISWEEKNZ::statusBox(const char* name) { return addTextBox(this, nullptr, name); }
+QPlainTextEdit* KESF1THISWEEKNZ::statusBox(const char* name) { return addStatusBox(this, nullptr, name); }
 
 KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     theMenu = this;

@@ -21,7 +21,7 @@ KESFOTHISWEEKNZ::KESFOTHISWEEKNZ() {
     auto* command1 = addButton(this, layout, "Command1", "設定ＯＤＤＳ");
     auto* command2 = addButton(this, layout, "Command2", "今週のオッズ");
     auto* command3 = addButton(this, layout, "Command3", "今週の3連単");
-    addTextBox(this, layout, "Text1");
+    addStatusBox(this, layout, "Text1");
     resize(360, 180);
     onPress(command1, this, [this] { ShowJvLinkSettings(*JVLink1); });
     onPress(command2, this, &KESFOTHISWEEKNZ::Command2_Click);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -28,6 +29,15 @@ void onPress(QAbstractButton* button, W* window, void (W::*handler)()) {
 QPushButton* addButton(QWidget* window, QLayout* layout, const char* name, const char* caption);
 // A text box named `name` showing its initial text (its own name unless given).
 QLineEdit* addTextBox(QWidget* window, QLayout* layout, const char* name, const char* initial = nullptr);
+// A status box named `name` (initially its own name), into which the system
+// writes its start, progress and end messages: read-only, in BoxFont, its
+// text wrapped over `lines` lines, as tall as they are, so that a message
+// reads whole without the window moving anything when it changes.
+QPlainTextEdit* addStatusBox(QWidget* window, QLayout* layout, const char* name, int lines = 2);
+// A status box's document margin, and the pixels of its viewport's height
+// that do not hold text.
+inline constexpr int kStatusBoxMargin = 2;
+int StatusBoxSpare();
 
 // Names the window, gives it its caption and registers it with the screen
 // port, so that core code reaches its controls.

@@ -1,7 +1,7 @@
 // The grid control, the tab control and the list box's Click on the
 // offscreen platform: fixed cells stay when scrolled, cell colours show in
-// the picture, long texts are clipped, captions wrap within their cell's
-// height, clicks on normal and fixed cells, a re-click on the selected list
+// the picture, a word longer than its cell is clipped, texts wrap within
+// their cell's height, clicks on normal and fixed cells, a re-click on the selected list
 // item runs the handler again.
 #include "gui/controls/control_print.h"
 #include "gui/controls/grid_view.h"
@@ -106,9 +106,9 @@ TEST(GridView, LongTextsAreClippedNotElidedOrWrapped) {
     EXPECT_EQ(m.text(1, 1).size(), 60);
 }
 
-TEST(GridView, CaptionsWrapWithinTheirCellsHeight) {
+TEST(GridView, TextsWrapWithinTheirCellsHeight) {
     // A caption row two lines tall over a row label one line tall and a
-    // normal cell two lines tall.
+    // normal cell two lines tall: a text wider than its cell wraps in both.
     GridModel m(3, 2, 1, 1);
     GridView view(nullptr, &m);
     view.resize(500, 200);
@@ -139,13 +139,14 @@ TEST(GridView, CaptionsWrapWithinTheirCellsHeight) {
                 }
         return first < 0 ? 0 : last - first + 1;
     };
-    // The normal cell's one line against the caption's two.
-    const int oneLine = inkHeight(2, 1);
-    EXPECT_GT(oneLine, 0);
-    EXPECT_GT(inkHeight(0, 0), oneLine + oneLine / 4) << "the caption goes on in a second line";
     // A label in a cell of one line stays one line, not two halves.
-    EXPECT_GT(inkHeight(1, 0), 0);
-    EXPECT_LE(inkHeight(1, 0), view.fontMetrics().height());
+    const int oneLine = inkHeight(1, 0);
+    EXPECT_GT(oneLine, 0);
+    EXPECT_LE(oneLine, view.fontMetrics().height());
+    // The caption and the normal cell go on in a second line, whole.
+    EXPECT_GT(inkHeight(0, 0), oneLine + oneLine / 4) << "the caption goes on in a second line";
+    EXPECT_GT(inkHeight(2, 1), oneLine + oneLine / 4) << "the normal cell goes on in a second line";
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {2, 1}}) EXPECT_TRUE(view.showsWhole(r, c)) << r << "," << c;
 }
 
 TEST(GridView, ClicksOnNormalAndFixedCells) {
