@@ -243,3 +243,39 @@ TEST(GlyphCheck, FindsTheMissingGlyphBox) {
     // A private-use character no font here draws.
     EXPECT_TRUE(drawsMissingGlyph(font, QStringLiteral("a\uE000b")));
 }
+
+// A cell that has only a background of its own (the blue behind ranks and
+// popularities, the 走破 legend) draws its text in white, where black would
+// hardly read; on yellow, cyan, green, magenta or red it stays black; a text
+// colour of the cell's own is kept.
+TEST(GridView, TextOnACellsOwnBackgroundReads) {
+    GridModel m(2, 9, 1, 1);
+    m.setCurrent(1, 8);  // the current cell's frame away from the texts
+    GridView view(nullptr, &m);
+    view.resize(700, 120);
+    view.show();
+    const std::uint32_t backs[] = {0x0000FF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000};
+    for (int c = 1; c <= 6; ++c) {
+        m.setText(1, c, QStringLiteral("■■"));
+        m.setBack(1, c, GridColor::rgb(backs[c - 1]));
+    }
+    m.setText(1, 7, QStringLiteral("■■"));
+    m.setBack(1, 7, GridColor::rgb(0x0000FF));
+    m.setFore(1, 7, GridColor::rgb(0x000000));  // the cell's own text colour
+    const QImage img = picture(view);
+    // The text's colour: the pixels of the cell that are pure black or white.
+    auto inkOf = [&](int col) {
+        const QRect cell = view.cellRect(1, col);
+        int white = 0, black = 0;
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                white += c == QColor(Qt::white);
+                black += c == QColor(Qt::black);
+            }
+        return white > 10 && black == 0 ? QColor(Qt::white) : black > 10 && white == 0 ? QColor(Qt::black) : QColor();
+    };
+    EXPECT_EQ(inkOf(1), QColor(Qt::white)) << "on blue";
+    for (int c = 2; c <= 6; ++c) EXPECT_EQ(inkOf(c), QColor(Qt::black)) << c;
+    EXPECT_EQ(inkOf(7), QColor(Qt::black)) << "its own colour kept";
+}

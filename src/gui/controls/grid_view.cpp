@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace rw::gui {
 
@@ -75,6 +76,21 @@ int neededHeight(const QFontMetrics& fm, const QString& text, int width, int ali
     if (fm.horizontalAdvance(text) + 3 <= width) return 0;
     const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 1 << 20), align | Qt::TextWordWrap, text);
     return wrapped.width() <= width ? wrapped.height() : 0;
+}
+
+// Relative luminance of an sRGB colour.
+double luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// Black or white, whichever contrasts more with `back` (blue takes white).
+QColor readableOn(const QColor& back) {
+    const double l = luminance(back);
+    return (l + 0.05) * (l + 0.05) < 1.05 * 0.05 ? QColor(Qt::white) : QColor(Qt::black);
 }
 }  // namespace
 
@@ -224,7 +240,13 @@ void GridView::paintCell(QPainter& p, int row, int col, const QRect& rect) const
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
     const QString& text = model_->text(row, col);
     if (!text.isEmpty()) {
-        p.setPen(toColor(model_->fore(row, col), fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text)));
+        // A text colour of its own is kept; on a background of its own the
+        // text takes black or white, whichever reads there.
+        const GridColor fore = model_->fore(row, col), back = model_->back(row, col);
+        QColor pen = fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text);
+        if (!fore.isStandard()) pen = toColor(fore, pen);
+        else if (!back.isStandard()) pen = readableOn(toColor(back, pen));
+        p.setPen(pen);
         const QRect area = textArea(rect);
         const TextLayout layout = layOutText(p.fontMetrics(), text, area, int(toAlignment(model_->colAlignment(col))));
         p.save();

@@ -3,7 +3,8 @@
 // fills. Fixed rows and columns stay in view when the rest scrolls and look
 // like captions; every cell shows its own text and colours (the standard
 // colour is the window colour for normal cells, the button face for fixed
-// ones); a text
+// ones; on a background of its own, a cell without a text colour of its own
+// draws its text in black or white, whichever reads better there); a text
 // that does not fit its cell's width on one line wraps over the lines the
 // cell holds, and a row without a height of its own is as tall as its
 // tallest text needs (at least the standard height); a text that cannot
