@@ -1,5 +1,6 @@
 #include "common/kestrav_path.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
+#include "gui/controls/control_print.h"
 #include "gui/gui_ui.h"
 #include "model/package_files.h"
 #include "support/factor_package.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +104,26 @@ TEST_F(ExpandedWindow, TwoPressesGiveTwoWindowsWithTheirOwnModelsAndControls) {
     EXPECT_EQ(boxText(second, "Text3"), QString::fromUtf8("計算終了"));
     EXPECT_EQ(second->State.DirtModel.CategoryCount[1], 5);
     closeWindow(second);
+}
+
+// ④ pressed before ② (no horse list yet): the fix stops, and the window
+// says so in ④'s box, whole, and in the box that reports every failure.
+TEST_F(ExpandedWindow, FourBeforeTwoSaysInTheWindowThatTheFixStopped) {
+    writeModels(app, 1);
+    QFile::remove(app.file(QStringLiteral("KETTONUMTHISWEEKN.dat")));
+    QPointer<KESTRAVEXPDTHISWEEKNZ> w = KESTRAVEXPDTHISWEEKNZ::open();
+    QApplication::processEvents();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    press(w, "Command3");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const QString said = QString::fromUtf8("前日固定を中止しました。先に②　構造・中止処理を行って下さい。");
+    EXPECT_EQ(boxText(w, "Text1"), said);
+    EXPECT_TRUE(showsWhole(w->findChild<QWidget*>(QStringLiteral("Text1")), said));
+    EXPECT_NE(out.find("MsgBox: 処理できずに飛ばした命令が"), std::string::npos) << out;
+    EXPECT_NE(err.find("KETTONUMTHISWEEKN.dat"), std::string::npos) << err;
+    closeWindow(w);
 }
 
 TEST_F(ExpandedWindow, AWindowOpensWhenItsModelFilesFail) {
