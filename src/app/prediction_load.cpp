@@ -18,14 +18,15 @@ bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log)
 
 bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow) {
     if (jv::WeeklyStoreGuard::busy()) {
-        jv::SayPressRefused(ui, ctl::MenuText5, "prediction");
+        jv::SayPressRefused(ui, ctl::MenuText5, QStringLiteral("⑥"), "prediction");
         return false;
     }
+    const qsizetype refusalMark = jv::RefusalMark();
     ui.setText(ctl::MenuText5,
                QStringLiteral("予想･結果を開始しました。しばらくお待ちください。。数分かかります。"));
     ui.processEvents();
     openWindow();
-    ui.setText(ctl::MenuText5, QStringLiteral("予想･結果終了"));
+    jv::SayStepEnded(ui, ctl::MenuText5, QStringLiteral("予想･結果終了"), refusalMark);
     return true;
 }
 

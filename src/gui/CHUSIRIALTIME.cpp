@@ -14,10 +14,10 @@ CHUSIRIALTIME::CHUSIRIALTIME() {
     setAttribute(Qt::WA_DeleteOnClose);
     JVLink1 = jv::createJvLink();
     auto* layout = new QVBoxLayout(this);
-    addTextBox(this, layout, "Text1", "");
+    addStatusBox(this, layout, "Text1")->clear();
     auto* command1 = addButton(this, layout, "Command1", "触れないで");
     resize(620, 110);
-    connect(command1, &QPushButton::clicked, this, &CHUSIRIALTIME::Command1_Click);
+    onPress(command1, this, &CHUSIRIALTIME::Command1_Click);
 }
 
 void CHUSIRIALTIME::Form_Load() {

@@ -28,7 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,11 +63,11 @@ KESF1THISWEEKNZ* KESF1THISWEEKNZ::instance() { return theMenu; }
 
 QPushButton* KESF1THISWEEKNZ::button(const char* name, const char* caption, Handler handler) {
     QPushButton* b = addButton(this, nullptr, name, caption);
-    connect(b, &QPushButton::clicked, this, handler);
+    onPress(b, this, handler);
     return b;
 }
 
-QLineEdit* KESF1THISWEEKNZ::statusBox(const char* name) { return addTextBox(this, nullptr, name); }
+QPlainTextEdit* KESF1THISWEEKNZ::statusBox(const char* name) { return addStatusBox(this, nullptr, name); }
 
 KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     theMenu = this;
@@ -214,7 +214,8 @@ void KESF1THISWEEKNZ::Command4_Click() {
 
 void KESF1THISWEEKNZ::Command8_Click() {
     // A run still in its event turns: refused before ZansaFlag changes under it.
-    if (jv::WeeklyStoreGuard::busy()) return jv::SayPressRefused(Ui(), ctl::MenuText5, "prediction");
+    if (jv::WeeklyStoreGuard::busy())
+        return jv::SayPressRefused(Ui(), ctl::MenuText5, QStringLiteral("⑥"), "prediction");
     ZansaFlag = option1() ? 0 : 1;
     app::PredictionButton(Ui(), [] { YOSOKEKKATHISWEEKNZ::open(); });
     setOption1(false);

@@ -11,7 +11,7 @@
 
 class QPushButton;
 class QRadioButton;
-class QLineEdit;
+class QPlainTextEdit;
 
 namespace rw::gui {
 
@@ -75,7 +75,7 @@ private:
     // A button named `name` with its caption, its press connected to
     // `handler`.
     QPushButton* button(const char* name, const char* caption, Handler handler);
-    QLineEdit* statusBox(const char* name);
+    QPlainTextEdit* statusBox(const char* name);
 
     QRadioButton* Option1 = nullptr;
 };

@@ -21,11 +21,11 @@ KESFOTHISWEEKNZ::KESFOTHISWEEKNZ() {
     auto* command1 = addButton(this, layout, "Command1", "設定ＯＤＤＳ");
     auto* command2 = addButton(this, layout, "Command2", "今週のオッズ");
     auto* command3 = addButton(this, layout, "Command3", "今週の3連単");
-    addTextBox(this, layout, "Text1");
+    addStatusBox(this, layout, "Text1");
     resize(360, 180);
-    connect(command1, &QPushButton::clicked, this, [this] { ShowJvLinkSettings(*JVLink1); });
-    connect(command2, &QPushButton::clicked, this, &KESFOTHISWEEKNZ::Command2_Click);
-    connect(command3, &QPushButton::clicked, this, &KESFOTHISWEEKNZ::Command3_Click);
+    onPress(command1, this, [this] { ShowJvLinkSettings(*JVLink1); });
+    onPress(command2, this, &KESFOTHISWEEKNZ::Command2_Click);
+    onPress(command3, this, &KESFOTHISWEEKNZ::Command3_Click);
 }
 
 void KESFOTHISWEEKNZ::Form_Load() { AppPath = GetAppPath(); }

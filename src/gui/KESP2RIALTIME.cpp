@@ -23,11 +23,11 @@ KESP2RIALTIME::KESP2RIALTIME() {
     auto* command1 = addButton(this, layout, "Command1", "Ⅱ　速報オッズ情報");
     auto* command2 = addButton(this, layout, "Command2", "Ⅲ　速報着順等情報");
     auto* command3 = addButton(this, layout, "Command3", "設定ODDS");
-    addTextBox(this, layout, "Text1");
+    addStatusBox(this, layout, "Text1");
     resize(360, 180);
-    connect(command1, &QPushButton::clicked, this, &KESP2RIALTIME::Command1_Click);
-    connect(command2, &QPushButton::clicked, this, &KESP2RIALTIME::Command2_Click);
-    connect(command3, &QPushButton::clicked, this, [this] { ShowJvLinkSettings(*JVLink1); });
+    onPress(command1, this, &KESP2RIALTIME::Command1_Click);
+    onPress(command2, this, &KESP2RIALTIME::Command2_Click);
+    onPress(command3, this, [this] { ShowJvLinkSettings(*JVLink1); });
 }
 
 KESP2RIALTIME* KESP2RIALTIME::open() { return showSingleInstance(theWindow); }

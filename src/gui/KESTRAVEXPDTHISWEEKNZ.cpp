@@ -39,19 +39,19 @@ KESTRAVEXPDTHISWEEKNZ::KESTRAVEXPDTHISWEEKNZ() {
     addLabel(this, layout, "Label2", "天候･馬場状態並びに馬体重が不明な場合、晴・良・前走馬体重、初440KGに設定");
     auto* command3 = addButton(this, layout, "Command3", "④　　　　　　　前日固定");
     addBar(this, layout, "ProgressBar1");
-    addTextBox(this, layout, "Text1");
+    addStatusBox(this, layout, "Text1");
     addLabel(this, layout, "Label4", "拡大構造体にレース・騎手・繁殖馬・過去走の上がり･ペース･走破速度を組み込む");
     auto* command1 = addButton(this, layout, "Command1", "⑤　計算(約１0分）");
     addBar(this, layout, "ProgressBar3");
     addBar(this, layout, "ProgressBar4");
-    addTextBox(this, layout, "Text3");
-    addTextBox(this, layout, "Text2");
+    addStatusBox(this, layout, "Text3");
+    addStatusBox(this, layout, "Text2");
     addLabel(this, layout, "Label1", "");
     auto* command2 = addButton(this, layout, "Command2", "拡大構造体処理終了");
     resize(520, 420);
-    connect(command3, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command3_Click);
-    connect(command1, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command1_Click);
-    connect(command2, &QPushButton::clicked, this, &KESTRAVEXPDTHISWEEKNZ::Command2_Click);
+    onPress(command3, this, &KESTRAVEXPDTHISWEEKNZ::Command3_Click);
+    onPress(command1, this, &KESTRAVEXPDTHISWEEKNZ::Command1_Click);
+    onPress(command2, this, &KESTRAVEXPDTHISWEEKNZ::Command2_Click);
 }
 
 void KESTRAVEXPDTHISWEEKNZ::Form_Load() {

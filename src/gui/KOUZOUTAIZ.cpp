@@ -4,7 +4,7 @@
 #include "gui/gui_ui.h"
 #include "jvdata/structure.h"
 
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +14,7 @@ KOUZOUTAIZ::KOUZOUTAIZ() {
     setUpWindow(this, "KOUZOUTAIZ", QString::fromUtf8("Ver.2024.6.29Z　構造体"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    addTextBox(this, layout, "Text1", "");
+    addStatusBox(this, layout, "Text1")->clear();
     auto* command1 = addButton(this, layout, "Command1", "構造体処理終了");
     resize(520, 110);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);

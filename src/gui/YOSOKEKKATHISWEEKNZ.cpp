@@ -22,6 +22,9 @@ namespace rw::gui {
 namespace {
 QPointer<YOSOKEKKATHISWEEKNZ> lastWindow;
 
+// The design width of the factor and residual tables' column 0, twips.
+constexpr int kRowLabelTwips = 1200;
+
 GridView* addGrid(QWidget* page, QLayout* layout, const char* name, GridModel& model) {
     auto* g = new GridView(page, &model);
     g->setObjectName(QLatin1String(name));
@@ -57,8 +60,9 @@ YOSOKEKKATHISWEEKNZ::YOSOKEKKATHISWEEKNZ() {
     layout->addLayout(right, 1);
     auto* top = new QHBoxLayout;
     right->addLayout(top);
-    Text1 = addTextBox(this, top, "Text1", "");
-    Text1->setReadOnly(true);
+    // The race's header: a long line, wrapped rather than cut.
+    Text1 = addStatusBox(this, top, "Text1");
+    Text1->clear();
     Command1 = addButton(this, top, "Command1", "買い目");  // has no action
 
     SSTab1 = new TabControl(this);
@@ -70,6 +74,9 @@ YOSOKEKKATHISWEEKNZ::YOSOKEKKATHISWEEKNZ() {
         return std::pair<QWidget*, QVBoxLayout*>(p, l);
     };
     viewer::RaceViewer& v = Viewer;
+    // Column 0 of the factor and residual tables keeps its design width:
+    // wide enough for the RaceID in cell (0, 0).
+    for (GridModel* table : {&v.RACEDETAILGrid1, &v.RACEDETAILGrid2}) table->setColWidth(0, kRowLabelTwips);
     {
         auto [p, l] = page("因子");
         RACEDETAILGrid1 = addGrid(p, l, "RACEDETAILGrid1", v.RACEDETAILGrid1);

@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-class QLineEdit;
+class QPlainTextEdit;
 class QListWidget;
 class QPushButton;
 
@@ -39,7 +39,7 @@ public:
     viewer::RaceViewer Viewer;
 
     QListWidget* List1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
     // Tabs 0 "因子" … 6 "EXCEL"; page(k) holds the tab's controls.
     TabControl* SSTab1 = nullptr;

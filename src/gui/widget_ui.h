@@ -21,7 +21,8 @@ public:
 
     // The widget of "WINDOW.CONTROL" (or of "WINDOW"), else nullptr.
     virtual QWidget* findControl(const QString& control) const = 0;
-    virtual RepaintThrottle& repaints() = 0;
+    // The status controls' throttle (reading a control back asks it too).
+    virtual RepaintThrottle& repaints() const = 0;
 };
 
 }  // namespace rw::gui

@@ -16,7 +16,7 @@ QWidget* WindowUi::findControl(const QString& control) const {
     return Ui().findControl(control);
 }
 
-RepaintThrottle& WindowUi::repaints() { return Ui().repaints(); }
+RepaintThrottle& WindowUi::repaints() const { return Ui().repaints(); }
 
 void WindowUi::messageBox(const QString& text) { Ui().messageBox(text); }
 void WindowUi::processEvents() { Ui().processEvents(); }

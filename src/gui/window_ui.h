@@ -22,7 +22,7 @@ public:
     // program's port finds.
     QWidget* findControl(const QString& control) const override;
     // The program's: one throttle for every status control on the screen.
-    RepaintThrottle& repaints() override;
+    RepaintThrottle& repaints() const override;
 
 private:
     // The window's own control for an address of its name, else nullptr.

@@ -86,6 +86,8 @@ inline char dataKind(QByteArrayView rec) {
 // The NEW files drop what is no longer a race: entries only ("1") and
 // cancelled races ("9").
 inline bool keptInNewFiles(QByteArrayView rec) { return dataKind(rec) != '1' && dataKind(rec) != '9'; }
+// A record of a cancelled race: data kind "9".
+inline bool isCancelled(QByteArrayView rec) { return dataKind(rec) == '9'; }
 // A record of the official results: data kind "7".
 inline bool isOfficialResults(QByteArrayView rec) { return dataKind(rec) == '7'; }
 // Results mode: the week's last race record (of the NEW file) holds the

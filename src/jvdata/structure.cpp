@@ -254,9 +254,34 @@ WeeklyStoreGuard::~WeeklyStoreGuard() {
 
 bool WeeklyStoreGuard::busy() { return g_storeBusy; }
 
-void SayPressRefused(UiPort& ui, const QString& box, const char* task) {
+namespace {
+struct Refusal {
+    QString box;
+    QString button;
+};
+// Every press refused since the start, in order; a few per session.
+QList<Refusal>& refusals() {
+    static QList<Refusal> r;
+    return r;
+}
+}  // namespace
+
+void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task) {
     std::fprintf(stderr, "%s: the weekly store is being rewritten by another step; this press is ignored\n", task);
-    ui.setText(box, QString::fromUtf8("他の処理の実行中のため、このボタンは受け付けませんでした。終わってから押し直して下さい。"));
+    refusals().append({box, button});
+    ui.setText(box, button + QString::fromUtf8(
+                                 "は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。"));
+}
+
+qsizetype RefusalMark() { return refusals().size(); }
+
+void SayStepEnded(UiPort& ui, const QString& box, const QString& text, qsizetype mark) {
+    QString buttons;
+    for (qsizetype i = std::max<qsizetype>(mark, 0); i < refusals().size(); ++i)
+        if (refusals()[i].box == box && !buttons.contains(refusals()[i].button)) buttons += refusals()[i].button;
+    if (buttons.isEmpty()) return ui.setText(box, text);
+    ui.setText(
+        box, text + QString::fromUtf8("（実行中に押された") + buttons + QString::fromUtf8("は受け付けませんでした）"));
 }
 
 namespace {
@@ -444,9 +469,10 @@ void FillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match) { fillHorseRunF
 bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        SayPressRefused(ui, ctl::MenuText4, "structure processing");
+        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), "structure processing");
         return false;
     }
+    const qsizetype refusalMark = RefusalMark();
     if (AppPath.isEmpty()) AppPath = GetAppPath();
 
     // The model package's date is shown, or the user is told how to unpack
@@ -481,7 +507,9 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     fillHorseRunFiles(ui, log, RunMatch::Last, newEntries);
 
     const qint64 umCount = RecordFile::countOf(AppFile(kUmWeekFile), umLength());
-    ui.setText(ctl::MenuText4, QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)));
+    SayStepEnded(ui, ctl::MenuText4,
+                 QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)),
+                 refusalMark);
     ui.setText(ctl::KouzouText1, QString::fromUtf8("中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。"));
     return true;
 }

@@ -31,9 +31,21 @@ private:
 };
 
 // A press refused because another task holds the guard says so on screen,
-// in `box` (the status box of the step pressed), and on stderr naming
-// `task`; nothing else is done.
-void SayPressRefused(UiPort& ui, const QString& box, const char* task);
+// in `box` (the status box of the step pressed) naming `button` ("⑥"), and
+// on stderr naming `task`; nothing else is done. The running step may write
+// into the same box before the user has read it, so the refusal is also
+// kept for the step's end message (SayStepEnded).
+void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task);
+
+// Where the refusals stand now: a step takes the mark at its start and
+// hands it to SayStepEnded.
+qsizetype RefusalMark();
+
+// A step's end message `text` in `box`. When presses were refused in the
+// same box since `mark`, the message goes on to name their buttons, so that
+// a second press of a running step (②②, ⑥⑥) is still seen to have been
+// refused once the step has ended.
+void SayStepEnded(UiPort& ui, const QString& box, const QString& text, qsizetype mark);
 
 // Which run-file record a new delivery of the same run replaces when
 // several have a make date not newer than its own: structure processing

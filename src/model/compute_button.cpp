@@ -259,9 +259,10 @@ qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int 
 bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText3, "compute");
+        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), "compute");
         return false;
     }
+    const qsizetype refusalMark = jv::RefusalMark();
     s.PressRunning = true;
     s.Stats.clear();
     ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算を開始しました。標準で約10分かります。。。。。。"));
@@ -284,7 +285,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     s.Stats.clear();
     RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied);
     s.Stats.clear();
-    ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算終了"));
+    jv::SayStepEnded(ui, ctl::ExpandedText3, QString::fromUtf8("計算終了"), refusalMark);
     s.PressRunning = false;
     return true;
 }

@@ -106,7 +106,7 @@ void FixPreviousDayRaces(UiPort& ui, ExpandedState& s) {
 bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText1, "previous-day fix");
+        jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), "previous-day fix");
         return false;
     }
     SkipLog skipped("previous-day fix");
@@ -115,8 +115,15 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         FixPreviousDayEntries(s, skipped);
         FixPreviousDayRaces(ui, s);
     } catch (const std::exception& e) {
-        skipped.report(ui);
+        // Shown as the window shows every failure: its box says that the fix
+        // stopped (and, before ②, what to do), the report names the reason.
         std::fprintf(stderr, "previous-day fix: stopped: %s\n", e.what());
+        QString said = QString::fromUtf8("前日固定を中止しました。");
+        if (!QFile::exists(AppFile(jv::kHorseListFile)))
+            said += QString::fromUtf8("先に②　構造・中止処理を行って下さい。");
+        ui.setText(ctl::ExpandedText1, said);
+        skipped.record("previous-day fix stopped", e.what());
+        skipped.report(ui);
         return false;
     }
     skipped.report(ui);

@@ -19,7 +19,10 @@
 //
 // RunPreviousDayFix (Command3_Click): ProgressBar1 to 0 of 100, both steps,
 // then "前日固定終了" in Text1. There is no skip-and-continue: a failure ends
-// the fix before its message and is reported on stderr. A press while the
+// the fix before its message; Text1 then says that the fix stopped (before
+// ②, when "KETTONUMTHISWEEKN.dat" is missing, that ② comes first), and the
+// failure is reported as skipped statements are (log file, message box,
+// stderr). A press while the
 // weekly store is being rewritten (② or ⑤ letting events through) does
 // nothing but say so in Text1 and on stderr. Returns whether the fix ran to its end.
 #include "common/skip.h"

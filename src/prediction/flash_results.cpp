@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace rw::prediction {
@@ -32,9 +33,21 @@ namespace head = jv::head;
 template <Kind K>
 QByteArray raceIdOf(const jv::Parsed<K>& rec) { return RaceKey::ofRecord(rec.bytes).raceId(); }
 
+// The races the week's stored race records mark cancelled (data kind "9"):
+// those of the download and, after cancellation processing, of the NEWd
+// file. Such a race never gets a runner file.
+std::set<QByteArray> cancelledRaces() {
+    std::set<QByteArray> ids;
+    for (const char16_t* file : {jv::kRaWeekFile, jv::kRaNewdFile})
+        for (const QByteArray& rec : RecordFile::readAll(AppFile(file), jv::imageLength(Kind::RA)))
+            if (jv::isCancelled(rec)) ids.insert(RaceKey::raceIdOfRecord(rec));
+    return ids;
+}
+
 // The runner files flash records name, each opened once and only when it
 // exists: flash data never creates one. The records of a race without
-// runner file are counted and reported once per race.
+// runner file are counted and reported once per race, unless the stored
+// data marks the race cancelled: its flash records have nothing to apply.
 class RunnerFiles {
 public:
     RunnerFiles(SkipLog& log, std::string what) : log_(log), what_(std::move(what)) {}
@@ -54,9 +67,13 @@ public:
     }
 
     void reportMissing() const {
+        if (missing_.empty()) return;
+        std::set<QByteArray> cancelled;
+        log_.step("read the week's race records", [&] { cancelled = cancelledRaces(); });
         for (const auto& [raceId, n] : missing_)
-            log_.record(what_, "race " + raceId.toStdString() + " has no runner file; " + std::to_string(n) +
-                                   " of its flash records not applied");
+            if (!cancelled.contains(raceId))
+                log_.record(what_, "race " + raceId.toStdString() + " has no runner file; " + std::to_string(n) +
+                                       " of its flash records not applied");
     }
 
 private:

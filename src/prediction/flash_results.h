@@ -30,7 +30,10 @@ void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log);
 // skipped (and recorded in `log`) when its RaceID is not twelve digits, its
 // race has no runner file (flash data may come before the runner files, or
 // be of a race day already past) or its horse number is not one of the
-// file's records: no file is created or extended.
+// file's records: no file is created or extended. A race without runner
+// file that the week's stored race records ("RATHISWEEKN.dat",
+// "RATHISWEEKNNEWd.dat") mark cancelled (data kind "9") is skipped without
+// a record: it has no results to apply.
 void ApplyFlashEntries(SkipLog& log);
 
 // Every line of "O1RIALTIME.dat", in order: for each of its 28 win entries

@@ -127,7 +127,7 @@ TEST_F(CancellationWindow, APressIgnoredAsBusyStartsNoCancellation) {
     press(&menu, "Command4");
     EXPECT_EQ(inner, 1);
     // The refused press says so in ②'s status box on the menu.
-    EXPECT_TRUE(said.startsWith(QStringLiteral("他の処理の実行中"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("②は他の処理の実行中"))) << said.toStdString();
     EXPECT_EQ(windows("KOUZOUTAIZ").size(), 1);
     EXPECT_EQ(windows("CHUSIRIALTIME").size(), 1);
     EXPECT_EQ(jv.link().count(QStringLiteral("JVRTOpen(0B12,20241207)")), 1);

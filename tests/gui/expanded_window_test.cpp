@@ -1,5 +1,6 @@
 #include "common/kestrav_path.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
+#include "gui/controls/control_print.h"
 #include "gui/gui_ui.h"
 #include "model/package_files.h"
 #include "support/factor_package.h"
@@ -9,8 +10,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
@@ -40,8 +43,9 @@ void writeModels(const rwtest::AppFolder& app, int categories) {
 }
 
 QString boxText(QWidget* window, const char* control) {
-    auto* e = window->findChild<QLineEdit*>(QLatin1String(control));
-    return e ? e->text() : QStringLiteral("<none>");
+    if (auto* e = window->findChild<QPlainTextEdit*>(QLatin1String(control))) return e->toPlainText();
+    if (auto* e = window->findChild<QLineEdit*>(QLatin1String(control))) return e->text();
+    return QStringLiteral("<none>");
 }
 class ExpandedWindow : public ::testing::Test {
 protected:
@@ -102,6 +106,26 @@ TEST_F(ExpandedWindow, TwoPressesGiveTwoWindowsWithTheirOwnModelsAndControls) {
     closeWindow(second);
 }
 
+// ④ pressed before ② (no horse list yet): the fix stops, and the window
+// says so in ④'s box, whole, and in the box that reports every failure.
+TEST_F(ExpandedWindow, FourBeforeTwoSaysInTheWindowThatTheFixStopped) {
+    writeModels(app, 1);
+    QFile::remove(app.file(QStringLiteral("KETTONUMTHISWEEKN.dat")));
+    QPointer<KESTRAVEXPDTHISWEEKNZ> w = KESTRAVEXPDTHISWEEKNZ::open();
+    QApplication::processEvents();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    press(w, "Command3");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const QString said = QString::fromUtf8("前日固定を中止しました。先に②　構造・中止処理を行って下さい。");
+    EXPECT_EQ(boxText(w, "Text1"), said);
+    EXPECT_TRUE(showsWhole(w->findChild<QWidget*>(QStringLiteral("Text1")), said));
+    EXPECT_NE(out.find("MsgBox: 処理できずに飛ばした命令が"), std::string::npos) << out;
+    EXPECT_NE(err.find("KETTONUMTHISWEEKN.dat"), std::string::npos) << err;
+    closeWindow(w);
+}
+
 TEST_F(ExpandedWindow, AWindowOpensWhenItsModelFilesFail) {
     // One that cannot be opened is named with its reason, as a missing one.
     QDir().mkpath(app.file(ModelFiles(Surface::Dirt).totalData));
@@ -113,6 +137,23 @@ TEST_F(ExpandedWindow, AWindowOpensWhenItsModelFilesFail) {
     EXPECT_NE(err.find("QA1SibaTotalData201401N2018.dat: missing"), std::string::npos);
     EXPECT_NE(err.find("QA1ShogTotalData201401N2018.dat: missing"), std::string::npos);
     EXPECT_NE(err.find("QA1DirtTotalData201401N2018.dat: not a regular file"), std::string::npos) << err;
+    closeWindow(w);
+}
+
+// ⑤⑤: the second press is refused, and when ⑤ ends its box still says so.
+TEST_F(ExpandedWindow, ASecondComputePressIsStillSeenRefusedWhenTheFirstEnds) {
+    writeModels(app, 1);
+    QPointer<KESTRAVEXPDTHISWEEKNZ> w = KESTRAVEXPDTHISWEEKNZ::open();
+    bool pressed = false;
+    QTimer::singleShot(0, w, [&] {
+        pressed = true;
+        testing::internal::CaptureStderr();
+        press(w, "Command1");
+        testing::internal::GetCapturedStderr();
+    });
+    press(w, "Command1");
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(boxText(w, "Text3"), QString::fromUtf8("計算終了（実行中に押された⑤は受け付けませんでした）"));
     closeWindow(w);
 }
 

@@ -1,7 +1,7 @@
 // The grid control, the tab control and the list box's Click on the
 // offscreen platform: fixed cells stay when scrolled, cell colours show in
-// the picture, long texts are clipped, captions wrap within their cell's
-// height, clicks on normal and fixed cells, a re-click on the selected list
+// the picture, a word longer than its cell is clipped, texts wrap within
+// their cell's height, clicks on normal and fixed cells, a re-click on the selected list
 // item runs the handler again.
 #include "gui/controls/control_print.h"
 #include "gui/controls/grid_view.h"
@@ -106,9 +106,9 @@ TEST(GridView, LongTextsAreClippedNotElidedOrWrapped) {
     EXPECT_EQ(m.text(1, 1).size(), 60);
 }
 
-TEST(GridView, CaptionsWrapWithinTheirCellsHeight) {
+TEST(GridView, TextsWrapWithinTheirCellsHeight) {
     // A caption row two lines tall over a row label one line tall and a
-    // normal cell two lines tall.
+    // normal cell two lines tall: a text wider than its cell wraps in both.
     GridModel m(3, 2, 1, 1);
     GridView view(nullptr, &m);
     view.resize(500, 200);
@@ -139,13 +139,14 @@ TEST(GridView, CaptionsWrapWithinTheirCellsHeight) {
                 }
         return first < 0 ? 0 : last - first + 1;
     };
-    // The normal cell's one line against the caption's two.
-    const int oneLine = inkHeight(2, 1);
-    EXPECT_GT(oneLine, 0);
-    EXPECT_GT(inkHeight(0, 0), oneLine + oneLine / 4) << "the caption goes on in a second line";
     // A label in a cell of one line stays one line, not two halves.
-    EXPECT_GT(inkHeight(1, 0), 0);
-    EXPECT_LE(inkHeight(1, 0), view.fontMetrics().height());
+    const int oneLine = inkHeight(1, 0);
+    EXPECT_GT(oneLine, 0);
+    EXPECT_LE(oneLine, view.fontMetrics().height());
+    // The caption and the normal cell go on in a second line, whole.
+    EXPECT_GT(inkHeight(0, 0), oneLine + oneLine / 4) << "the caption goes on in a second line";
+    EXPECT_GT(inkHeight(2, 1), oneLine + oneLine / 4) << "the normal cell goes on in a second line";
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {2, 1}}) EXPECT_TRUE(view.showsWhole(r, c)) << r << "," << c;
 }
 
 TEST(GridView, ClicksOnNormalAndFixedCells) {
@@ -241,4 +242,40 @@ TEST(GlyphCheck, FindsTheMissingGlyphBox) {
     EXPECT_FALSE(drawsMissingGlyph(font, QString()));
     // A private-use character no font here draws.
     EXPECT_TRUE(drawsMissingGlyph(font, QStringLiteral("a\uE000b")));
+}
+
+// A cell that has only a background of its own (the blue behind ranks and
+// popularities, the 走破 legend) draws its text in white, where black would
+// hardly read; on yellow, cyan, green, magenta or red it stays black; a text
+// colour of the cell's own is kept.
+TEST(GridView, TextOnACellsOwnBackgroundReads) {
+    GridModel m(2, 9, 1, 1);
+    m.setCurrent(1, 8);  // the current cell's frame away from the texts
+    GridView view(nullptr, &m);
+    view.resize(700, 120);
+    view.show();
+    const std::uint32_t backs[] = {0x0000FF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000};
+    for (int c = 1; c <= 6; ++c) {
+        m.setText(1, c, QStringLiteral("■■"));
+        m.setBack(1, c, GridColor::rgb(backs[c - 1]));
+    }
+    m.setText(1, 7, QStringLiteral("■■"));
+    m.setBack(1, 7, GridColor::rgb(0x0000FF));
+    m.setFore(1, 7, GridColor::rgb(0x000000));  // the cell's own text colour
+    const QImage img = picture(view);
+    // The text's colour: the pixels of the cell that are pure black or white.
+    auto inkOf = [&](int col) {
+        const QRect cell = view.cellRect(1, col);
+        int white = 0, black = 0;
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                white += c == QColor(Qt::white);
+                black += c == QColor(Qt::black);
+            }
+        return white > 10 && black == 0 ? QColor(Qt::white) : black > 10 && white == 0 ? QColor(Qt::black) : QColor();
+    };
+    EXPECT_EQ(inkOf(1), QColor(Qt::white)) << "on blue";
+    for (int c = 2; c <= 6; ++c) EXPECT_EQ(inkOf(c), QColor(Qt::black)) << c;
+    EXPECT_EQ(inkOf(7), QColor(Qt::black)) << "its own colour kept";
 }

@@ -1,6 +1,7 @@
 #include "common/kestrav_path.h"
 #include "common/shell.h"
 #include "gui/KESF1THISWEEKNZ.h"
+#include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "support/scripted_jvlink.h"
 #include "support/test_support.h"
@@ -9,7 +10,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,7 +64,8 @@ TEST(MenuWindow, EveryControlCarriesItsCaption) {
     EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("Label1"))->styleSheet().contains(QStringLiteral("ff80ff")));
     // Frames hold their buttons.
     EXPECT_NE(menu.findChild<QGroupBox*>(QStringLiteral("Frame1"))->findChild<QAbstractButton*>(QStringLiteral("Command2")), nullptr);
-    EXPECT_NE(menu.findChild<QGroupBox*>(QStringLiteral("Frame2"))->findChild<QLineEdit*>(QStringLiteral("Text2")), nullptr);
+    EXPECT_NE(menu.findChild<QGroupBox*>(QStringLiteral("Frame2"))->findChild<QPlainTextEdit*>(QStringLiteral("Text2")),
+              nullptr);
 }
 
 TEST(MenuWindow, SettingsFailureIsShownAndWebPagesOpen) {
@@ -114,17 +117,24 @@ TEST(MenuWindow, ButtonsKeepTheirPlaceWhateverTheLabelSays) {
     }
 }
 
-TEST(MenuWindow, StatusBoxesShowTheStartOfALongText) {
+// A status box wraps its text; one longer than its lines shows its start,
+// and the box keeps its place and size whatever it says.
+TEST(MenuWindow, StatusBoxesWrapAndShowTheStartOfALongText) {
     rwtest::AppFolder app;
     KESF1THISWEEKNZ menu;
     menu.show();
+    QApplication::processEvents();
     const QString text = QString::fromUtf8("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。").repeated(3);
     for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"}) {
-        Ui().setText(QStringLiteral("KESF1THISWEEKNZ.") + QLatin1String(box), text);
-        auto* edit = menu.findChild<QLineEdit*>(QLatin1String(box));
+        auto* edit = menu.findChild<QPlainTextEdit*>(QLatin1String(box));
         ASSERT_NE(edit, nullptr) << box;
+        const QRect place(edit->mapTo(&menu, QPoint(0, 0)), edit->size());
+        Ui().setText(QStringLiteral("KESF1THISWEEKNZ.") + QLatin1String(box), text);
+        PressEnded();
         QApplication::processEvents();
-        EXPECT_EQ(edit->cursorPosition(), 0) << box;
-        EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10) << box;  // the text is not scrolled to its end
+        EXPECT_EQ(edit->toPlainText(), text) << box;
+        EXPECT_EQ(edit->verticalScrollBar()->value(), 0) << box;  // the text is not scrolled to its end
+        EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth) << box;
+        EXPECT_EQ(QRect(edit->mapTo(&menu, QPoint(0, 0)), edit->size()), place) << box;
     }
 }

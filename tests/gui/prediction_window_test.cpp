@@ -3,7 +3,7 @@
 #include "prediction/week_fixture.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(PredictionWindow, MenuSixOpensTheWindowWithOneListItemPerRace) {
     menu.findChild<QAbstractButton*>(QStringLiteral("Command8"))->click();
     EXPECT_EQ(menu.ZansaFlag, 0);
     EXPECT_FALSE(menu.option1());
-    EXPECT_EQ(menu.findChild<QLineEdit*>(QStringLiteral("Text5"))->text(), QStringLiteral("予想･結果終了"));
+    EXPECT_EQ(menu.findChild<QPlainTextEdit*>(QStringLiteral("Text5"))->toPlainText(), QStringLiteral("予想･結果終了"));
     YOSOKEKKATHISWEEKNZ* w = YOSOKEKKATHISWEEKNZ::latest();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());

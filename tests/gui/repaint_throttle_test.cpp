@@ -1,5 +1,9 @@
-// Status controls keep every value at once and are shown with the last one,
-// however fast the values come; the screen is not repainted per value.
+// Status controls take the values given them at most every interval each,
+// however fast the values come, and the screen is not repainted per value;
+// but no status control ever stops painting: at every turn of the event
+// loop each one is drawn with what it was last given, and once a press has
+// ended with its last value. The screen port reads back the last value.
+#include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/window_ui.h"
 
@@ -7,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -39,37 +44,47 @@ void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-TEST(RepaintThrottle, EveryValueIsKeptAndTheLastIsShownWithoutARepaintPerValue) {
+struct ThrottledWindow {
     QWidget window;
-    window.setObjectName(QStringLiteral("ThrottledWindow"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* bar = new QProgressBar(&window);
-    bar->setObjectName(QStringLiteral("Bar"));
-    auto* box = new QLineEdit(&window);
-    box->setObjectName(QStringLiteral("Box"));
-    auto* own = new QProgressBar(&window);
-    own->setObjectName(QStringLiteral("OwnBar"));
-    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(box), static_cast<QWidget*>(own)})
-        layout->addWidget(w);
-    Ui().registerWindow(&window);
-    window.show();
-    settle();
-    PaintLog barLog([&] { return QString::number(bar->value()); });
-    PaintLog boxLog([&] { return box->text(); });
-    PaintLog ownLog([&] { return QString::number(own->value()); });
-    bar->installEventFilter(&barLog);
-    box->installEventFilter(&boxLog);
-    own->installEventFilter(&ownLog);
+    QProgressBar* bar = new QProgressBar(&window);
+    QLineEdit* box = new QLineEdit(&window);
+    QPlainTextEdit* status = new QPlainTextEdit(&window);
+    QProgressBar* own = new QProgressBar(&window);
+    ThrottledWindow() {
+        window.setObjectName(QStringLiteral("ThrottledWindow"));
+        auto* layout = new QVBoxLayout(&window);
+        bar->setObjectName(QStringLiteral("Bar"));
+        box->setObjectName(QStringLiteral("Box"));
+        status->setObjectName(QStringLiteral("Status"));
+        own->setObjectName(QStringLiteral("OwnBar"));
+        for (QWidget* w : controls()) layout->addWidget(w);
+        Ui().registerWindow(&window);
+        window.show();
+        settle();
+    }
+    std::vector<QWidget*> controls() const { return {bar, box, status, own}; }
+};
 
-    WindowUi windowUi(&window);  // a window's own port goes the same way
+}  // namespace
+
+TEST(RepaintThrottle, TheLastValueIsShownWithoutARepaintPerValue) {
+    ThrottledWindow t;
+    PaintLog barLog([&] { return QString::number(t.bar->value()); });
+    PaintLog boxLog([&] { return t.box->text(); });
+    PaintLog ownLog([&] { return QString::number(t.own->value()); });
+    t.bar->installEventFilter(&barLog);
+    t.box->installEventFilter(&boxLog);
+    t.own->installEventFilter(&ownLog);
+
+    WindowUi windowUi(&t.window);  // a window's own port goes the same way
     const int n = 2000;
     for (int i = 1; i <= n; ++i) {
         Ui().setProgress(QStringLiteral("ThrottledWindow.Bar"), i, n);
         Ui().setText(QStringLiteral("ThrottledWindow.Box"), QString::number(i));
         windowUi.setProgress(QStringLiteral("ThrottledWindow.OwnBar"), i, n);
-        ASSERT_EQ(bar->value(), i);
+        // Read back, the box has its last text, shown or not yet.
         ASSERT_EQ(Ui().text(QStringLiteral("ThrottledWindow.Box")), QString::number(i));
-        ASSERT_EQ(own->value(), i);
+        ASSERT_EQ(windowUi.text(QStringLiteral("ThrottledWindow.Box")), QString::number(i));
         if (i % 10 == 0) Ui().processEvents();  // as a long step lets pending events through
     }
     settle();
@@ -81,16 +96,94 @@ TEST(RepaintThrottle, EveryValueIsKeptAndTheLastIsShownWithoutARepaintPerValue) 
     EXPECT_EQ(ownLog.painted.last(), QString::number(n));
     EXPECT_LT(barLog.painted.size(), n / 2);
     EXPECT_LT(boxLog.painted.size(), n / 2);
-    EXPECT_TRUE(bar->updatesEnabled());
-    EXPECT_TRUE(box->updatesEnabled());
 
-    // A single value after a quiet spell is shown too.
+    // A single value after a quiet spell is shown at once.
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!quiet.hasExpired(kRepaintIntervalMs)) QApplication::processEvents(QEventLoop::AllEvents, 5);
     Ui().setProgress(QStringLiteral("ThrottledWindow.Bar"), 7, n);
+    EXPECT_EQ(t.bar->value(), 7);
     settle();
     EXPECT_EQ(barLog.painted.last(), QStringLiteral("7"));
 }
 
-}  // namespace
+// A long step gives values faster than the interval and turns the event
+// loop now and then. At every turn every status control paints (its updates
+// are never switched off), so that a control given a value before a turn has
+// been drawn when the turn is over; when the press ends, each shows its last
+// value without waiting for the interval.
+TEST(RepaintThrottle, NoStatusControlStaysUnpaintedAcrossAnEventTurn) {
+    ThrottledWindow t;
+    struct Watch {
+        QWidget* control;
+        QObject* painted;
+        std::function<QString()> value;
+        QString lastPainted;
+        bool paintedNow = false;
+    };
+    std::vector<Watch> watches = {
+        {t.bar, t.bar, [&] { return QString::number(t.bar->value()); }, {}},
+        {t.box, t.box, [&] { return t.box->text(); }, {}},
+        {t.status, t.status->viewport(), [&] { return t.status->toPlainText(); }, {}},
+        {t.own, t.own, [&] { return QString::number(t.own->value()); }, {}},
+    };
+    class Painted : public QObject {
+    public:
+        explicit Painted(std::vector<Watch>& w) : watches_(w) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                for (Watch& w : watches_)
+                    if (w.painted == o) {
+                        w.lastPainted = w.value();
+                        w.paintedNow = true;
+                    }
+            return false;
+        }
+        std::vector<Watch>& watches_;
+    } painted(watches);
+    for (Watch& w : watches) {
+        w.painted->installEventFilter(&painted);
+        w.lastPainted = w.value();
+    }
+
+    WindowUi windowUi(&t.window);
+    const int n = 3000;
+    int turns = 0, drawnAtTurns = 0;
+    for (int i = 1; i <= n; ++i) {
+        Ui().setProgress(QStringLiteral("ThrottledWindow.Bar"), i, n);
+        Ui().setText(QStringLiteral("ThrottledWindow.Box"), QString::number(i));
+        Ui().setText(QStringLiteral("ThrottledWindow.Status"), QStringLiteral("status %1").arg(i));
+        windowUi.setProgress(QStringLiteral("ThrottledWindow.OwnBar"), i, n);
+        if (i % 25) continue;
+        // A turn of the event loop, as the work lets pending events through.
+        std::vector<bool> given;
+        for (Watch& w : watches) {
+            given.push_back(w.value() != w.lastPainted);
+            w.paintedNow = false;
+            ASSERT_TRUE(w.control->updatesEnabled()) << w.control->objectName().toStdString() << " at value " << i;
+        }
+        QApplication::processEvents();
+        ++turns;
+        for (size_t k = 0; k < watches.size(); ++k) {
+            const Watch& w = watches[k];
+            ASSERT_TRUE(w.control->updatesEnabled()) << w.control->objectName().toStdString() << " at value " << i;
+            if (!given[k]) continue;
+            ASSERT_TRUE(w.paintedNow) << w.control->objectName().toStdString() << " unpainted across the turn at value "
+                                      << i;
+            ++drawnAtTurns;
+        }
+    }
+    EXPECT_EQ(turns, n / 25);
+    EXPECT_GT(drawnAtTurns, 0);
+    // The press ends: every control takes its last value at once.
+    PressEnded();
+    QApplication::processEvents();
+    EXPECT_EQ(t.bar->value(), n);
+    EXPECT_EQ(t.box->text(), QString::number(n));
+    EXPECT_EQ(t.status->toPlainText(), QStringLiteral("status %1").arg(n));
+    EXPECT_EQ(t.own->value(), n);
+    for (const Watch& w : watches) EXPECT_EQ(w.lastPainted, w.value()) << w.control->objectName().toStdString();
+}
 
 // The work asks for an event turn per record; turns within the interval of
 // the last one are let go, so a click waits at most the interval.

@@ -1,6 +1,7 @@
 // A window's own port and the program's port do the same to a control: a
 // window of which several may be open reaches its own status boxes, text
 // boxes and labels as the program's port reaches any other.
+#include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/window_ui.h"
 
@@ -35,6 +36,7 @@ TEST(WindowUi, OwnControlsTakeTextsAsTheProgramsPortGivesThem) {
             p.port->setText(address, text);
             EXPECT_EQ(p.port->text(address), text) << p.name << " " << control;
         }
+        PressEnded();  // the controls show their last texts
         // A status box shows the start of a long text, whichever port set it.
         EXPECT_EQ(box->cursorPosition(), 0) << p.name;
         EXPECT_EQ(note->toPlainText(), longText + QLatin1String(p.name) + QStringLiteral("Text2")) << p.name;

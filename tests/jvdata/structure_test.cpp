@@ -619,19 +619,26 @@ TEST(Structure, ASecondPressWhileRunningIsIgnored) {
         innerRan.push_back(RunStructureProcessing(other, otherLog));
         // Only the refusal, in ②'s status box.
         ASSERT_EQ(other.textLog.size(), 1);
-        EXPECT_TRUE(other.textLog[0].startsWith(QStringLiteral("KESF1THISWEEKNZ.Text4: 他の処理の実行中")))
-            << other.textLog[0].toStdString();
+        EXPECT_EQ(other.textLog[0],
+                  QStringLiteral("KESF1THISWEEKNZ.Text4: ②は他の処理の実行中のため受け付けませんでした。"
+                                 "終わってから押し直して下さい。"));
         EXPECT_TRUE(otherLog.empty());
     };
     EXPECT_TRUE(RunStructureProcessing(ui, log));
     EXPECT_EQ(inner, 3);
     EXPECT_EQ(innerRan, std::vector<bool>(3, false));
     EXPECT_EQ(ui.textLog.filter(QString::fromUtf8("構造体処理を開始")).size(), 1);
+    // When ② ends its box still says that the second press was refused.
+    EXPECT_EQ(ui.textLog.filter(QStringLiteral("Text4: ")).last(),
+              QStringLiteral("KESF1THISWEEKNZ.Text4: 構造体処理終了  2（実行中に押された②は受け付けませんでした）"));
     EXPECT_EQ(tags(runFile(app, H1), Kind::SE), (QList<QByteArray>{"E1"}));
     EXPECT_EQ(tags(runFile(app, H2), Kind::SE), (QList<QByteArray>{"E2"}));
     EXPECT_FALSE(WeeklyStoreGuard::busy());
     ui.onEvents = nullptr;
     EXPECT_TRUE(RunStructureProcessing(ui, log)) << "free again afterwards";
+    EXPECT_EQ(ui.textLog.filter(QStringLiteral("Text4: ")).last(),
+              QStringLiteral("KESF1THISWEEKNZ.Text4: 構造体処理終了  2"))
+        << "the refusal was that run's";
 }
 
 TEST(Structure, RegistrationNumbersThatAreNotTenDigitsNameNoFile) {

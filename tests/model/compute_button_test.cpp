@@ -208,7 +208,9 @@ TEST_F(ComputeButton, APressWhileTheStoreIsRewrittenDoesNothing) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
     // Said on screen too, in ⑤'s own box, and nothing else written.
     ASSERT_EQ(ui.textLog.size(), 1);
-    EXPECT_TRUE(ui.textLog[0].startsWith(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text3: 他の処理の実行中"))) << ui.textLog[0].toStdString();
+    EXPECT_EQ(ui.textLog[0],
+              QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text3: ⑤は他の処理の実行中のため受け付けませんでした。"
+                             "終わってから押し直して下さい。"));
     EXPECT_FALSE(app.exists(QStringLiteral("UMAGOTOEXTHISWEEKN\\2019100001EX.dat")));
 }
 

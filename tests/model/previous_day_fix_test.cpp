@@ -169,13 +169,24 @@ TEST_F(PreviousDayFix, AFailureEndsTheFixBeforeItsMessage) {
     EXPECT_FALSE(press());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("stopped"), std::string::npos);
     EXPECT_EQ(item(runFile("2019100002"), se::BodyWeight), "512");
-    EXPECT_TRUE(ui.text(ctl::ExpandedText1).isEmpty());
+    // Not its end message: the box says the fix stopped, the report why.
+    EXPECT_EQ(ui.text(ctl::ExpandedText1), QStringLiteral("前日固定を中止しました。"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("処理できずに飛ばした命令が")))
+        << ui.messages[0].toStdString();
+    EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf("previous-day fix stopped"), -1);
 }
 
-TEST_F(PreviousDayFix, AMissingHorseListEndsTheFix) {
+// ④ before ②: no horse list yet. The window says so, as it says every
+// failure, and tells what comes first.
+TEST_F(PreviousDayFix, AMissingHorseListEndsTheFixAndTheBoxSaysWhatComesFirst) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("KETTONUMTHISWEEKN.dat"), std::string::npos);
+    EXPECT_EQ(ui.text(ctl::ExpandedText1),
+              QStringLiteral("前日固定を中止しました。先に②　構造・中止処理を行って下さい。"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf("KETTONUMTHISWEEKN.dat"), -1);
 }
 
 TEST_F(PreviousDayFix, APressWhileTheStoreIsRewrittenDoesNothing) {
@@ -185,7 +196,8 @@ TEST_F(PreviousDayFix, APressWhileTheStoreIsRewrittenDoesNothing) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
-    EXPECT_TRUE(ui.texts.value(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text1")).startsWith(QStringLiteral("他の処理の実行中")));
+    EXPECT_EQ(ui.texts.value(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text1")),
+              QStringLiteral("④は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。"));
     EXPECT_EQ(item(runFile("2019100001"), se::BodyWeight), "512");
 }
 

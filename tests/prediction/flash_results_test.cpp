@@ -188,6 +188,27 @@ TEST_F(FlashResults, FlashValuesNeverNameOrExtendAFile) {
     for (size_t i : {5, 8}) EXPECT_NE(s[i].find("race 202412070501 has no runner file; 1 of its"), std::string::npos) << s[i];
 }
 
+// A routine Monday: the week's stored records mark one race cancelled (data
+// kind "9", in the download or, after cancellation processing, in the NEWd
+// file), so ⑥ made it no runner file; its flash records are no skipped
+// statement. A race without runner file that nothing marks cancelled still is.
+TEST_F(FlashResults, ARaceTheStoredRecordsMarkCancelledIsNoSkippedStatement) {
+    const QByteArray cancelled = "2024120705040112", markedByNewd = "2024120705040111", plain = "2024120705040110";
+    app.write(QStringLiteral("RATHISWEEKN.dat"),
+              RecordBuilder(Kind::RA, '2').raceKey(kRace) + RecordBuilder(Kind::RA, '9').raceKey(cancelled) +
+                  RecordBuilder(Kind::RA, '2').raceKey(markedByNewd) + RecordBuilder(Kind::RA, '2').raceKey(plain));
+    app.write(QStringLiteral("RATHISWEEKNNEWd.dat"), RecordBuilder(Kind::RA, '9').raceKey(markedByNewd));
+    QByteArray entries;
+    for (const QByteArray& key : {cancelled, markedByNewd, plain})
+        for (const char* h : {"01", "02"}) entries += flashEntry(key, {h, "  ", "    ", "  ", "    ", "   "}, '9');
+    app.write(QStringLiteral("SERIALTIME.dat"), entries);
+    SkipLog log("flash results");
+    ApplyFlashEntries(log);
+    ASSERT_EQ(log.skipped().size(), 1u);
+    EXPECT_NE(log.skipped()[0].find("race 202412070510 has no runner file; 2 of its"), std::string::npos)
+        << log.skipped()[0];
+}
+
 TEST_F(FlashResults, AFailureInsideOneFetchEndsThatFetchOnly) {
     feed({winOdds(kRace, {{"05", "0077", "03"}})}, {flashEntry(kRace, {"05", "01", "1333", "03", "0077", "333"})});
     QDir(app.path()).mkpath(QStringLiteral("O1RIALTIME.dat"));  // cannot be emptied: no win odds request

@@ -317,7 +317,8 @@ TEST(PredictionGuard, ASecondRunDuringTheEventTurnsIsIgnored) {
         rw::SkipLog log("second");
         if (!RunPrediction(ui, other, {}, log)) ++ignored;
         if (!rw::app::PredictionButton(ui, [] { FAIL() << "opened during a run"; })) ++ignored;
-        EXPECT_TRUE(ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Text5")).startsWith(QStringLiteral("他の処理の実行中")));
+        EXPECT_TRUE(
+            ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Text5")).startsWith(QStringLiteral("⑥は他の処理の実行中")));
     };
     runWeek(app, {}, &ui);
     EXPECT_EQ(ignored, 4);

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <chrono>
 #include <cstdio>
@@ -52,11 +53,17 @@ void usage() {
                  "                                (YOSOKEKKATHISWEEKNZ.RACEDETAILGrid1(2,6) opens Kakoso;\n"
                  "                                Kakoso.Command1 closes it)\n"
                  "    --picture WINDOW=FILE.png   a picture of the window as it shows now\n"
+                 "    --screen-picture FILE.png   a picture of the whole screen as the window system shows it\n"
                  "    --close WINDOW              the window closed, as its close box does\n"
                  "    --glyph-check WINDOW        every text the window shows, checked against the fonts in\n"
                  "                                use: a line 'MissingGlyph: WHERE: text' per text that would\n"
                  "                                be drawn with the missing-glyph box, then\n"
                  "                                'GlyphCheck: WINDOW N texts, M missing'\n"
+                 "    --cut-check WINDOW          every text the window shows, measured with the fonts in use\n"
+                 "                                against its cell or control: a line 'CutText: WHERE: text' per\n"
+                 "                                text that does not show whole, then\n"
+                 "                                'CutCheck: WINDOW N texts, M cut' (grids whole, other controls\n"
+                 "                                as far as they are shown)\n"
                  "  After the steps: the text boxes of every window a step reached ('WINDOW.Text1: text'),\n"
                  "  then each --print control in order:\n"
                  "    text box     WINDOW.CONTROL: text<TAB>#RRGGBB (its back colour)\n"
@@ -182,6 +189,17 @@ bool savePicture(const QString& what) {
     return true;
 }
 
+// The whole screen as the window system shows it (a picture of a window is
+// drawn for the picture; this one is what is on the screen).
+bool saveScreenPicture(const QString& file) {
+    rw::gui::Ui().repaints().flush();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(0).save(file, "PNG")) return false;
+    print(QStringLiteral("ScreenPicture: %1").arg(file));
+    return true;
+}
+
 bool glyphCheck(const QString& window) {
     QWidget* w = rw::gui::Ui().findWindow(window);
     if (!w) return false;
@@ -200,6 +218,17 @@ bool glyphCheck(const QString& window) {
     return true;
 }
 
+bool cutCheck(const QString& window) {
+    QWidget* w = rw::gui::Ui().findWindow(window);
+    if (!w) return false;
+    QCoreApplication::processEvents();  // laid out as shown
+    const QList<rw::gui::ShownText> cut = rw::gui::cutTexts(w);
+    for (const rw::gui::ShownText& t : cut) print(QStringLiteral("CutText: %1: %2").arg(t.where, t.text));
+    print(
+        QStringLiteral("CutCheck: %1 %2 texts, %3 cut").arg(window).arg(rw::gui::shownTexts(w).size()).arg(cut.size()));
+    return true;
+}
+
 // One step of the sequence; false (with a message) when it names nothing
 // that can be pressed.
 bool runStep(const QString& press) {
@@ -209,7 +238,9 @@ bool runStep(const QString& press) {
         return false;
     };
     if (press.startsWith(QLatin1String("--picture "))) return savePicture(press.mid(10)) || fails();
+    if (press.startsWith(QLatin1String("--screen-picture "))) return saveScreenPicture(press.mid(17)) || fails();
     if (press.startsWith(QLatin1String("--glyph-check "))) return glyphCheck(press.mid(14)) || fails();
+    if (press.startsWith(QLatin1String("--cut-check "))) return cutCheck(press.mid(12)) || fails();
     if (press.startsWith(QLatin1String("--close "))) {
         QWidget* w = ui.findWindow(press.mid(8));
         return (w && w->close()) || fails();
@@ -271,7 +302,8 @@ int main(int argc, char** argv) {
             printed.append(QString::fromLatin1(argv[++i]));
         } else if (!std::strcmp(a, "--layout") && i + 1 < argc) {
             laidOut.append(QString::fromLatin1(argv[++i]));
-        } else if ((!std::strcmp(a, "--picture") || !std::strcmp(a, "--glyph-check") || !std::strcmp(a, "--close")) &&
+        } else if ((!std::strcmp(a, "--picture") || !std::strcmp(a, "--screen-picture") ||
+                    !std::strcmp(a, "--glyph-check") || !std::strcmp(a, "--cut-check") || !std::strcmp(a, "--close")) &&
                    i + 1 < argc) {
             // Kept in the sequence: taken at this point of the steps.
             presses.append(QString::fromLatin1(a) + QLatin1Char(' ') + QString::fromLocal8Bit(argv[++i]));
@@ -337,6 +369,7 @@ int main(int argc, char** argv) {
             status = 2;
             break;
         }
+        rw::gui::Ui().repaints().flush();  // a step ends as a press does
         app.processEvents();
         if (stepTimes) {
             const double elapsed = elapsedSeconds() - t0, processor = processorSeconds() - c0;

@@ -5,13 +5,17 @@
 #include "gui/controls/tab_control.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QGlyphRun>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace rw::gui {
 
@@ -112,6 +116,62 @@ QStringList describeLayout(QWidget* control, const QString& name) {
                 .arg(m.fixedRows())
                 .arg(m.fixedCols())
                 .arg(widths.join(QLatin1Char(' ')))};
+}
+
+bool showsWhole(const QWidget* control, const QString& text) {
+    if (text.isEmpty()) return true;
+    const QFontMetrics fm = control->fontMetrics();
+    if (auto* box = qobject_cast<const QPlainTextEdit*>(control)) {
+        // The box's own rule: its text shows without scrolling when its
+        // lines and the document's margins above and below fit the viewport
+        // less a margin and a pixel.
+        const int margin = int(std::ceil(box->document()->documentMargin()));
+        const QRect view = box->viewport()->rect();
+        const int width = view.width() - 2 * margin, height = view.height() - 3 * margin - 1;
+        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height() <= height;
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(control)) {
+        // The frame and the box's own margins of two pixels each side.
+        const QMargins m = e->textMargins();
+        return fm.horizontalAdvance(text) <= e->contentsRect().width() - 8 - m.left() - m.right();
+    }
+    if (auto* l = qobject_cast<const QLabel*>(control)) {
+        const QRect area = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+        const QRect used = fm.boundingRect(area, flags, text);
+        return used.width() <= area.width() && used.height() <= area.height();
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(control)) return g->width() >= g->minimumSizeHint().width();
+    // A button is as wide as its caption needs, or it cuts it.
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->width() >= b->sizeHint().width() && b->height() >= fm.height();
+    return true;
+}
+
+QList<ShownText> cutTexts(QWidget* window) {
+    QList<ShownText> cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty()) continue;
+        const QString at = window->objectName() + QLatin1Char('.') + w->objectName();
+        if (auto* g = qobject_cast<GridView*>(w)) {
+            const GridModel& m = g->model();
+            for (int r = 0; r < m.rows(); ++r)
+                for (int c = 0; c < m.cols(); ++c)
+                    if (!g->showsWhole(r, c))
+                        cut.append({QStringLiteral("%1(%2,%3)").arg(at).arg(r).arg(c), m.text(r, c), g->font()});
+            continue;
+        }
+        if (!w->isVisible()) continue;
+        QString text;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) text = p->toPlainText();
+        else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        else if (auto* gb = qobject_cast<QGroupBox*>(w)) text = gb->title();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        else continue;
+        if (!showsWhole(w, text)) cut.append({at, text, w->font()});
+    }
+    return cut;
 }
 
 QList<ShownText> shownTexts(QWidget* window) {

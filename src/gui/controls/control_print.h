@@ -55,4 +55,16 @@ struct ShownText {
 };
 QList<ShownText> shownTexts(QWidget* window);
 
+// The texts of shownTexts that do not show whole, measured with the fonts in
+// use against where they are drawn: a grid cell's text against its cell,
+// laid out as the grid paints it (every cell, in view or not); a label's,
+// a button's, a frame's title and a text box's against the control as it
+// is laid out now (controls shown only: bring a tab to the front to measure
+// its page). The window's caption and list items (which scroll) are left
+// out.
+QList<ShownText> cutTexts(QWidget* window);
+// Whether `text` shows whole in `control` as it is laid out now (a label,
+// a button, a frame, a text box); true for other controls.
+bool showsWhole(const QWidget* control, const QString& text);
+
 }  // namespace rw::gui

@@ -1,9 +1,12 @@
 #include "gui/controls/grid_view.h"
 
+#include "gui/controls/fonts.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace rw::gui {
 
@@ -32,6 +35,63 @@ int findIndex(const std::vector<int>& edges, int from, int to, int v) {
     auto it = std::upper_bound(edges.begin() + from, edges.begin() + to + 1, v);
     return int(it - edges.begin()) - 1;
 }
+
+// How a cell's text is laid out in its text area of width A and height H:
+// on one line when it fits A; else wrapped over the lines of the area when
+// that fits (a text wider than A wraps where it may break, its row having
+// grown to hold the lines); else, when it is at most a fifth too wide (a
+// number in a narrow column), on one line drawn narrower to fit; else
+// wrapped, from the top, and clipped.
+constexpr qreal kNarrowest = 0.8;
+
+struct TextLayout {
+    int flags = 0;
+    qreal narrower = 1;  // horizontal scale of the drawing, 1 or less
+    bool whole = true;
+};
+
+TextLayout layOutText(const QFontMetrics& fm, const QString& text, const QRect& area, int align) {
+    const int oneLine = align | Qt::TextSingleLine;
+    // Its advance tells at once for most texts; near the edge the laid-out
+    // text decides (its last glyph may reach past its advance).
+    if (fm.horizontalAdvance(text) + 3 <= area.width()) return {oneLine, 1, true};
+    const QRect single = fm.boundingRect(area, oneLine, text);
+    if (single.width() <= area.width()) return {oneLine, 1, single.height() <= area.height()};
+    if (area.height() >= 2 * fm.lineSpacing()) {
+        const QRect wrapped = fm.boundingRect(area, align | Qt::TextWordWrap, text);
+        if (wrapped.width() <= area.width() && wrapped.height() <= area.height())
+            return {align | Qt::TextWordWrap, 1, true};
+    }
+    if (single.width() * kNarrowest <= area.width())
+        return {oneLine, qreal(area.width()) / single.width(), single.height() <= area.height()};
+    const int flags = (align & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect wrapped = fm.boundingRect(area, flags, text);
+    const qreal narrower = wrapped.width() > area.width() ? qreal(area.width()) / wrapped.width() : 1;
+    return {flags, std::max(narrower, kNarrowest), narrower >= kNarrowest && wrapped.height() <= area.height()};
+}
+
+// The height a text needs in a column whose text area is `width` wide: the
+// lines it wraps over where it may break and then fits, else one line.
+int neededHeight(const QFontMetrics& fm, const QString& text, int width, int align) {
+    if (fm.horizontalAdvance(text) + 3 <= width) return 0;
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 1 << 20), align | Qt::TextWordWrap, text);
+    return wrapped.width() <= width ? wrapped.height() : 0;
+}
+
+// Relative luminance of an sRGB colour.
+double luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// Black or white, whichever contrasts more with `back` (blue takes white).
+QColor readableOn(const QColor& back) {
+    const double l = luminance(back);
+    return (l + 0.05) * (l + 0.05) < 1.05 * 0.05 ? QColor(Qt::white) : QColor(Qt::black);
+}
 }  // namespace
 
 GridView::GridView(QWidget* parent, GridModel* model) : QAbstractScrollArea(parent) {
@@ -40,6 +100,7 @@ GridView::GridView(QWidget* parent, GridModel* model) : QAbstractScrollArea(pare
         model = own_.get();
     }
     model_ = model;
+    setFont(GridFont());
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -68,7 +129,29 @@ int GridView::colWidthPx(int col) const {
 int GridView::rowHeightPx(int row) const {
     const int tw = model_->rowHeight(row);
     if (tw >= 0) return twipsToPixelsY(tw);
-    return std::max(twipsToPixelsY(kStandardRowTwips), fontMetrics().height() + 2);
+    const QFontMetrics fm = fontMetrics();
+    const int standard = std::max(twipsToPixelsY(kStandardRowTwips), fm.height() + 2);
+    const int frame = standard - textArea(QRect(0, 0, 100, standard)).height();
+    // Taller where a text needs more lines at its column's width.
+    int height = standard;
+    for (int c = 0; c < model_->cols(); ++c) {
+        const QString& text = model_->text(row, c);
+        if (text.isEmpty()) continue;
+        const int width = textArea(QRect(0, 0, colWidthPx(c), standard)).width();
+        height = std::max(height, neededHeight(fm, text, width, int(toAlignment(model_->colAlignment(c)))) + frame);
+    }
+    return height;
+}
+
+QRect GridView::textArea(const QRect& cell) { return cell.adjusted(2, 0, -2, -1); }
+
+bool GridView::showsWhole(int row, int col) const {
+    layoutIfChanged();
+    if (row < 0 || row >= model_->rows() || col < 0 || col >= model_->cols()) return true;
+    const QString& text = model_->text(row, col);
+    if (text.isEmpty()) return true;
+    const QRect area = textArea(QRect(0, 0, colX_[col + 1] - colX_[col], rowY_[row + 1] - rowY_[row]));
+    return layOutText(fontMetrics(), text, area, int(toAlignment(model_->colAlignment(col)))).whole;
 }
 
 void GridView::layoutIfChanged() const {
@@ -98,7 +181,9 @@ void GridView::updateScrollBars() {
     horizontalScrollBar()->setSingleStep(std::max(1, twipsToPixelsX(kStandardColTwips) / 2));
     verticalScrollBar()->setRange(0, std::max(0, scrollH - (vp.height() - fixedH)));
     verticalScrollBar()->setPageStep(std::max(1, vp.height() - fixedH));
-    verticalScrollBar()->setSingleStep(std::max(1, rowHeightPx(model_->rows() > 0 ? model_->rows() - 1 : 0)));
+    const int rows = model_->rows();
+    verticalScrollBar()->setSingleStep(
+        std::max(1, rows > 0 ? rowY_[rows] - rowY_[rows - 1] : twipsToPixelsY(kStandardRowTwips)));
 }
 
 void GridView::refresh() {
@@ -155,20 +240,22 @@ void GridView::paintCell(QPainter& p, int row, int col, const QRect& rect) const
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
     const QString& text = model_->text(row, col);
     if (!text.isEmpty()) {
-        p.setPen(toColor(model_->fore(row, col), fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text)));
-        const QRect inner = rect.adjusted(2, 1, -2, -1);
+        // A text colour of its own is kept; on a background of its own the
+        // text takes black or white, whichever reads there.
+        const GridColor fore = model_->fore(row, col), back = model_->back(row, col);
+        QColor pen = fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text);
+        if (!fore.isStandard()) pen = toColor(fore, pen);
+        else if (!back.isStandard()) pen = readableOn(toColor(back, pen));
+        p.setPen(pen);
+        const QRect area = textArea(rect);
+        const TextLayout layout = layOutText(p.fontMetrics(), text, area, int(toAlignment(model_->colAlignment(col))));
         p.save();
         p.setClipRect(rect.adjusted(0, 0, -1, -1), Qt::IntersectClip);
-        // Normal cells: one line, clipped, never elided. A caption in a cell
-        // tall enough for two lines or more wraps over them; when it needs
-        // more than the cell holds, its first lines show.
-        int flags = int(toAlignment(model_->colAlignment(col))) | Qt::TextSingleLine;
-        if (fixed && inner.height() >= 2 * p.fontMetrics().lineSpacing()) {
-            flags = (flags & ~int(Qt::TextSingleLine)) | Qt::TextWordWrap;
-            if (p.boundingRect(inner, flags, text).height() > inner.height())
-                flags = (flags & ~int(Qt::AlignVCenter)) | Qt::AlignTop;
-        }
-        p.drawText(inner, flags | Qt::TextDontClip, text);
+        // Clipped, never elided.
+        p.translate(area.topLeft());
+        p.scale(layout.narrower, 1);
+        p.drawText(QRect(0, 0, int(area.width() / layout.narrower), area.height()), layout.flags | Qt::TextDontClip,
+                   text);
         p.restore();
     }
 }

@@ -3,10 +3,15 @@
 // fills. Fixed rows and columns stay in view when the rest scrolls and look
 // like captions; every cell shows its own text and colours (the standard
 // colour is the window colour for normal cells, the button face for fixed
-// ones); texts are clipped at the cell's edge, never elided; a normal cell
-// shows one line, a fixed cell two lines tall or more wraps its text over
-// the lines it holds; the current cell gets a thin frame that leaves its
-// colour visible.
+// ones; on a background of its own, a cell without a text colour of its own
+// draws its text in black or white, whichever reads better there); a text
+// that does not fit its cell's width on one line wraps over the lines the
+// cell holds, and a row without a height of its own is as tall as its
+// tallest text needs (at least the standard height); a text that cannot
+// break and is at most a fifth too wide (a number in a narrow column) is
+// drawn narrower to fit; texts are clipped at the cell's edge, never
+// elided; the current cell gets a thin frame that leaves its colour
+// visible. The font is GridFont (controls/fonts.h).
 // Sizes are twips, turned into pixels at the screen's resolution.
 //
 // A click on a normal cell makes it current and then emits cellClicked; a
@@ -49,6 +54,9 @@ public:
     std::pair<int, int> cellAt(const QPoint& viewportPos) const;
     // The cell's rectangle in viewport coordinates, as painted now.
     QRect cellRect(int row, int col) const;
+    // Whether the cell's text shows whole in its cell (nothing clipped),
+    // laid out as it is painted; true for an empty cell.
+    bool showsWhole(int row, int col) const;
 
     // Pixels of a twips size at this screen; the standard sizes of a
     // column and a row when the model says -1.
@@ -71,6 +79,8 @@ private:
     void updateScrollBars();
     int colWidthPx(int col) const;
     int rowHeightPx(int row) const;
+    // Where a cell's text goes: inside its grid lines, a little in from the sides.
+    static QRect textArea(const QRect& cell);
     void paintCell(QPainter& p, int row, int col, const QRect& rect) const;
 
     std::unique_ptr<GridModel> own_;

@@ -1,5 +1,7 @@
 #include "gui/controls/list_click.h"
 
+#include "gui/controls.h"
+
 #include <QEvent>
 
 namespace rw::gui {
@@ -58,7 +60,13 @@ private:
 };
 }  // namespace
 
-void connectListClick(QListWidget* list, std::function<void()> handler) { new ListClick(list, std::move(handler)); }
+void connectListClick(QListWidget* list, std::function<void()> handler) {
+    // A Click is a press: when it ends, the status controls show their last values.
+    new ListClick(list, [handler = std::move(handler)] {
+        handler();
+        PressEnded();
+    });
+}
 
 bool pressListItem(QListWidget* list, int row) {
     if (!list || row < 0 || row >= list->count()) return false;
