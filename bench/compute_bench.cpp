@@ -59,7 +59,9 @@ struct LargeWeek : rwbench::SampleWeek {
         // The window's load, then ⑤ once, then the build again: the horse
         // files as the pass finds them.
         for (Surface s : kSurfaces) {
-            FactorModel& m = s == Surface::Turf ? state.TurfModel : s == Surface::Dirt ? state.DirtModel : state.JumpModel;
+            FactorModel& m = s == Surface::Turf   ? state.TurfModel
+                             : s == Surface::Dirt ? state.DirtModel
+                                                  : state.JumpModel;
             if (const auto failure = LoadFactorModel(s, m)) {
                 std::fprintf(stderr, "model: %s\n", qPrintable(failure->text()));
                 std::abort();
@@ -174,5 +176,13 @@ void BM_ComputeRunFactors(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IoFloor)->Name("I/O floor: horse files and package read and written once")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ComputeRunFactors)->Name("compute pass, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_IoFloor)
+    ->Name("I/O floor: horse files and package read and written once")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_ComputeRunFactors)
+    ->Name("compute pass, large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

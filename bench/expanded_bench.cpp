@@ -165,7 +165,8 @@ void emptyFloorFiles(const LargeWeek& w, const Floor& f) {
 
 void BM_BuildFloor(benchmark::State& state) {
     LargeWeek& w = week();
-    timed(state, [&] { emptyFloorFiles(w, w.build); }, [&] { floorOnce(w, w.build); }, &g_build.floor, &g_build.floorCpu);
+    timed(
+        state, [&] { emptyFloorFiles(w, w.build); }, [&] { floorOnce(w, w.build); }, &g_build.floor, &g_build.floorCpu);
     state.counters["files_read"] = double(w.build.inputs.size());
     state.counters["files_written"] = double(w.build.outputs.size());
     state.counters["MB_in"] = double(w.build.inputBytes) / 1e6;
@@ -175,7 +176,8 @@ void BM_BuildFloor(benchmark::State& state) {
 void BM_Build(benchmark::State& state) {
     LargeWeek& w = week();
     double s = 0, c = 0;
-    timed(state, [&] { w.emptyHorseFiles(); }, [&] { w.runBuild(); }, &s, &c);
+    timed(
+        state, [&] { w.emptyHorseFiles(); }, [&] { w.runBuild(); }, &s, &c);
     state.counters["horses"] = double(w.horses.size());
     state.counters["records"] = double(w.build.outputBytes / kExRecordLength);
     if (g_build.floor > 0) state.counters["x_floor"] = s / g_build.floor;
@@ -184,7 +186,8 @@ void BM_Build(benchmark::State& state) {
 
 void BM_PressFloor(benchmark::State& state) {
     LargeWeek& w = week();
-    timed(state, [] {}, [&] { floorOnce(w, w.press); }, &g_press.floor, &g_press.floorCpu);
+    timed(
+        state, [] {}, [&] { floorOnce(w, w.press); }, &g_press.floor, &g_press.floorCpu);
     state.counters["files_read"] = double(w.press.inputs.size());
     state.counters["files_written"] = double(w.press.outputs.size());
     state.counters["MB_in"] = double(w.press.inputBytes) / 1e6;
@@ -194,14 +197,27 @@ void BM_PressFloor(benchmark::State& state) {
 void BM_Press(benchmark::State& state) {
     LargeWeek& w = week();
     double s = 0, c = 0;
-    timed(state, [] {}, [&] { w.runPress(); }, &s, &c);
+    timed(
+        state, [] {}, [&] { w.runPress(); }, &s, &c);
     if (g_press.floor > 0) state.counters["x_floor"] = s / g_press.floor;
     if (g_press.floorCpu > 0) state.counters["x_floor_cpu"] = c / g_press.floorCpu;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BuildFloor)->Name("builder's I/O floor, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Build)->Name("BuildExpandedRecords, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PressFloor)->Name("compute button's I/O floor, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BuildFloor)
+    ->Name("builder's I/O floor, large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_Build)
+    ->Name("BuildExpandedRecords, large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_PressFloor)
+    ->Name("compute button's I/O floor, large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_Press)->Name("compute button, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

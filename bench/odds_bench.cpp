@@ -121,6 +121,20 @@ void BM_OddsTables(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteTableBytes)->Name("write the same table bytes once")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_OddsTables)->Name("odds tables, this week's odds (flag 0)")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_OddsTables)->Name("odds tables, flash odds (flag 1)")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WriteTableBytes)
+    ->Name("write the same table bytes once")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_OddsTables)
+    ->Name("odds tables, this week's odds (flag 0)")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_OddsTables)
+    ->Name("odds tables, flash odds (flag 1)")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -207,8 +207,7 @@ void BM_Run(benchmark::State& state, bool monday, Scope scope) {
     size_t skips = 0;
     const auto once = [&] {
         if (scope == Scope::Listing) w.runListing();
-        else
-            skips = w.runPrediction(scope == Scope::All);
+        else skips = w.runPrediction(scope == Scope::All);
     };
     timed(state, once, s, c);
     state.counters["skipped"] = double(skips);

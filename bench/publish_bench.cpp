@@ -35,8 +35,8 @@ namespace {
 const char* const kFolders[] = {"TANFUKU", "TANFUKU2", "TANSHO", "SOKUDO", "ravelmont_wp", "ravelmont_yosou"};
 
 struct LargeWeek : rwbench::SampleWeek {
-    RunState base;                // code table and race table of the week
-    QList<RunState> races;        // per race: what the writers read of it
+    RunState base;          // code table and race table of the week
+    QList<RunState> races;  // per race: what the writers read of it
     QList<std::pair<QString, QByteArray>> outputs;
     qint64 outputBytes = 0;
 
@@ -59,8 +59,8 @@ struct LargeWeek : rwbench::SampleWeek {
             race.distance = "1600";
             for (int h = 1; h <= r.runners; ++h) {
                 const int rank = (h * 7) % r.runners + 1;  // a permutation of 1..runners for the usual field sizes
-                race.runners.push_back({"1", "サンプルホース", "牡", "04", "56.0", "騎手", "調教師", rank,
-                                        55.0f + 0.1f * float(h)});
+                race.runners.push_back(
+                    {"1", "サンプルホース", "牡", "04", "56.0", "騎手", "調教師", rank, 55.0f + 0.1f * float(h)});
             }
             static const char* const pairs[] = {"0102", "0103", "0203", "0104", "0204", "0304"};
             static const char* const trios[] = {"010203", "010204", "010304", "020304", "010205", "010305", "020305"};
@@ -151,5 +151,13 @@ void BM_Writers(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteOutputBytes)->Name("write the writers' bytes once")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Writers)->Name("seven writers over the large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WriteOutputBytes)
+    ->Name("write the writers' bytes once")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_Writers)
+    ->Name("seven writers over the large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -103,9 +103,10 @@ Snapshot snapshot(const QString& root) {
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        struct stat st{};
+        struct stat st {};
         if (::stat(QFile::encodeName(p).constData(), &st) != 0) continue;
-        s.insert(p.mid(root.size() + 1), {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+        s.insert(p.mid(root.size() + 1),
+                 {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
     }
     return s;
 }
@@ -145,7 +146,8 @@ private:
         while (it.hasNext()) addWatch(it.next());
     }
     void addWatch(const QString& dir) {
-        const int wd = inotify_add_watch(fd_, QFile::encodeName(dir).constData(), IN_CLOSE_NOWRITE | IN_CREATE | IN_ONLYDIR);
+        const int wd =
+            inotify_add_watch(fd_, QFile::encodeName(dir).constData(), IN_CLOSE_NOWRITE | IN_CREATE | IN_ONLYDIR);
         if (wd >= 0) {
             std::lock_guard lock(m_);
             dirs_[wd] = dir;
@@ -193,7 +195,7 @@ private:
 };
 
 struct FileSet {
-    QStringList read;              // relative paths
+    QStringList read;                           // relative paths
     QList<std::pair<QString, qint64>> written;  // relative path, size
     qint64 readBytes = 0, writtenBytes = 0;
 };
@@ -215,7 +217,7 @@ Times floorRun(const QString& root, const FileSet& f) {
     for (const QString& rel : f.read) {
         const int fd = ::open(QFile::encodeName(root + QLatin1Char('/') + rel).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;  // made and removed again within the step
-        struct stat st{};
+        struct stat st {};
         ::fstat(fd, &st);
         buf.resize(size_t(st.st_size) + 1);
         qint64 got = 0;
@@ -271,12 +273,14 @@ RoadRun pressRoad(const QString& work, int steps = kStepCount) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const double t0 = now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) die(QStringLiteral("cannot start the driver"));
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0)
+        die(QStringLiteral("cannot start the driver"));
     int status = 0;
     rusage u{};
     wait4(pid, &status, 0, &u);
     RoadRun r;
-    r.total = {now() - t0, double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6};
+    r.total = {now() - t0,
+               double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6};
     // The child's ru_maxrss is no measure of the road: the kernel carries the
     // peak of the memory image an exec replaces into it, and posix_spawn's
     // child execs from this harness's own image (shared until the exec), so
@@ -290,7 +294,8 @@ RoadRun pressRoad(const QString& work, int steps = kStepCount) {
     char buf[4096];
     for (ssize_t n; (n = ::read(errFd, buf, sizeof buf)) > 0;) err.append(buf, n);
     ::close(errFd);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(QStringLiteral("the driver failed: ") + QString::fromUtf8(err));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die(QStringLiteral("the driver failed: ") + QString::fromUtf8(err));
     int k = 0;
     for (const QByteArray& line : err.split('\n')) {
         if (line.startsWith("PeakMemory: ")) {
@@ -340,12 +345,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const QString a = QString::fromLocal8Bit(argv[i]), v = QString::fromLocal8Bit(argv[i + 1]);
         if (a == QLatin1String("--scale") && rw::sample::parseScale(v)) o.scale = *rw::sample::parseScale(v);
-        else if (a == QLatin1String("--scenario") && rw::sample::parseScenario(v)) o.scenario = *rw::sample::parseScenario(v);
+        else if (a == QLatin1String("--scenario") && rw::sample::parseScenario(v))
+            o.scenario = *rw::sample::parseScenario(v);
         else if (a == QLatin1String("--pairs")) pairs = std::max(1, v.toInt());
         else if (a == QLatin1String("--press")) g_press = QFile::encodeName(v);
-        else if (a == QLatin1String("--driver-times") && (v == QLatin1String("yes") || v == QLatin1String("no"))) g_stepTimes = v == QLatin1String("yes");
-        else die(QStringLiteral("usage: road_bench [--scale large|typical] [--scenario friday|monday] [--pairs N]\n"
-                                "                  [--press DRIVER] [--driver-times yes|no]"));
+        else if (a == QLatin1String("--driver-times") && (v == QLatin1String("yes") || v == QLatin1String("no")))
+            g_stepTimes = v == QLatin1String("yes");
+        else
+            die(
+                QStringLiteral("usage: road_bench [--scale large|typical] [--scenario friday|monday] [--pairs N]\n"
+                               "                  [--press DRIVER] [--driver-times yes|no]"));
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -414,13 +423,18 @@ int main(int argc, char** argv) {
         for (const auto& [rel, size] : f.written) QDir().mkpath(QFileInfo(work + QLatin1Char('/') + rel).path());
     };
 
-    std::printf("road_bench: %s week, %d pairs\n", o.scale == rw::sample::Scale::Large ? "large" : o.scale == rw::sample::Scale::Typical ? "typical" : "small", pairs);
+    std::printf("road_bench: %s week, %d pairs\n",
+                o.scale == rw::sample::Scale::Large     ? "large"
+                : o.scale == rw::sample::Scale::Typical ? "typical"
+                                                        : "small",
+                pairs);
     for (int k = 0; k < kStepCount; ++k)
         std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", kSteps[k].label,
                     (long long)steps[k].read.size(), steps[k].readBytes / 1e6, (long long)steps[k].written.size(),
                     steps[k].writtenBytes / 1e6);
-    std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", "road", (long long)road.read.size(),
-                road.readBytes / 1e6, (long long)road.written.size(), road.writtenBytes / 1e6);
+    std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", "road",
+                (long long)road.read.size(), road.readBytes / 1e6, (long long)road.written.size(),
+                road.writtenBytes / 1e6);
 
     std::vector<double> roadE, roadC, floorE, floorC, ratioE, ratioC, rss;
     bool rssOwn = true;
@@ -471,6 +485,9 @@ int main(int argc, char** argv) {
     std::printf("  %-24s %9.3f %8.3f %7.2fx | %11.3f %8.3f %7.2fx\n", "road (whole run)", median(roadE), median(floorE),
                 median(ratioE), median(roadC), median(floorC), median(ratioC));
     if (rssOwn) std::printf("  road peak memory: %.1f MB (median)\n", median(rss));
-    else std::printf("  road peak memory: at most %.1f MB (median; the driver gives no figure of its own, this one includes the harness's peak)\n", median(rss));
+    else
+        std::printf(
+            "  road peak memory: at most %.1f MB (median; the driver gives no figure of its own, this one includes the harness's peak)\n",
+            median(rss));
     return 0;
 }

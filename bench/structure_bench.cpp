@@ -176,15 +176,24 @@ void BM_StructureWithCancellations(benchmark::State& state) {
     state.counters["user_s"] = user / double(state.iterations());
     state.counters["sys_s"] = (cpu - user) / double(state.iterations());
     const double seconds = total / double(state.iterations());
-    state.counters["flash_SE_records"] = double(RecordFile::countOf(w.path(QStringLiteral("SERIALTIME.dat")), imageLength(Kind::SE)));
+    state.counters["flash_SE_records"] =
+        double(RecordFile::countOf(w.path(QStringLiteral("SERIALTIME.dat")), imageLength(Kind::SE)));
     if (g_copySeconds > 0) state.counters["x_copy"] = seconds / g_copySeconds;
     if (g_structureSeconds > 0) state.counters["x_structure"] = seconds / g_structureSeconds;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainCopy)->Name("plain copy of the same bytes")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_StructureProcessing)->Name("structure processing, large week")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainCopy)
+    ->Name("plain copy of the same bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_StructureProcessing)
+    ->Name("structure processing, large week")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_StructureWithCancellations)
     ->Name("structure processing with cancellations (Option1), large week")
     ->Unit(benchmark::kMillisecond)

@@ -25,12 +25,12 @@
 using namespace rw;
 using namespace rw::jv;
 
-#define FUZZ_CHECK(cond)                                                                              \
-    do {                                                                                              \
-        if (!(cond)) {                                                                                \
-            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);        \
-            __builtin_trap();                                                                         \
-        }                                                                                             \
+#define FUZZ_CHECK(cond)                                                                       \
+    do {                                                                                       \
+        if (!(cond)) {                                                                         \
+            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            __builtin_trap();                                                                  \
+        }                                                                                      \
     } while (0)
 
 namespace {
@@ -103,8 +103,7 @@ void checkText(QByteArrayView b, std::initializer_list<int> cuts, bool roundTrip
 }
 
 template <Kind K>
-void exercise(QByteArrayView rec, void (*parse)(QByteArrayView, Parsed<K>&),
-              QByteArray (*toFixed)(const Parsed<K>&)) {
+void exercise(QByteArrayView rec, void (*parse)(QByteArrayView, Parsed<K>&), QByteArray (*toFixed)(const Parsed<K>&)) {
     const Layout& L = layout(K);
     const qsizetype kept = std::min<qsizetype>(rec.size(), L.length);
 
@@ -217,8 +216,7 @@ bool writeSeeds(const QString& dir) {
     auto put = [&](Kind k, const char* variant, const QByteArray& rec) {
         QFile f(dir + QStringLiteral("/") + QString::fromLatin1(layout(k).code) + QStringLiteral("-") +
                 QString::fromLatin1(variant));
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               f.write(char(int(k)) + rec) == rec.size() + 1;
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(char(int(k)) + rec) == rec.size() + 1;
     };
     bool ok = true;
     for (Kind k : kAllKinds) {

@@ -22,8 +22,7 @@ bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow) {
         return false;
     }
     const qsizetype refusalMark = jv::RefusalMark();
-    ui.setText(ctl::MenuText5,
-               QStringLiteral("予想･結果を開始しました。しばらくお待ちください。。数分かかります。"));
+    ui.setText(ctl::MenuText5, QStringLiteral("予想･結果を開始しました。しばらくお待ちください。。数分かかります。"));
     ui.processEvents();
     openWindow();
     jv::SayStepEnded(ui, ctl::MenuText5, QStringLiteral("予想･結果終了"), refusalMark);

@@ -19,11 +19,10 @@ const QStringList& WorkingFolders() {
     using namespace jv;
     static const QStringList f = [] {
         QStringList names;
-        for (const char16_t* name :
-             {kKaimeFolder, kRaceFolder, kShutsubahyoFolder, kTekichuFolder, kTanfukuFolder, kTanfuku2Folder,
-              model::kExFolder, kRunFileFolder, kTanshoFolder, kFukushoFolder, kUmarenFolder, kUmatanFolder,
-              kSanrenpukuFolder, kSanrentanFolder, kWideFolder, kSokudoFolder, kWebPageFolder, kWebPredictionFolder,
-              kWebPdfFolder})
+        for (const char16_t* name : {kKaimeFolder, kRaceFolder, kShutsubahyoFolder, kTekichuFolder, kTanfukuFolder,
+                                     kTanfuku2Folder, model::kExFolder, kRunFileFolder, kTanshoFolder, kFukushoFolder,
+                                     kUmarenFolder, kUmatanFolder, kSanrenpukuFolder, kSanrentanFolder, kWideFolder,
+                                     kSokudoFolder, kWebPageFolder, kWebPredictionFolder, kWebPdfFolder})
             names << QString::fromUtf16(name);
         return names;
     }();
@@ -34,8 +33,8 @@ const QStringList& FlashFiles() {
     using namespace jv;
     static const QStringList f = [] {
         QStringList names;
-        for (const char16_t* name : {kSeFlashFile, kHrFlashFile, kRaFlashFile, kO1FlashFile, kO2FlashFile,
-                                     kO4FlashFile, kO5FlashFile, kO6FlashFile})
+        for (const char16_t* name : {kSeFlashFile, kHrFlashFile, kRaFlashFile, kO1FlashFile, kO2FlashFile, kO4FlashFile,
+                                     kO5FlashFile, kO6FlashFile})
             names << QString::fromUtf16(name);
         return names;
     }();
@@ -66,15 +65,23 @@ void MenuStartup(UiPort& ui, SkipLog& log) {
         log.step("package label", [&] { ShowPackageReady(ui, FileDateTimeText(PackageHorseFile()), true); });
     } else {
         log.step("package message", [&] {
-            ui.messageBox(AppPath + QString::fromUtf8("自己解凍EXEにある展開先の指定をクリックして予想因子パラメータをセットして下さい。"));
-            ui.setText(ctl::MenuLabel1, QString::fromUtf8("まだ、予想因子ウエイトが展開されていません。自己解凍EXEにある展開先の指定をクリックして起動させて下さい。"));
+            ui.messageBox(
+                AppPath +
+                QString::fromUtf8("自己解凍EXEにある展開先の指定をクリックして予想因子パラメータをセットして下さい。"));
+            ui.setText(
+                ctl::MenuLabel1,
+                QString::fromUtf8(
+                    "まだ、予想因子ウエイトが展開されていません。自己解凍EXEにある展開先の指定をクリックして起動させて下さい。"));
         });
     }
 
     std::int16_t age = 0;
     log.step("package age", [&] { age = PackageAgeDays(PackageHorseFile()); });
     if (age > 1000)
-        ui.messageBox(AppPath + QString::fromUtf8("予想因子ウエイトが最新ではありません。さらに高精度の予想を望まれる場合、最新予想ウエイトを取得して下さい。"));
+        ui.messageBox(
+            AppPath +
+            QString::fromUtf8(
+                "予想因子ウエイトが最新ではありません。さらに高精度の予想を望まれる場合、最新予想ウエイトを取得して下さい。"));
 
     for (const QString& name : FlashFiles())
         log.step("delete flash file", [&] {

@@ -35,12 +35,9 @@ const Tables& tables() {
         QStringDecoder dec("windows-31j", QStringDecoder::Flag::Stateless);
         for (int b = 0; b < 256; ++b) {
             char c = char(b);
-            if (b < 0x80)
-                tb->single[b] = char16_t(b);
-            else if (b >= 0xA1 && b <= 0xDF)
-                tb->single[b] = decodeOne(dec, QByteArrayView(&c, 1));
-            else
-                tb->single[b] = kInvalid;
+            if (b < 0x80) tb->single[b] = char16_t(b);
+            else if (b >= 0xA1 && b <= 0xDF) tb->single[b] = decodeOne(dec, QByteArrayView(&c, 1));
+            else tb->single[b] = kInvalid;
         }
         tb->pair.fill(kInvalid);
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -145,9 +142,7 @@ namespace {
 // Bytes taken by the character at i, as decode() steps.
 qsizetype charWidth(QByteArrayView bytes, qsizetype i) {
     unsigned char b = uchar(bytes[i]);
-    if (isLeadByte(b) && i + 1 < bytes.size() &&
-        tables().pair[b * 256 + uchar(bytes[i + 1])] != kInvalid)
-        return 2;
+    if (isLeadByte(b) && i + 1 < bytes.size() && tables().pair[b * 256 + uchar(bytes[i + 1])] != kInvalid) return 2;
     return 1;
 }
 }  // namespace

@@ -26,9 +26,7 @@ inline QByteArray fromUtf8(std::string_view utf8) {
 }
 
 // True for a byte that opens a double-byte character.
-constexpr bool isLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The longest start of a code page 932 text that fits `width` bytes without
 // cutting a double-byte character in two.

@@ -180,10 +180,8 @@ RecordLines readRecord(const QString& record) {
         const qsizetype tab = line.indexOf('\t');
         if (tab < 0) continue;
         const QString value = QString::fromUtf8(line.mid(tab + 1));
-        if (line.startsWith("run\t"))
-            r.runs.append(value);
-        else if (line.startsWith("file\t"))
-            r.files.append(value);
+        if (line.startsWith("run\t")) r.runs.append(value);
+        else if (line.startsWith("file\t")) r.files.append(value);
     }
     return r;
 }
@@ -212,10 +210,8 @@ QStringList clearLeftovers(const QString& record) {
         RemoveFile(backupOf(folder + name));
         RemoveFile(scratchOf(folder + name));
     }
-    if (r.runs.isEmpty())
-        RemoveFile(record);
-    else if (!r.files.isEmpty())
-        ReplaceFile(record, recordBytes(r.runs));
+    if (r.runs.isEmpty()) RemoveFile(record);
+    else if (!r.files.isEmpty()) ReplaceFile(record, recordBytes(r.runs));
     return r.runs;
 }
 

@@ -47,8 +47,8 @@ QByteArray CutBytes(QByteArrayView record, qsizetype& pos, qsizetype width) {
 float getSingle(QByteArrayView record, qsizetype pos) {
     if (pos < 1 || pos - 1 + 4 > record.size()) return 0.0f;
     const auto* b = reinterpret_cast<const unsigned char*>(record.data()) + (pos - 1);
-    const std::uint32_t bits = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                               std::uint32_t(b[3]) << 24;
+    const std::uint32_t bits =
+        std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     return std::bit_cast<float>(bits);
 }
 

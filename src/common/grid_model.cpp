@@ -56,8 +56,7 @@ void GridModel::setFixedCols(int fixed) {
 }
 
 void GridModel::checkRow(int row) const {
-    if (row < 0 || row >= rows_)
-        fail("grid row " + std::to_string(row) + " outside 0.." + std::to_string(rows_ - 1));
+    if (row < 0 || row >= rows_) fail("grid row " + std::to_string(row) + " outside 0.." + std::to_string(rows_ - 1));
 }
 
 void GridModel::checkCol(int col) const {

@@ -15,8 +15,7 @@ namespace rw {
 // `lastKey` (so the key's next block starts the file again), an append
 // that fails is cut back. Throws StepFailure naming the file when it
 // cannot be opened or written; the file is closed on every path.
-void WriteKeyed(QString& lastKey, const QString& key, const QString& path, QByteArrayView header,
-                QByteArrayView block);
+void WriteKeyed(QString& lastKey, const QString& key, const QString& path, QByteArrayView header, QByteArrayView block);
 
 // True when `key` starts a new file for a writer whose last key is `lastKey`.
 inline bool IsNewKey(const QString& lastKey, const QString& key) { return lastKey != key; }

@@ -74,8 +74,6 @@ constexpr Row group(int pos, std::string_view name, int count, std::initializer_
     return r;
 }
 
-
-
 // The layout of one of the system's own records (origin 0): its rows and
 // its length, the same in the file as published.
 struct OwnLayout {
@@ -110,7 +108,8 @@ constexpr Field findField(const L& layout, std::string_view row, std::string_vie
                 const Sub& s = r.subs[size_t(i)];
                 if (s.name == sub || (sub.empty() && r.nsubs() == 1)) {
                     if (subElement < 0 || subElement >= s.count) throw "sub-element out of range";
-                    return Field{pos + subElement * s.width, s.width, ipos + subElement * s.imgWidth(), s.imgWidth(), s.type};
+                    return Field{pos + subElement * s.width, s.width, ipos + subElement * s.imgWidth(), s.imgWidth(),
+                                 s.type};
                 }
                 pos += s.count * s.width;
                 ipos += s.count * s.imgWidth();

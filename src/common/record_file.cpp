@@ -72,9 +72,10 @@ qint64 RecordFile::append(QByteArrayView image) {
     struct stat st;
     if (::fstat(file_.get(), &st) != 0) failFileError("write", path_, errno);
     const qint64 n = qint64(st.st_size) / length_ + 1;
-    WriteAtOrRestore(file_, path_, (n - 1) * length_,
-                     image.size() == length_ ? QByteArray::fromRawData(image.data(), image.size()) : fixedBytes(image, length_),
-                     qint64(st.st_size));
+    WriteAtOrRestore(
+        file_, path_, (n - 1) * length_,
+        image.size() == length_ ? QByteArray::fromRawData(image.data(), image.size()) : fixedBytes(image, length_),
+        qint64(st.st_size));
     return n;
 }
 
@@ -86,7 +87,8 @@ qint64 RecordFile::countOf(const QString& path, qsizetype recordLength) {
 
 qint64 RecordFile::recordsIn(qint64 bytes, qsizetype recordLength, PartRecord part) {
     if (bytes <= 0) return 0;
-    return part == PartRecord::Dropped ? bytes / recordLength : qint64(std::nearbyint(double(bytes) / double(recordLength)));
+    return part == PartRecord::Dropped ? bytes / recordLength
+                                       : qint64(std::nearbyint(double(bytes) / double(recordLength)));
 }
 
 namespace {

@@ -56,13 +56,13 @@ public:
     enum class Missing { GivesNone, Created };
     // The whole file read at once, split into records. Throws StepFailure
     // with the system's reason.
-    static QList<QByteArray> readAll(const QString& path, qsizetype recordLength,
-                                     PartRecord part = PartRecord::Dropped, Missing missing = Missing::GivesNone);
+    static QList<QByteArray> readAll(const QString& path, qsizetype recordLength, PartRecord part = PartRecord::Dropped,
+                                     Missing missing = Missing::GivesNone);
     // The same records as one block of bytes, record i (from 0) at
     // i * recordLength, for callers that only look at them; the count is
     // bytes.size() / recordLength.
-    static QByteArray readAllBytes(const QString& path, qsizetype recordLength,
-                                   PartRecord part = PartRecord::Dropped, Missing missing = Missing::GivesNone);
+    static QByteArray readAllBytes(const QString& path, qsizetype recordLength, PartRecord part = PartRecord::Dropped,
+                                   Missing missing = Missing::GivesNone);
     // The records readAll would give, handed to `each` one by one instead of
     // kept; the file is read in pieces, never copied whole, so a file
     // scanned once costs no more memory than a piece.

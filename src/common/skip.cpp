@@ -175,10 +175,8 @@ QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vect
 
 QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure) {
     QString text = QString::fromUtf8("処理できずに飛ばした命令が %1 件あります。").arg(qulonglong(skipped));
-    if (logFailure.isEmpty())
-        text += QString::fromUtf8("一覧: ") + logPath;
-    else
-        text += QString::fromUtf8("一覧を %1 に書けませんでした (%2)。").arg(logPath, logFailure);
+    if (logFailure.isEmpty()) text += QString::fromUtf8("一覧: ") + logPath;
+    else text += QString::fromUtf8("一覧を %1 に書けませんでした (%2)。").arg(logPath, logFailure);
     return text;
 }
 
@@ -190,10 +188,8 @@ size_t SkipLog::report(UiPort& ui) const {
     const QString failure =
         writeLog(path, SkipLogBlock(task_, skipped_.size(), all, QDateTime::currentDateTime().toString(Qt::ISODate)));
     std::fprintf(stderr, "%s: %zu statements skipped (%zu causes); ", task_.c_str(), skipped_.size(), all.size());
-    if (failure.isEmpty())
-        std::fprintf(stderr, "the list is in %s\n", qPrintable(path));
-    else
-        std::fprintf(stderr, "cannot write the list to %s: %s\n", qPrintable(path), failure.toUtf8().constData());
+    if (failure.isEmpty()) std::fprintf(stderr, "the list is in %s\n", qPrintable(path));
+    else std::fprintf(stderr, "cannot write the list to %s: %s\n", qPrintable(path), failure.toUtf8().constData());
     const std::vector<Cause> shownCauses = failure.isEmpty() ? all : causes(kStderrItemsWithoutLog);
     const size_t shown = std::min(failure.isEmpty() ? kStderrCauses : kStderrCausesWithoutLog, shownCauses.size());
     for (size_t i = 0; i < shown; ++i) {

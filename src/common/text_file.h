@@ -96,9 +96,9 @@ public:
 
     void writeValues(std::initializer_list<CsvValue> values);  // one quoted line
     void writeValues(const QList<CsvValue>& values);
-    void printLine(QByteArrayView cp932);                       // one plain line
+    void printLine(QByteArrayView cp932);  // one plain line
     void printText(const QString& text);
-    void writeRaw(QByteArrayView bytes);                        // no line end added
+    void writeRaw(QByteArrayView bytes);  // no line end added
 
 private:
     FileDescriptor file_;

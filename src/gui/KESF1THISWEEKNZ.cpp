@@ -189,9 +189,7 @@ void KESF1THISWEEKNZ::Form_Load() {
     log.report(Ui());
 }
 
-void KESF1THISWEEKNZ::Command1_Click() {
-    ShowJvLinkSettings(*JVLink1);
-}
+void KESF1THISWEEKNZ::Command1_Click() { ShowJvLinkSettings(*JVLink1); }
 
 void KESF1THISWEEKNZ::Command2_Click() {
     SkipLog log("download");
@@ -222,12 +220,16 @@ void KESF1THISWEEKNZ::Command8_Click() {
 }
 
 void KESF1THISWEEKNZ::Command3_Click() { KESFOTHISWEEKNZ::open(); }
-void KESF1THISWEEKNZ::Command7_Click() { jv::RunOddsProcessing(Ui(), 0, [] { KESTRAVODDSN::open(); }); }
+void KESF1THISWEEKNZ::Command7_Click() {
+    jv::RunOddsProcessing(Ui(), 0, [] { KESTRAVODDSN::open(); });
+}
 void KESF1THISWEEKNZ::Command12_Click() { KESP2RIALTIME::open(); }
 void KESF1THISWEEKNZ::Command5_Click() { FactorTURF::open(); }
 void KESF1THISWEEKNZ::Command9_Click() { FactorDIRT::open(); }
 void KESF1THISWEEKNZ::Command10_Click() { FactorHURD::open(); }
-void KESF1THISWEEKNZ::Command13_Click() { jv::RunOddsProcessing(Ui(), 1, [] { KESTRAVODDSN::open(); }); }
+void KESF1THISWEEKNZ::Command13_Click() {
+    jv::RunOddsProcessing(Ui(), 1, [] { KESTRAVODDSN::open(); });
+}
 
 void KESF1THISWEEKNZ::Command11_Click() {
     if (singleInstanceLoading<KakoSeisekiZ>()) return;  // pressed while it loads

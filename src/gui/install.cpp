@@ -19,8 +19,9 @@ void InstallQtTranslations() {
     if (translator || !QCoreApplication::instance()) return;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        std::fprintf(stderr, "raceweek: Qt's Japanese translations (qtbase_ja.qm) were not found; "
-                             "Qt's standard buttons stay in English\n");
+        std::fprintf(stderr,
+                     "raceweek: Qt's Japanese translations (qtbase_ja.qm) were not found; "
+                     "Qt's standard buttons stay in English\n");
         delete t;
         return;
     }

@@ -7,4 +7,4 @@ void InstallDesktopHandlers(bool interactive = true);
 // Qt's own texts in Japanese (Debian's qt6-translations-l10n); once per
 // application, a missing translation is reported on stderr.
 void InstallQtTranslations();
-}
+}  // namespace rw::gui

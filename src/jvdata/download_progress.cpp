@@ -20,8 +20,7 @@ void DownloadProgress::tick() {
         return;
     }
     ui_.setProgress(ctl::ProgressBar1, n, count_);
-    ui_.setText(ctl::ProgressLabel1,
-                QString::number(n) + QStringLiteral(" / ") + QString::number(count_));
+    ui_.setText(ctl::ProgressLabel1, QString::number(n) + QStringLiteral(" / ") + QString::number(count_));
     if (n == count_) {
         result_ = 0;
         closed_ = true;

@@ -78,9 +78,9 @@ void FetchFlashDays(UiPort& ui, JvLink& JVLink1, const QString& softwareId, cons
                 if (r == kReadDamaged403)
                     log.record("0B12 " + cp932::toUtf8(day) + " " + fileName.toStdString(), "the file is damaged");
                 if (++idle < kFlashDayIdleReads) continue;
-                log.record("0B12 " + cp932::toUtf8(day),
-                           std::to_string(kFlashDayIdleReads) + " reads in a row without a record (last result " +
-                               std::to_string(r) + "); the reads of the day end");
+                log.record("0B12 " + cp932::toUtf8(day), std::to_string(kFlashDayIdleReads) +
+                                                             " reads in a row without a record (last result " +
+                                                             std::to_string(r) + "); the reads of the day end");
                 break;
             }
             idle = 0;

@@ -14,7 +14,6 @@
 
 namespace rw::jv {
 
-
 // How many race records a fetch requests at most.
 inline constexpr int kFlashOddsRaces = 97;
 // Reads per race at most.

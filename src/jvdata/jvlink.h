@@ -24,8 +24,7 @@ public:
     // Stored data. Negative: error. readCount: files to read (0: no data);
     // downloadCount: files still to fetch.
     virtual std::int32_t JVOpen(const QString& dataSpec, const QString& fromTime, std::int32_t option,
-                                std::int32_t& readCount, std::int32_t& downloadCount,
-                                QString& lastFileTimestamp) = 0;
+                                std::int32_t& readCount, std::int32_t& downloadCount, QString& lastFileTimestamp) = 0;
     // Files fetched so far; negative on failure.
     virtual std::int32_t JVStatus() = 0;
     // Above 0: one record in `buffer` (its length). 0: end of the data.

@@ -79,9 +79,7 @@ bool insideFolder(const QString& path, const QString& folder) {
 
 void setJvLinkSettingsHook(JvLinkSettingsHook hook) { settingsHook() = std::move(hook); }
 
-QString jvLinkSettingsFile(const QString& appFolder) {
-    return withSlash(appFolder) + QStringLiteral("JVLINK.cfg");
-}
+QString jvLinkSettingsFile(const QString& appFolder) { return withSlash(appFolder) + QStringLiteral("JVLINK.cfg"); }
 
 QString jvLinkDataFolder(const QString& appFolder) {
     // The first line, of at most 4095 bytes; a settings file that cannot be
@@ -122,9 +120,7 @@ bool saveJvLinkDataFolder(const QString& appFolder, const QString& folder) {
 
 FileJvLink::FileJvLink(QString appFolder) : appFolder_(withSlash(std::move(appFolder))) {}
 
-std::int32_t FileJvLink::JVInit(const QString& softwareId) {
-    return softwareId.isEmpty() ? kJvBadSoftwareId : 0;
-}
+std::int32_t FileJvLink::JVInit(const QString& softwareId) { return softwareId.isEmpty() ? kJvBadSoftwareId : 0; }
 
 std::int32_t FileJvLink::JVSetUIProperties() {
     const JvLinkSettingsHook& hook = settingsHook();
@@ -138,8 +134,7 @@ std::int32_t FileJvLink::JVSetUIProperties() {
 }
 
 std::int32_t FileJvLink::JVOpen(const QString& dataSpec, const QString& /*fromTime*/, std::int32_t /*option*/,
-                                std::int32_t& readCount, std::int32_t& downloadCount,
-                                QString& lastFileTimestamp) {
+                                std::int32_t& readCount, std::int32_t& downloadCount, QString& lastFileTimestamp) {
     const QString resumeRequest = std::exchange(resumeRequest_, QString());
     const int resumePart = std::exchange(resumePart_, -1);
     const QString resumeFile = std::exchange(resumeFile_, QString());
@@ -167,7 +162,8 @@ std::int32_t FileJvLink::JVOpen(const QString& dataSpec, const QString& /*fromTi
             // Behind a deleted file only: nothing is delivered twice, and a
             // file that appeared before it meanwhile is not slipped in.
             if (resumeRequest == dataSpec && (p < resumePart || (p == resumePart && n <= resumeFile))) continue;
-            if (insideFolder(dir.filePath(n), folder)) files_.push_back({dir.filePath(n), part + QLatin1Char('/') + n, p, n});
+            if (insideFolder(dir.filePath(n), folder))
+                files_.push_back({dir.filePath(n), part + QLatin1Char('/') + n, p, n});
         }
     }
 
@@ -269,8 +265,7 @@ std::int32_t FileJvLink::JVRead(QByteArray& buffer, std::int32_t& /*size*/, QStr
             loaded_ = true;
             if (const std::string fault = loadFile(src.path); !fault.empty()) {
                 // Reported once; a caller that reads on goes on with the next file.
-                std::fprintf(stderr, "JV-Link: %s is reported as damaged (%s)\n", qPrintable(src.path),
-                             fault.c_str());
+                std::fprintf(stderr, "JV-Link: %s is reported as damaged (%s)\n", qPrintable(src.path), fault.c_str());
                 fileName = src.name;
                 data_.clear();
                 records_.clear();
@@ -330,7 +325,8 @@ std::int32_t FileJvLink::JVRTOpen(const QString& dataSpec, const QString& key) {
     if (!allDigits(key, keyLength)) return kJvBadKey;
     const QString path = jvLinkDataFolder(appFolder_) + dataSpec + QLatin1Char('/') + key + QStringLiteral(".jvd");
     if (!insideFolder(path, jvLinkDataFolder(appFolder_) + dataSpec)) return kJvNoSuchData;
-    files_.push_back({path, dataSpec + QLatin1Char('/') + key + QStringLiteral(".jvd"), 0, key + QStringLiteral(".jvd")});
+    files_.push_back(
+        {path, dataSpec + QLatin1Char('/') + key + QStringLiteral(".jvd"), 0, key + QStringLiteral(".jvd")});
     return 0;
 }
 

@@ -21,12 +21,12 @@
 namespace rw::jv {
 
 // Results of the stand-in besides those of jvlink.h.
-inline constexpr std::int32_t kJvBadSoftwareId = -101;  // JVInit with an empty identifier
+inline constexpr std::int32_t kJvBadSoftwareId = -101;    // JVInit with an empty identifier
 inline constexpr std::int32_t kJvNotARequestFile = -102;  // JVFiledelete of a name not in the request
-inline constexpr std::int32_t kJvBadDataSpec = -111;     // JVOpen / JVRTOpen with a malformed or unknown request code
-inline constexpr std::int32_t kJvBadKey = -114;          // JVRTOpen key of the wrong form
-inline constexpr std::int32_t kJvNoSuchData = -1;        // JVRTOpen: no file for the key
-inline constexpr std::int32_t kJvSettingsFailed = -1;    // JVSetUIProperties
+inline constexpr std::int32_t kJvBadDataSpec = -111;      // JVOpen / JVRTOpen with a malformed or unknown request code
+inline constexpr std::int32_t kJvBadKey = -114;           // JVRTOpen key of the wrong form
+inline constexpr std::int32_t kJvNoSuchData = -1;         // JVRTOpen: no file for the key
+inline constexpr std::int32_t kJvSettingsFailed = -1;     // JVSetUIProperties
 
 // The settings dialog, installed by the windows (none in window-less runs).
 // Called with the current data folder (absolute, '/' separators, no trailing
@@ -52,9 +52,8 @@ public:
     std::int32_t JVSetUIProperties() override;
     // Delivers the files of the request's 4-character folder codes in that order, each
     // folder's files in name order; read count = download count = files.
-    std::int32_t JVOpen(const QString& dataSpec, const QString& fromTime, std::int32_t option,
-                        std::int32_t& readCount, std::int32_t& downloadCount,
-                        QString& lastFileTimestamp) override;
+    std::int32_t JVOpen(const QString& dataSpec, const QString& fromTime, std::int32_t option, std::int32_t& readCount,
+                        std::int32_t& downloadCount, QString& lastFileTimestamp) override;
     // The files "downloaded" so far: every file of a stored request lies on
     // disk and is ready, so the first call after JVOpen serves them all
     // (a real download moves by as many files per poll as have arrived).

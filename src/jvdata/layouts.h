@@ -35,15 +35,17 @@ struct Layout {
 };
 
 // The common head and race key shared by the layouts.
-inline constexpr Row kCommonHead =
-    group(1, "common head", 1, {{"record kind", 2}, {"data kind", 1}, {"make year", 4}, {"make month", 2}, {"make day", 2}});
+inline constexpr Row kCommonHead = group(
+    1, "common head", 1, {{"record kind", 2}, {"data kind", 1}, {"make year", 4}, {"make month", 2}, {"make day", 2}});
 constexpr Row raceKeyRow(int pos) {
     return group(pos, "race key", 1,
                  {{"year", 4}, {"month day", 4}, {"racecourse", 2}, {"meeting", 2}, {"day", 2}, {"race number", 2}});
 }
 
 // A date item: year, month and day.
-constexpr Row dateRow(int pos, std::string_view name) { return group(pos, name, 1, {{"year", 4}, {"month", 2}, {"day", 2}}); }
+constexpr Row dateRow(int pos, std::string_view name) {
+    return group(pos, name, 1, {{"year", 4}, {"month", 2}, {"day", 2}});
+}
 
 // clang-format off
 inline constexpr Row kRaRows[] = {
@@ -307,8 +309,7 @@ inline constexpr Layout kO6{Kind::O6, "O6", 83285, 0, kO6Rows};
 
 static_assert(layoutIsConsistent(kRA) && layoutIsConsistent(kSE) && layoutIsConsistent(kHR) &&
               layoutIsConsistent(kUM) && layoutIsConsistent(kKS) && layoutIsConsistent(kO1) &&
-              layoutIsConsistent(kO2) && layoutIsConsistent(kO4) && layoutIsConsistent(kO5) &&
-              layoutIsConsistent(kO6));
+              layoutIsConsistent(kO2) && layoutIsConsistent(kO4) && layoutIsConsistent(kO5) && layoutIsConsistent(kO6));
 
 constexpr const Layout& layout(Kind k) {
     switch (k) {

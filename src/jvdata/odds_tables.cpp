@@ -18,7 +18,8 @@
 namespace rw::jv {
 
 QString OddsTableFile(QByteArrayView raceId, const char16_t* kindWord) {
-    return AppFile(inFolder(kKaimeFolder, checkedRaceId(raceId) + QString::fromUtf16(kindWord) + QStringLiteral("ODDS.dat")));
+    return AppFile(
+        inFolder(kKaimeFolder, checkedRaceId(raceId) + QString::fromUtf16(kindWord) + QStringLiteral("ODDS.dat")));
 }
 
 // ---- the grids --------------------------------------------------------------
@@ -217,8 +218,7 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
         }
         if (log.step("odds table", [&] {
                 const QByteArray raceId = RaceKey::raceIdOfRecord(rec.bytes);
-                ReplaceFile(OddsTableFile(raceId, src.word),
-                           threeHorses ? grids.trioTable() : grids.pairTable());
+                ReplaceFile(OddsTableFile(raceId, src.word), threeHorses ? grids.trioTable() : grids.pairTable());
             }))
             ++written;
     }

@@ -21,10 +21,12 @@ QString FileDateTimeText(const QString& path) {
 
 void ShowPackageReady(UiPort& ui, const QString& dateTimeText, bool withSupportHint) {
     QString caption = QString::fromUtf8("予想因子ウエイトは展開されています。作成日は ") + dateTimeText +
-                      QString::fromUtf8(" です。これより新しい日付の予想因子ウエイトがあれば展開して上書きして下さい。"
-                                        "無ければそのまま続行して下さい。");
+                      QString::fromUtf8(
+                          " です。これより新しい日付の予想因子ウエイトがあれば展開して上書きして下さい。"
+                          "無ければそのまま続行して下さい。");
     if (withSupportHint)
-        caption += QString::fromUtf8("新しい日付のバージョンまたは最新因子ウエイトはサポートサイトよりダウンロードして下さい。");
+        caption += QString::fromUtf8(
+            "新しい日付のバージョンまたは最新因子ウエイトはサポートサイトよりダウンロードして下さい。");
     ui.setBackColor(ctl::MenuLabel1, kLabelGreen);
     ui.setText(ctl::MenuLabel1, caption);
 }
@@ -35,7 +37,9 @@ bool CheckPackageBeforeExpansion(UiPort& ui) {
         ShowPackageReady(ui, FileDateTimeText(path), true);
         return true;
     }
-    ui.messageBox(AppPath + QString::fromUtf8("に参照場所(展開フォルダ）に初回予想因子ウエイトが有りませんので、ソフトを終了します。"));
+    ui.messageBox(
+        AppPath +
+        QString::fromUtf8("に参照場所(展開フォルダ）に初回予想因子ウエイトが有りませんので、ソフトを終了します。"));
     return false;
 }
 

@@ -93,11 +93,31 @@ QByteArray ToFixedKS(const ParsedKS& r) { return toFixed(r); }
 
 QByteArray ToFixed(Kind kind, QByteArrayView record) {
     switch (kind) {
-    case Kind::RA: { ParsedRA p; ParseRA(record, p); return ToFixedRA(p); }
-    case Kind::SE: { ParsedSE p; ParseSE(record, p); return ToFixedSE(p); }
-    case Kind::HR: { ParsedHR p; ParseHR(record, p); return ToFixedHR(p); }
-    case Kind::UM: { ParsedUM p; ParseUM(record, p); return ToFixedUM(p); }
-    case Kind::KS: { ParsedKS p; ParseKS(record, p); return ToFixedKS(p); }
+    case Kind::RA: {
+        ParsedRA p;
+        ParseRA(record, p);
+        return ToFixedRA(p);
+    }
+    case Kind::SE: {
+        ParsedSE p;
+        ParseSE(record, p);
+        return ToFixedSE(p);
+    }
+    case Kind::HR: {
+        ParsedHR p;
+        ParseHR(record, p);
+        return ToFixedHR(p);
+    }
+    case Kind::UM: {
+        ParsedUM p;
+        ParseUM(record, p);
+        return ToFixedUM(p);
+    }
+    case Kind::KS: {
+        ParsedKS p;
+        ParseKS(record, p);
+        return ToFixedKS(p);
+    }
     default: return {};
     }
 }

@@ -156,7 +156,9 @@ inline constexpr Field BirthDate = findField(kKS, "birth date");
 inline constexpr Field SexCode = findField(kKS, "sex code");
 inline constexpr Field RidingQualification = findField(kKS, "riding qualification code");
 inline constexpr Field InvitedAreaName = findField(kKS, "invited area name");
-constexpr Field Accumulated(int group, std::string_view sub) { return findField(kKS, "accumulated results", sub, group); }
+constexpr Field Accumulated(int group, std::string_view sub) {
+    return findField(kKS, "accumulated results", sub, group);
+}
 }  // namespace ks
 
 namespace hr {

@@ -73,8 +73,8 @@ void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& rq, Dial
             continue;
         } else if (r == kReadEnd) {
             break;
-        } else if ((r == kReadDamaged403 || (rq.reopenOn402 && r == kReadDamaged402)) &&
-                   lastDamaged != fileName && reopens < kMaxReopens) {
+        } else if ((r == kReadDamaged403 || (rq.reopenOn402 && r == kReadDamaged402)) && lastDamaged != fileName &&
+                   reopens < kMaxReopens) {
             // Delete the damaged file and open again; the reading resumes
             // after what was already received. The same file damaged again
             // ends the request below, as a read error.

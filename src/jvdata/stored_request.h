@@ -21,9 +21,9 @@ void CallJvInit(UiPort& ui, JvLink& JVLink1, const QString& softwareId);
 void InitJvLink(UiPort& ui, JvLink& JVLink1, const QString& softwareId, SkipLog& log);
 
 struct StoredRequest {
-    QString dataSpec;     // "TOKURACETCVNRCVN"
-    QString softwareId;   // for JVInit
-    QString ownerWindow;  // the progress dialog is modal over it
+    QString dataSpec;          // "TOKURACETCVNRCVN"
+    QString softwareId;        // for JVInit
+    QString ownerWindow;       // the progress dialog is modal over it
     bool reopenOn402 = false;  // the week's download treats -402 like -403
 };
 
@@ -37,8 +37,8 @@ struct DialogState {
 // request is open and not cancelled, before the first read (the week's
 // download opens its files there); `onRecord` gets every record delivered.
 // Failing statements are recorded in `log` and skipped.
-void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& request, DialogState dialog,
-                      SkipLog& log, const std::function<void()>& beforeReading,
+void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& request, DialogState dialog, SkipLog& log,
+                      const std::function<void()>& beforeReading,
                       const std::function<void(QByteArrayView record)>& onRecord);
 
 }  // namespace rw::jv

@@ -76,8 +76,8 @@ private:
 };
 
 using RaSortKey = KeyOf<head::Year, head::MonthDay, head::DataKind, head::Racecourse, head::RaceNumber>;
-using SeSortKey = KeyOf<head::Year, head::MonthDay, head::DataKind, head::Racecourse, head::RaceNumber,
-                        se::HorseNumber, se::RegistrationNumber>;
+using SeSortKey = KeyOf<head::Year, head::MonthDay, head::DataKind, head::Racecourse, head::RaceNumber, se::HorseNumber,
+                        se::RegistrationNumber>;
 using HorseKey = KeyOf<um::RegistrationNumber>;
 using DamKey = KeyOf<um::DamNumber>;
 // A RunKey without its make date: the identity of one run of one horse.
@@ -136,10 +136,8 @@ Records onePerKey(const Records& records, const SortedKeys<K>& s, Written writte
         const bool newKey = startsGroup(s, size_t(p));
         if (newKey) onNewKey(s.keys[size_t(p)]);
         if (!written(records[r])) continue;
-        if (newKey)
-            out.push_back(r);
-        else if (!out.empty())
-            out.back() = r;
+        if (newKey) out.push_back(r);
+        else if (!out.empty()) out.back() = r;
     }
     Records kept;
     kept.length = records.length;
@@ -213,8 +211,9 @@ void sortHorses(const Records& recs) {
     QByteArray list;
     list.reserve(recs.size() * qsizetype(HorseKey::width + 4));
     const QByteArray out = onePerKey(
-        recs, sortKeys<HorseKey>(recs), [](QByteArrayView) { return true; },
-        [&](const HorseKey::Key& key) { addListLine(list, key); }).bytes;
+                               recs, sortKeys<HorseKey>(recs), [](QByteArrayView) { return true; },
+                               [&](const HorseKey::Key& key) { addListLine(list, key); })
+                               .bytes;
     std::string failed;
     try {
         ReplaceFile(AppFile(kUmNewFile), out);
@@ -348,10 +347,8 @@ public:
         }
         const qsizetype p = qsizetype(placed_.size());
         placed_.push_back(Placement{qsizetype(e), run.last, -1});
-        if (run.last >= 0)
-            placed_[size_t(run.last)].next = p;
-        else
-            run.first = p;
+        if (run.last >= 0) placed_[size_t(run.last)].next = p;
+        else run.first = p;
         run.last = p;
         file.push_back(p);
     }
@@ -414,15 +411,15 @@ private:
 
 // Every entry, in order, into the file of its horse; entries of horses not
 // listed go nowhere. Events are processed once per entry.
-void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses& listed,
-                  RunPlacement& placement) {
+void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses& listed, RunPlacement& placement) {
     for (qsizetype e = 0; e < entries.size(); ++e) {
         ui.processEvents();
         const QByteArrayView reg = member(entries[e], se::RegistrationNumber);
         ListedHorses::Horse* horse = listed.find(reg);
         if (!horse) {
             if (!isRegistrationNumber(reg))
-                log.record("entry", "registration number \"" + printable(reg) + "\" is not ten digits; placed in no run file");
+                log.record("entry",
+                           "registration number \"" + printable(reg) + "\" is not ten digits; placed in no run file");
             continue;
         }
         placement.place(size_t(e), horse->records);
@@ -432,8 +429,7 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
 // Each listed horse's file written once, in its final state; a horse
 // without entries gets an empty one.
 void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement& placement) {
-    if (!listed.horses.empty())
-        log.step("create UMAGOTOTHISWEEKN", [&] { MakeFolders(AppFile(kRunFileFolder)); });
+    if (!listed.horses.empty()) log.step("create UMAGOTOTHISWEEKN", [&] { MakeFolders(AppFile(kRunFileFolder)); });
     for (const ListedHorses::Horse& horse : listed.horses) {
         log.step("run file", [&] {
             QByteArray bytes(qsizetype(horse.records.size()) * seLength(), Qt::Uninitialized);
@@ -453,10 +449,8 @@ void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement&
 void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::optional<Records>& newEntries) {
     ListedHorses listed = readHorseList(log);
     Records entries;
-    if (newEntries)
-        entries = *newEntries;
-    else
-        log.step("read SETHISWEEKNNEW.dat", [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
+    if (newEntries) entries = *newEntries;
+    else log.step("read SETHISWEEKNNEW.dat", [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
     RunPlacement placement(match, entries);
     placeEntries(ui, log, entries, listed, placement);
     writeRunFiles(log, listed, placement);
@@ -480,7 +474,10 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     if (QFileInfo::exists(PackageHorseFile())) {
         ShowPackageReady(ui, FileDateTimeText(PackageHorseFile()), false);
     } else {
-        ui.messageBox(AppPath + QString::fromUtf8("に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
+        ui.messageBox(
+            AppPath +
+            QString::fromUtf8(
+                "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
         ShellStartMinimized(AppPath + QStringLiteral("NEWSFX.EXE"));
     }
     ui.setText(ctl::MenuText4, QString::fromUtf8("構造体処理を開始しました。しばらくお待ちください。。。。。。。"));
@@ -510,7 +507,8 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     SayStepEnded(ui, ctl::MenuText4,
                  QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)),
                  refusalMark);
-    ui.setText(ctl::KouzouText1, QString::fromUtf8("中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。"));
+    ui.setText(ctl::KouzouText1,
+               QString::fromUtf8("中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。"));
     return true;
 }
 

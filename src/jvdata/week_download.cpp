@@ -21,8 +21,14 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
     // Without the model package the user is told how to unpack it; the
     // download goes on either way.
     if (!QFile::exists(PackageSireFile())) {
-        ui.messageBox(AppPath + QString::fromUtf8("に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
-        ui.setText(ctl::MenuLabel1, QString::fromUtf8("まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
+        ui.messageBox(
+            AppPath +
+            QString::fromUtf8(
+                "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
+        ui.setText(
+            ctl::MenuLabel1,
+            QString::fromUtf8(
+                "まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
         ShellStartMinimized(AppPath + QStringLiteral("NEWSFX.EXE"));
     }
     ui.setText(ctl::MenuText1, QString::fromUtf8("今週開催取得開始しました。しばらくお待ち下さい。。。。。"));
@@ -30,8 +36,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
 
     // From here on a failing statement is skipped. A week file that cannot
     // be deleted is emptied: it must not keep last week's records.
-    for (const WeekFile& wf : kWeekFiles)
-        log.step("delete week file", [&] { RemoveOrEmpty(AppFile(wf.name)); });
+    for (const WeekFile& wf : kWeekFiles) log.step("delete week file", [&] { RemoveOrEmpty(AppFile(wf.name)); });
 
     std::array<RecordFile, 5> files;
     // Records of an open file wait here and go out many at a time: one write
@@ -70,7 +75,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
     };
     auto onRecord = [&](QByteArrayView record) {
         const auto kind = kindOf(record);
-        if (!kind) return;  // other kinds are dropped
+        if (!kind) return;                                                        // other kinds are dropped
         if (*kind == Kind::UM && record.size() >= 3 && record[2] == '9') return;  // deregistered horse
         for (size_t i = 0; i < files.size(); ++i)
             if (kWeekFiles[i].kind == *kind) store(i, ToFixed(*kind, record));
@@ -81,7 +86,9 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
                                 /*reopenOn402=*/true};
     // What was received stays stored, also when the request fails.
     BuildThenWrite(
-        [&] { RunStoredRequest(ui, JVLink1, request, {st.DialogResult, st.DownloadCount}, log, openFiles, onRecord); },
+        [&] {
+            RunStoredRequest(ui, JVLink1, request, {st.DialogResult, st.DownloadCount}, log, openFiles, onRecord);
+        },
         flushAll);
     for (auto& f : files) f.close();
     ui.setText(ctl::MenuText1, QString::fromUtf8("今週開催取得終了"));

@@ -158,9 +158,9 @@ QByteArray CategorisePreviousRunClass(ExpandedState& st, ItemSources& src) {
     QByteArray s = textBetween(track, "00", "22") ? "1" : track == "23" || track == "24" ? "2" : "3";
     if (kind == "A" || kind == "B") s = kind.toByteArray();
     const QByteArrayView previousDistance = field(st, ex::Distance);
-    const QByteArray r = distance == previousDistance                           ? "D"
+    const QByteArray r = distance == previousDistance                          ? "D"
                          : valLenient(distance) > valLenient(previousDistance) ? "2"
-                                                                                : "1";
+                                                                               : "1";
     readCurrent(st, src);
     return cat({g, s, r});
 }
@@ -210,7 +210,8 @@ QByteArray CategoriseHorsePlaceRate(ExpandedState& st, ItemSources& src) {
     readCurrent(st, src);
     const auto rec = statsOf(st, src, ex::RegistrationNo, kHorseExtractFile, HorseStatsRecord::kLength);
     if (!rec) return QByteArrayLiteral("10");
-    const Field rate = within(looseTrack(st), 0, 49) ? HorseStatsRecord::FlatPlaceRate : HorseStatsRecord::JumpPlaceRate;
+    const Field rate =
+        within(looseTrack(st), 0, 49) ? HorseStatsRecord::FlatPlaceRate : HorseStatsRecord::JumpPlaceRate;
     return number(RateBand(statsValue(*rec, rate)));
 }
 
@@ -357,11 +358,11 @@ QByteArray CategoriseJockeyAge(ExpandedState& st, ItemSources& src) {
         age = twoDigitText(raceYear - strictWhole(birthYear, "JockeyBirthYear"));
     }
     const QByteArrayView band = textBetween(age, "00", "20")   ? "20"
-                            : textBetween(age, "21", "25") ? "23"
-                            : textBetween(age, "26", "30") ? "28"
-                            : textBetween(age, "31", "35") ? "33"
-                            : textBetween(age, "36", "40") ? "38"
-                                                           : "43";
+                                : textBetween(age, "21", "25") ? "23"
+                                : textBetween(age, "26", "30") ? "28"
+                                : textBetween(age, "31", "35") ? "33"
+                                : textBetween(age, "36", "40") ? "38"
+                                                               : "43";
     return cat({"0", band, field(st, ex::ApprenticeCode)});
 }
 
@@ -406,10 +407,7 @@ QByteArray CategoriseDistance(ExpandedState& st, ItemSources& src) {
     const std::int64_t t = strictTrack(st);
     if (t >= 0 && t <= 29) return text(st, ex::Distance);
     const std::int64_t d = strictWhole(field(st, ex::Distance), "Distance");
-    return d >= 0 && d <= 2800      ? "2800"
-           : d >= 2801 && d <= 2999 ? "2900"
-           : d >= 3000 && d <= 3500 ? "3500"
-                                    : "4000";
+    return d >= 0 && d <= 2800 ? "2800" : d >= 2801 && d <= 2999 ? "2900" : d >= 3000 && d <= 3500 ? "3500" : "4000";
 }
 
 QByteArray CategoriseSireDistanceRate(ExpandedState& st, ItemSources& src) {

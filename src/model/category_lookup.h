@@ -51,7 +51,9 @@ int FirstCategoryByPrefix(const FactorModel& model, int item, QByteArrayView pre
 class ScannedCategories : public CategoryFinder {
 public:
     int find(const FactorModel& m, int item, QByteArrayView code) override { return FirstCategory(m, item, code); }
-    int findPrefix(const FactorModel& m, int item, QByteArrayView p) override { return FirstCategoryByPrefix(m, item, p); }
+    int findPrefix(const FactorModel& m, int item, QByteArrayView p) override {
+        return FirstCategoryByPrefix(m, item, p);
+    }
 };
 
 // Code -> first category, built on first use per model and item. The tables

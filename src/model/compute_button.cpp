@@ -39,17 +39,16 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
     if (emptied) emptied->clear();
     const QString path = AppFile(listFile);
     if (!QFile::exists(path)) {
-        log.record("reading " + QString::fromUtf16(listFile).toStdString(), "the file does not exist; the list is empty");
+        log.record("reading " + QString::fromUtf16(listFile).toStdString(),
+                   "the file does not exist; the list is empty");
         return;
     }
     QList<QByteArray> values;
     log.step("reading " + QString::fromUtf16(listFile).toStdString(), [&] { values = readValues(path); });
     for (const QByteArray& v : std::as_const(values)) {
         ++s.WeekListCount;
-        if (s.WeekListCount <= s.WeekList.size())
-            s.WeekList[s.WeekListCount - 1] = v;
-        else
-            s.WeekList.append(v);
+        if (s.WeekListCount <= s.WeekList.size()) s.WeekList[s.WeekListCount - 1] = v;
+        else s.WeekList.append(v);
         if (!emptied) continue;
         emptied->push_back(false);
         if (!NamesHorseFiles(log, "emptying the expanded records of", v)) continue;
@@ -61,10 +60,8 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
                 return;
             }
             RemoveFile(file);
-            if (CreateNewFile(file).isOpen())
-                emptied->back() = true;
-            else
-                RecordFile created(file, kExRecordLength);  // says why, or opens what could not be deleted
+            if (CreateNewFile(file).isOpen()) emptied->back() = true;
+            else RecordFile created(file, kExRecordLength);  // says why, or opens what could not be deleted
         });
     }
     // The bar is not repainted meanwhile; beyond 2000 values it stays at 100.
@@ -122,10 +119,8 @@ public:
     // The records over the file as it was read, or into a file created
     // anew where it was empty or the build deleted it.
     void write() {
-        if (read_ && !deleted)
-            read_->writeBack();
-        else if (!records().isEmpty())
-            WriteNewHorseFile(path_, records());
+        if (read_ && !deleted) read_->writeBack();
+        else if (!records().isEmpty()) WriteNewHorseFile(path_, records());
     }
 
     bool deleted = false;  // by the build, which dropped a stale last record

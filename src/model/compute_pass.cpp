@@ -80,10 +80,8 @@ private:
         e.failure = LoadFactorModel(s, e.model, ModelParts::Whole);
         const ModelFileNames f = ModelFiles(s);
         e.codesRead = !e.failure || (e.failure->file != f.totalData && e.failure->file != f.codes);
-        if (e.failure)
-            log_.record("model files of " + SurfaceWord(s).toStdString(), e.failure->text().toStdString());
-        else
-            SubstituteItemOneWeights(e.model);
+        if (e.failure) log_.record("model files of " + SurfaceWord(s).toStdString(), e.failure->text().toStdString());
+        else SubstituteItemOneWeights(e.model);
         return e;
     }
 
@@ -143,7 +141,8 @@ public:
     void run(QList<QByteArray>& records) {
         const int c = int(records.size());
         if (c == 0) return;
-        if (c > std::numeric_limits<std::int16_t>::max()) fail(std::to_string(c) + " records: more than a run number holds");
+        if (c > std::numeric_limits<std::int16_t>::max())
+            fail(std::to_string(c) + " records: more than a run number holds");
         HorseInMemory source(records, st_.Stats, categories_);
         classify(records, source);
         ui_.processEvents();
@@ -285,10 +284,12 @@ void ComputeRunFactors::horseDone(int i, int n) {
 
 ComputeRunFactors::Working ComputeRunFactors::working() const {
     const ExpandedState& s = d_->st;
-    return {s.ExRecord,   s.SearchCode, s.ExRecordNo,    s.ItemNo,
-            s.CategoryNo, s.FoundIndex, s.SurfaceIndex,
-            {s.AgariSumTurf, s.AgariSumDirt, s.AgariSumJump, s.PaceSumTurf, s.PaceSumDirt, s.PaceSumJump},
-            opened_};
+    return {
+        s.ExRecord,     s.SearchCode,
+        s.ExRecordNo,   s.ItemNo,
+        s.CategoryNo,   s.FoundIndex,
+        s.SurfaceIndex, {s.AgariSumTurf, s.AgariSumDirt, s.AgariSumJump, s.PaceSumTurf, s.PaceSumDirt, s.PaceSumJump},
+        opened_};
 }
 
 void ComputeRunFactors::restore(const Working& w) {

@@ -23,10 +23,10 @@ namespace rw::model {
 namespace {
 
 using jv::Kind;
+using jv::kKS;
 using jv::kRA;
 using jv::kSE;
 using jv::kUM;
-using jv::kKS;
 
 constexpr Field exAt(std::string_view name, int e = 0) { return ex::at(name, e); }
 constexpr Field seAt(std::string_view name, int e = 0) { return findField(kSE, name, {}, e); }
@@ -146,7 +146,8 @@ QByteArray readRecordFile(const QString& path, qsizetype length, qint64* count) 
 // SE image, made in `buf`, so that a lookup needs no copy.
 QByteArrayView raceJoinKey(QByteArrayView rec, char (&buf)[12]) {
     static_assert(jv::head::Racecourse.width + jv::head::Year.width + jv::head::MonthDay.width +
-                      jv::head::RaceNumber.width == 12);
+                      jv::head::RaceNumber.width ==
+                  12);
     char* p = buf;
     for (const Field f : {jv::head::Racecourse, jv::head::Year, jv::head::MonthDay, jv::head::RaceNumber}) {
         const QByteArrayView v = member(rec, f);
@@ -163,9 +164,9 @@ struct JockeyValues {
 }  // namespace
 
 struct BuildExpandedRecords::Tables {
-    QHash<QByteArray, HorseJoin> horses;     // registration number -> last UM row
-    QHash<QByteArray, JockeyValues> jockeys; // jockey code -> last KS row
-    QHash<QByteArray, RaceJoin> races;       // RaceJoinKey -> last RA row (without jockey values)
+    QHash<QByteArray, HorseJoin> horses;      // registration number -> last UM row
+    QHash<QByteArray, JockeyValues> jockeys;  // jockey code -> last KS row
+    QHash<QByteArray, RaceJoin> races;        // RaceJoinKey -> last RA row (without jockey values)
 };
 
 namespace {
@@ -186,8 +187,7 @@ void loadUmTable(UiPort& ui, Tables& t) {
         }
         HorseJoin row = HorseJoinOf(um);
         row.FoalOrder = DamFoalOrder(damFoals, um);
-        if (i == n)
-            text = QString::number(i) + u' ' + cp932::decode(row.SireNo) + u' ' + cp932::decode(row.SireName);
+        if (i == n) text = QString::number(i) + u' ' + cp932::decode(row.SireNo) + u' ' + cp932::decode(row.SireName);
         t.horses.insert(member(um, jv::um::RegistrationNumber).toByteArray(), std::move(row));
     }
     // Nothing is repainted while the table loads: the last texts are what shows.
@@ -389,10 +389,8 @@ void BuildExpandedRecords::horse(QByteArrayView reg, QList<QByteArray>& records,
             v.WeekdayCode = race->WeekdayCode;
         }
         FillExpandedRecord(record_, se, s.HorseJoinValues, s.RaceJoinValues);
-        if (k <= records.size())
-            records[k - 1] = record_;
-        else
-            records.append(record_);
+        if (k <= records.size()) records[k - 1] = record_;
+        else records.append(record_);
     }
     dropStaleLastRecord(reg, records, deleted);
 }

@@ -6,7 +6,8 @@
 namespace rw::model {
 
 QString ExpandedRecordFile(QByteArrayView registrationNumber) {
-    return AppFile(inFolder(kExFolder, checkedRegistrationNumber(registrationNumber) + QString::fromUtf16(kExFileEnding)));
+    return AppFile(
+        inFolder(kExFolder, checkedRegistrationNumber(registrationNumber) + QString::fromUtf16(kExFileEnding)));
 }
 
 bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value) {

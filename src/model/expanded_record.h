@@ -29,8 +29,8 @@ using recordlayout::Sub;
 inline constexpr int kExRecordLength = 2603;
 
 // The code width of each model item's category member, items 1 to 30.
-inline constexpr int kCategoryWidths[31] = {0,  9, 11, 9, 4, 5, 6, 5, 4, 3, 3, 4, 3, 6, 6, 6,
-                                            4,  4, 6,  5, 10, 10, 5, 10, 6, 4, 4, 8, 6, 6, 4};
+inline constexpr int kCategoryWidths[31] = {0, 9, 11, 9, 4,  5,  6, 5,  4, 3, 3, 4, 3, 6, 6, 6,
+                                            4, 4, 6,  5, 10, 10, 5, 10, 6, 4, 4, 8, 6, 6, 4};
 
 inline constexpr std::string_view kCategoryNames[31] = {
     "",           "Category1",  "Category2",  "Category3",  "Category4",  "Category5",  "Category6",  "Category7",

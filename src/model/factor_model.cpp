@@ -36,8 +36,7 @@ public:
     }
 
     QByteArray text() {
-        if (next_ >= values_.size())
-            stop(QStringLiteral("ends after %1 values").arg(values_.size()));
+        if (next_ >= values_.size()) stop(QStringLiteral("ends after %1 values").arg(values_.size()));
         return values_[next_++];
     }
     double number() {

@@ -101,8 +101,7 @@ struct ModelLoadFailure {
 
 // Reads the surface's model into `model` (see above). nullopt when every
 // file was read.
-std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model,
-                                                ModelParts parts = ModelParts::Whole);
+std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model, ModelParts parts = ModelParts::Whole);
 
 // The tolerant reading of the whole model (see above); `model` is replaced.
 void ReadFactorModelForViewing(Surface s, FactorModel& model, SkipLog& log);

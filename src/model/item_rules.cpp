@@ -13,14 +13,16 @@ std::optional<std::int64_t> wholeOf(QByteArrayView text) {
     const std::optional<double> v = parseStrict(text);
     if (!v) return std::nullopt;
     const double r = std::nearbyint(*v);  // the default rounding: half to even
-    if (!(r >= double(std::numeric_limits<std::int32_t>::min()) && r <= double(std::numeric_limits<std::int32_t>::max())))
+    if (!(r >= double(std::numeric_limits<std::int32_t>::min()) &&
+          r <= double(std::numeric_limits<std::int32_t>::max())))
         return std::nullopt;
     return std::int64_t(r);
 }
 
 std::int64_t strictWhole(QByteArrayView text, const char* what) {
     const std::optional<std::int64_t> v = wholeOf(text);
-    if (!v) fail(std::string(what) + " is not a whole number: \"" + std::string(text.data(), size_t(text.size())) + "\"");
+    if (!v)
+        fail(std::string(what) + " is not a whole number: \"" + std::string(text.data(), size_t(text.size())) + "\"");
     return *v;
 }
 
@@ -42,7 +44,8 @@ std::optional<QDate> dateOf(QByteArrayView year, QByteArrayView month, QByteArra
 
 std::optional<QDate> raceDateOf(QByteArrayView rec) {
     const QByteArrayView md = get(rec, ex::RaceMonthDay);
-    return dateOf(get(rec, ex::RaceYear), md.first(std::min<qsizetype>(2, md.size())), md.sliced(std::min<qsizetype>(2, md.size())));
+    return dateOf(get(rec, ex::RaceYear), md.first(std::min<qsizetype>(2, md.size())),
+                  md.sliced(std::min<qsizetype>(2, md.size())));
 }
 
 std::optional<QDate> birthDateOf(QByteArrayView rec) {

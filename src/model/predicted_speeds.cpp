@@ -16,7 +16,9 @@
 namespace rw::model {
 namespace {
 
-[[noreturn]] [[gnu::noinline]] void beyondSingle(const char* what) { fail(std::string(what) + " beyond single precision"); }
+[[noreturn]] [[gnu::noinline]] void beyondSingle(const char* what) {
+    fail(std::string(what) + " beyond single precision");
+}
 
 inline float single(double v, const char* what) {
     const float f = float(v);
@@ -139,9 +141,9 @@ void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, 
     res[9] = single(double(res[0]) - double(res[3]), "Result(9)");
     res[10] = single(double(res[1]) - double(res[4]), "Result(10)");
     res[11] = single(double(res[2]) - double(res[5]), "Result(11)");
-    res[12] = res[4] == res[3] ? 0.0f
-                               : single(100.0 * (double(res[2]) - double(res[3])) / (double(res[4]) - double(res[3])),
-                                        "Result(12)");
+    res[12] = res[4] == res[3]
+                  ? 0.0f
+                  : single(100.0 * (double(res[2]) - double(res[3])) / (double(res[4]) - double(res[3])), "Result(12)");
     char* const block = r.data();
     for (int i = 0; i <= 12; ++i) storeSingle(block + ex::Result(i).offset(), res[i]);
 }

@@ -39,7 +39,8 @@ void applyJockeyAndWeightRules(QByteArray& rec) {
                  member(rec, se::JockeyShortNameBefore).toByteArray());
     }
     if (notZero(member(rec, se::WeightCarriedBefore)))
-        putFixed(rec, se::WeightCarried.pos, se::WeightCarried.width, member(rec, se::WeightCarriedBefore).toByteArray());
+        putFixed(rec, se::WeightCarried.pos, se::WeightCarried.width,
+                 member(rec, se::WeightCarriedBefore).toByteArray());
 }
 
 // The records of a file read whole; a missing file is created empty, as

@@ -47,8 +47,7 @@ void LoadCodeTable(CodeTable& table);
 // the given ones (exact byte equality); nullopt when no row matches, which
 // callers that store text take as "". Throws StepFailure for a column
 // outside 0..7, so the caller's target keeps its value.
-std::optional<QByteArray> CodeLookup(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code,
-                                     int column);
+std::optional<QByteArray> CodeLookup(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code, int column);
 
 // CodeLookup for callers that store the result as text: "" when no row
 // matches.

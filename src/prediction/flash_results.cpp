@@ -31,7 +31,9 @@ using jv::RaceKey;
 namespace head = jv::head;
 
 template <Kind K>
-QByteArray raceIdOf(const jv::Parsed<K>& rec) { return RaceKey::ofRecord(rec.bytes).raceId(); }
+QByteArray raceIdOf(const jv::Parsed<K>& rec) {
+    return RaceKey::ofRecord(rec.bytes).raceId();
+}
 
 // The races the week's stored race records mark cancelled (data kind "9"):
 // those of the download and, after cancellation processing, of the NEWd
@@ -145,10 +147,8 @@ void ApplyFlashWinOdds(SkipLog& log) {
     LineReader lines(AppFile(jv::kO1FlashFile));
     if (!lines.open()) {
         // The failure names the file and the system's reason.
-        if (lines.missing())
-            log.record("open O1RIALTIME.dat", "the file is missing");
-        else
-            log.step("open O1RIALTIME.dat", [&] { lines.fail("open"); });
+        if (lines.missing()) log.record("open O1RIALTIME.dat", "the file is missing");
+        else log.step("open O1RIALTIME.dat", [&] { lines.fail("open"); });
         return;
     }
     RunnerFiles files(log, "flash win odds");

@@ -33,9 +33,8 @@ bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, Skip
     LoadRaceTable(s, work);
     FillRunnerRecords(s, work, log);
     if (work.payoffs.isEmpty())
-        log.step("read HRTHISWEEKN.dat", [&] {
-            work.payoffs = RecordFile::readAll(AppFile(jv::kHrWeekFile), jv::kHR.imageLength);
-        });
+        log.step("read HRTHISWEEKN.dat",
+                 [&] { work.payoffs = RecordFile::readAll(AppFile(jv::kHrWeekFile), jv::kHR.imageLength); });
     EmptyScoreFiles(s, work, log);
     RunRaceLoop(ui, s, work, writers, log);
     return true;

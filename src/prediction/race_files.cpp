@@ -287,11 +287,11 @@ QByteArray LupSortBytes(const RunState& s) {
     QByteArray out;
     for (int h = 1; h <= s.HorseCount; ++h) {
         const RankTexts t = rankTexts(s, h);
-        out += csvLine({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
-                        txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(t.jockey4),
-                        txt(cp932::firstChars(s.TrainerName[h], 4)), txt(s.PredTimeText[h]),
-                        txt(s.PredLast3FText[h])}) +
-               kCrLf;
+        out +=
+            csvLine({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
+                     txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(t.jockey4),
+                     txt(cp932::firstChars(s.TrainerName[h], 4)), txt(s.PredTimeText[h]), txt(s.PredLast3FText[h])}) +
+            kCrLf;
     }
     return out;
 }

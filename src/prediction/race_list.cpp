@@ -107,9 +107,8 @@ QByteArray RaceDetailLine(RunState& s, QByteArrayView ra) {
     const QByteArray raceNoText = raceNoValue ? numberText(std::int64_t(*raceNoValue)) : QByteArray();
     return csvLine({CsvValue::text(raceIdOf(ra)), CsvValue::text(raceNoText),
                     CsvValue::text(member(ra, jv::ra::StartTime)), CsvValue::text(raceNo), CsvValue::text(raceName),
-                    CsvValue::text(raceType), CsvValue::text(condition), CsvValue::text(grade),
-                    CsvValue::text(track), CsvValue::text(member(ra, jv::ra::Distance)), CsvValue::text("SD"),
-                    CsvValue::text(weatherGoing)});
+                    CsvValue::text(raceType), CsvValue::text(condition), CsvValue::text(grade), CsvValue::text(track),
+                    CsvValue::text(member(ra, jv::ra::Distance)), CsvValue::text("SD"), CsvValue::text(weatherGoing)});
 }
 
 void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {

@@ -79,12 +79,10 @@ struct RaceSteps {
 // trios (index 0 unused); the counts of pairs and trios back to 0.
 void sizeRaceArrays(RunState& s, int N) {
     s.HorseCount = N;
-    for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName,
-                    &s.HorseAge, &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText,
-                    &s.RankedHorse})
+    for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName, &s.HorseAge,
+                    &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText, &s.RankedHorse})
         redim(*a, N + 1);
-    for (auto* a : {&s.PredSpeed, &s.ResidualValue, &s.CompositeSpeed, &s.ActualSpeed, &s.SortValue})
-        redim(*a, N + 1);
+    for (auto* a : {&s.PredSpeed, &s.ResidualValue, &s.CompositeSpeed, &s.ActualSpeed, &s.SortValue}) redim(*a, N + 1);
     redim(s.Grades, N + 1);
     for (auto* a : {&s.PredRank, &s.ArrivalOrder, &s.Popularity, &s.FinishPos}) ensure(*a, N + 1);
     const qsizetype pairSlots = qsizetype(N) * (N > 0 ? N - 1 : 0) + 1;
@@ -113,7 +111,8 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         if (t == "0000") {
             s.ActualTimeText[k] = "    ";
         } else {
-            s.ActualTimeText[k] = t == "    " ? QByteArray("    ") : mid(t, 1, 1) + "." + mid(t, 2, 2) + "." + mid(t, 4, 1) + " ";
+            s.ActualTimeText[k] =
+                t == "    " ? QByteArray("    ") : mid(t, 1, 1) + "." + mid(t, 2, 2) + "." + mid(t, 4, 1) + " ";
             s.ActualLast3FText[k] = mid(L, 1, 2) + "." + mid(L, 3, 1) + " ";
         }
         s.FrameNo[k] = item(h, s0::FrameNo);
@@ -122,7 +121,8 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         const QByteArray cw = item(h, rr::CarriedWeight);
         s.CarriedWeight[k] = mid(cw, 1, 2) + "." + mid(cw, 3, 1);
         s.JockeyName[k] = item(h, s0::JockeyShortName);
-        step("sex name", [&] { s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1); });
+        step("sex name",
+             [&] { s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1); });
         s.HorseAge[k] = item(h, rr::Age);
         step("reliability grades", [&] { SetReliabilityGrades(s); });
         // A predicted speed of 0 (a horse without expanded records)
@@ -337,8 +337,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         // a week without payoffs simply has none (CurrentHR keeps its value).
         s.HorseCount = std::int32_t(work.payoffs.size());
         const qint64 payoff = work.payoffRecordNo.value(race) - 1;
-        if (payoff >= 0 && payoff < work.payoffs.size())
-            s.CurrentHR = work.payoffs[payoff];
+        if (payoff >= 0 && payoff < work.payoffs.size()) s.CurrentHR = work.payoffs[payoff];
         else if (s.ResultsMode != 0)
             log.record("payoff record of " + step.raceName, "no payoff record " + std::to_string(payoff + 1));
         if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
@@ -346,10 +345,8 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         // The race's runner records.
         QList<QByteArray> records;
         step("runner file", [&] {
-            if (!work.runners.contains(id))
-                records = RecordFile::readAll(RunnerFile(id), kRunnerRecordLength);
-            else
-                records = work.runners.value(id);
+            if (!work.runners.contains(id)) records = RecordFile::readAll(RunnerFile(id), kRunnerRecordLength);
+            else records = work.runners.value(id);
         });
 
         // The race's state: horses, spread, order, pairs and trios.
@@ -374,10 +371,12 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         const QByteArray course = CodeName(s.CodeTable, "2001", key.course, 4);
         ui.setText(ctl::MenuText5, cp932::decode(key.date() + course + key.raceNo) + QStringLiteral("R予想中"));
 
-        step("UMAREN bet-import file", [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
+        step("UMAREN bet-import file",
+             [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
         step("WIDE bet-import file", [&] { writeFile(BetImportFile(kWideFolder, id, course), WideBetBytes(s, id)); });
         step("UMATANSORT.dat", [&] { writeFile(KaimeFile(id, kUmatanSortSuffix), UmatanSortBytes(s, id)); });
-        step("UMATAN bet-import file", [&] { writeFile(BetImportFile(kUmatanFolder, id, course), UmatanBetBytes(s, id)); });
+        step("UMATAN bet-import file",
+             [&] { writeFile(BetImportFile(kUmatanFolder, id, course), UmatanBetBytes(s, id)); });
         // A race listed twice adds its score lines again, as appending would.
         step("score file", [&] {
             const QString path = KaimeFile(id, kScoreSuffix);
@@ -401,8 +400,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         if (s.ResultsMode != 0) {
             if (N == 0)
                 log.record("rate files of " + step.raceName, "the race has no runner record; no rate file is written");
-            else
-                step("rate files", [&] { WriteDayRateFiles(s); });
+            else step("rate files", [&] { WriteDayRateFiles(s); });
         }
     }
 }

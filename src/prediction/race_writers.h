@@ -37,8 +37,8 @@ enum class WriterSlot : int {
 inline constexpr int kRaceWriterCount = 11;
 
 inline constexpr std::array<std::string_view, kRaceWriterCount> kRaceWriterNames{
-    "WriteShutsubahyoFile", "WriteTekichuUpload", "WritePcRaceBlock",     "WriteTwiRaceBlock",
-    "WriteTanfukuCsv",      "WriteTanfuku2Csv",   "WriteTanshoCsv",       "WriteWordPressBlocks",
+    "WriteShutsubahyoFile", "WriteTekichuUpload", "WritePcRaceBlock", "WriteTwiRaceBlock",
+    "WriteTanfukuCsv",      "WriteTanfuku2Csv",   "WriteTanshoCsv",   "WriteWordPressBlocks",
     "WriteSitePage",        "WritePrintPage",     "WriteSokudoDayCsv"};
 
 struct RaceWriterSlots {

@@ -10,7 +10,7 @@ namespace rw::prediction {
 
 // The week-list files, emptied and rebuilt by every run.
 using jv::kRaceListFile;  // RaceList, also rewritten by the previous-day fix
-inline constexpr char16_t kRaceDetailFile[] = u"RACETHISWEEKNSYOSAI.dat";   // RaceDetailRow lines
+inline constexpr char16_t kRaceDetailFile[] = u"RACETHISWEEKNSYOSAI.dat";                         // RaceDetailRow lines
 inline constexpr const char16_t* kRaceKeyListFile = kInFolder<jv::kSokudoFolder, u"RACEID.txt">;  // RaceKeyList
 
 // Per-race files of KAIME, named by the RaceID: the score file and the

@@ -94,8 +94,8 @@ struct HorseArrays {
     QList<QByteArray> FrameNo, HorseName, CarriedWeight, JockeyName, TrainerName, SexName, HorseAge;
     QList<QByteArray> PredTimeText, ActualTimeText, ActualLast3FText, PredLast3FText;
     QList<float> PredSpeed, ResidualValue, CompositeSpeed, ActualSpeed;
-    QList<float> SortValue;           // by predicted rank: composite speed
-    QList<QByteArray> RankedHorse;    // by predicted rank: horse number "01".."18"
+    QList<float> SortValue;                   // by predicted rank: composite speed
+    QList<QByteArray> RankedHorse;            // by predicted rank: horse number "01".."18"
     QList<std::array<QByteArray, 5>> Grades;  // jockey, trainer, sire, dam-sire, breeder
     QList<QByteArray> PredRank = QList<QByteArray>(19);
     QList<QByteArray> ArrivalOrder = QList<QByteArray>(19);
@@ -158,8 +158,8 @@ struct PcTicketKind {
     std::int16_t TicketSum = 0;    // exotic kinds only
 };
 struct PcTicketStats {
-    PcTicketKind Tansho1, Tansho2, Fukusho1, Fukusho2, UmarenF, UmarenB, UmatanF, SanrenpukuB, Sanrentan12,
-        Sanrentan23, Sanrentan13;
+    PcTicketKind Tansho1, Tansho2, Fukusho1, Fukusho2, UmarenF, UmarenB, UmatanF, SanrenpukuB, Sanrentan12, Sanrentan23,
+        Sanrentan13;
 };
 // The eleven selection kinds in the order of the selection files' columns
 // ("tekichuPC.txt", "kaitekiPC.txt"), with their column labels (UTF-8).
@@ -199,9 +199,9 @@ struct KaitekiRates {
 // CourseNaviText are read but assigned by nothing, so they stay empty.
 struct PublishingStrings {
     QByteArray PubMonth, PubDay, PubWeekday, PubRaceNo, PubMeetingDay;
-    std::array<QByteArray, 12> RaceLinkClass;   // race numbers 1..12 at 0..11
-    std::array<QByteArray, 12> PubPairHorses;   // pair k: 2k-2 first, 2k-1 second horse
-    std::array<QByteArray, 21> PubTrioHorses;   // trio k: 3k-3 .. 3k-1
+    std::array<QByteArray, 12> RaceLinkClass;  // race numbers 1..12 at 0..11
+    std::array<QByteArray, 12> PubPairHorses;  // pair k: 2k-2 first, 2k-1 second horse
+    std::array<QByteArray, 21> PubTrioHorses;  // trio k: 3k-3 .. 3k-1
     QByteArray PubRaceLabel;
     std::array<QByteArray, 3> CourseNaviClass, CourseNaviText;  // nakayama, hanshin, chukyo
     // The race-card row being written by one of the three web writers.

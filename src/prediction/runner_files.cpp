@@ -45,13 +45,13 @@ struct SlotFields {
         monthDay, course, meeting, day, raceNo, jockey, trainer, weather, turf, dirt, agari, pace, result;
 };
 constexpr SlotFields slotFields(int r) {
-    return {rr::ArrivalOrder(r),   rr::FinishPosition(r), rr::RaceTime(r),       rr::Last3FTime(r),
-            rr::WinPopularity(r),  rr::WinOdds(r),        rr::RegisteredRunners(r), rr::Distance(r),
-            rr::TrackCode(r),      rr::FrameNo(r),        rr::HorseNo(r),        rr::RegistrationNo(r),
-            rr::RaceYear(r),       rr::RaceMonthDay(r),   rr::CourseCode(r),     rr::MeetingNo(r),
-            rr::DayNo(r),          rr::RaceNo(r),         rr::JockeyShortName(r), rr::TrainerShortName(r),
-            rr::WeatherCode(r),    rr::TurfGoingCode(r),  rr::DirtGoingCode(r),  rr::AgariW(r, 0),
-            rr::PaceW(r, 0),       rr::Result(r, 0)};
+    return {rr::ArrivalOrder(r),  rr::FinishPosition(r), rr::RaceTime(r),          rr::Last3FTime(r),
+            rr::WinPopularity(r), rr::WinOdds(r),        rr::RegisteredRunners(r), rr::Distance(r),
+            rr::TrackCode(r),     rr::FrameNo(r),        rr::HorseNo(r),           rr::RegistrationNo(r),
+            rr::RaceYear(r),      rr::RaceMonthDay(r),   rr::CourseCode(r),        rr::MeetingNo(r),
+            rr::DayNo(r),         rr::RaceNo(r),         rr::JockeyShortName(r),   rr::TrainerShortName(r),
+            rr::WeatherCode(r),   rr::TurfGoingCode(r),  rr::DirtGoingCode(r),     rr::AgariW(r, 0),
+            rr::PaceW(r, 0),      rr::Result(r, 0)};
 }
 constexpr std::array<SlotFields, kRunSlots> kSlots = [] {
     std::array<SlotFields, kRunSlots> a{};
@@ -110,10 +110,8 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         // Only a gap in the horse numbers gets a record of zero bytes; the
         // horse's own place takes its record as it is.
         while (records.size() < number - 1) records.append(QByteArray(kRunnerRecordLength, '\0'));
-        if (records.size() < number)
-            records.append(horse);
-        else
-            records[number - 1] = horse;
+        if (records.size() < number) records.append(horse);
+        else records[number - 1] = horse;
     }
     if (entryCount > 0) {  // as the last entry of the file leaves them
         s.RaceIndex = int(entryCount);

@@ -23,8 +23,8 @@ using recordlayout::item;
 using recordlayout::rep;
 
 inline constexpr int kRunnerRecordLength = 24022;
-inline constexpr int kRunSlots = 65;      // slots 0..64 of the text members
-inline constexpr int kWeightSlots = 70;   // slots 0..69 of the Single blocks
+inline constexpr int kRunSlots = 65;     // slots 0..64 of the text members
+inline constexpr int kWeightSlots = 70;  // slots 0..69 of the Single blocks
 inline constexpr int kWeightsPerSlot = 24;
 inline constexpr int kResultsPerSlot = 20;
 using jv::kRaceFolder;

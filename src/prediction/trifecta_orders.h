@@ -9,7 +9,12 @@
 namespace rw::prediction {
 
 inline constexpr std::array<std::array<int, 3>, 6> kTrifectaOrders{{
-    {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0},
+    {0, 1, 2},
+    {0, 2, 1},
+    {1, 0, 2},
+    {1, 2, 0},
+    {2, 0, 1},
+    {2, 1, 0},
 }};
 
 }  // namespace rw::prediction

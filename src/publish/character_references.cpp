@@ -41,10 +41,8 @@ void AppendCharacterReferences(QByteArray& out, QByteArrayView cp932) {
         qsizetype k = j + 1;
         while (k < n && (p[k] >= 0x80 || cp932::isLeadByte(p[k - 1]))) ++k;
         for (const QChar c : cp932::decode(cp932.sliced(j, k - j))) {
-            if (c.unicode() < 0x80)
-                out += char(c.unicode());
-            else
-                appendReference(out, c.unicode());
+            if (c.unicode() < 0x80) out += char(c.unicode());
+            else appendReference(out, c.unicode());
         }
         i = k;
     }

@@ -55,18 +55,27 @@ struct Sheet {
     QByteArray prediction::WriterWork::*place;
 };
 
-constexpr Sheet kSheet1{1, kTanfukuFolder, kTanfukuEnding, kTanfukuResultsEnding, u8"単勝・複勝 数量化1位 ",
-                        &prediction::LastKeys::LastDayKeyTanfuku, &prediction::WriterWork::WinPay1,
+constexpr Sheet kSheet1{1,
+                        kTanfukuFolder,
+                        kTanfukuEnding,
+                        kTanfukuResultsEnding,
+                        u8"単勝・複勝 数量化1位 ",
+                        &prediction::LastKeys::LastDayKeyTanfuku,
+                        &prediction::WriterWork::WinPay1,
                         &prediction::WriterWork::PlacePay1};
-constexpr Sheet kSheet2{2, kTanfuku2Folder, kTanfuku2Ending, kTanfuku2ResultsEnding, u8"単勝・複勝 数量化2位 ",
-                        &prediction::LastKeys::LastDayKeyTanfuku2, &prediction::WriterWork::WinPay2,
+constexpr Sheet kSheet2{2,
+                        kTanfuku2Folder,
+                        kTanfuku2Ending,
+                        kTanfuku2ResultsEnding,
+                        u8"単勝・複勝 数量化2位 ",
+                        &prediction::LastKeys::LastDayKeyTanfuku2,
+                        &prediction::WriterWork::WinPay2,
                         &prediction::WriterWork::PlacePay2};
 
 CsvValue txt(QByteArrayView b) { return CsvValue::text(b); }
 CsvValue txt(const char8_t* t) { return CsvValue::text(sj(t)); }
 
-void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k, const Sheet& sheet,
-                bool results) {
+void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k, const Sheet& sheet, bool results) {
     const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
     QByteArray title = sj(sheet.titlePrefix) + k.year + sj(u8"年") + k.month() + sj(u8"月") + k.dayOfMonth() +
                        sj(u8"日") + sj(u8" 第") + numberText(Int16Number(k.meeting, "meeting number")) + sj(u8"回 ") +
@@ -79,8 +88,7 @@ void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k
     lines.add(head);
 }
 
-void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const Sheet& sheet, int h,
-               bool results) {
+void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const Sheet& sheet, int h, bool results) {
     namespace rt = prediction::rt;
     const prediction::RaceRow& race = checkedAt(s.RaceTable, s.RaceIndex);
     if (results) {
@@ -88,14 +96,12 @@ void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const
         s.WriterWork.*sheet.win = pay.win;
         s.WriterWork.*sheet.place = pay.place;
     }
-    QList<CsvValue> row{txt(race[rt::StartTime]), txt(sj(u8"第") + race[rt::RaceNum] + "R"), txt(checkedAt(s.FrameNo, h)),
-                        txt(numberText(h).rightJustified(2, ' '))};
+    QList<CsvValue> row{txt(race[rt::StartTime]), txt(sj(u8"第") + race[rt::RaceNum] + "R"),
+                        txt(checkedAt(s.FrameNo, h)), txt(numberText(h).rightJustified(2, ' '))};
     if (results) row << txt(checkedAt(s.Popularity, h)) << txt(checkedAt(s.ArrivalOrder, h));
     row << txt(cp932::firstChars(checkedAt(s.HorseName, h), 9));
-    if (results)
-        row << txt(s.WriterWork.*sheet.win) << txt(s.WriterWork.*sheet.place);
-    else
-        row << txt("") << txt("");
+    if (results) row << txt(s.WriterWork.*sheet.win) << txt(s.WriterWork.*sheet.place);
+    else row << txt("") << txt("");
     row << txt(cp932::firstChars(checkedAt(s.JockeyName, h), 4))
         << txt(cp932::firstChars(checkedAt(s.TrainerName, h), results ? 4 : 3)) << txt(checkedAt(s.SexName, h))
         << txt(numberText(Int16Number(checkedAt(s.HorseAge, h), "age")).rightJustified(2, ' ') + sj(u8"歳"))

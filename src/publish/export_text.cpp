@@ -11,7 +11,8 @@
 namespace rw::publish {
 
 QByteArray DisplayForm(QByteArrayView t) {
-    if (!t.isEmpty() && (t[0] == '0' || t[0] == ' ')) return t.sliced(1, qMin<qsizetype>(1, t.size() - 1)).toByteArray();
+    if (!t.isEmpty() && (t[0] == '0' || t[0] == ' '))
+        return t.sliced(1, qMin<qsizetype>(1, t.size() - 1)).toByteArray();
     return t.first(qMin<qsizetype>(2, t.size())).toByteArray();
 }
 

@@ -15,27 +15,27 @@ void WritePrintPage(prediction::RunState& s) {
     const auto& p = s.PublishingStrings;
     WriteKeyedBuilt(s.LastPrintKey, keyText(k.dayKey()), PrintPageFile(k.date(), latin),
                     WithCharacterReferences([&](QByteArray& out, bool fresh) {
-        TextLines w(out);
-        if (fresh) {
-            w.lineThenEmpty("<!DOCTYPE html>");
-            w.line("<html>");
-            w.line("<head>");
-            w.line("<meta charset=\"UTF-8\">");
-            w.line("<link rel=\"stylesheet\" type=\"text/css\" href=\"../css/common.css\">");
-            w.line("</head>");
-            AppendSiteTop(w, s, k, course, WebOutput::Print);
-        }
-        if (HasRankOne(s)) AppendRaceMain(w, s, k, latin);
-        if (!fresh && Int16Number(p.PubRaceNo, "race number") == 12) {
-            w.lineThenEmpty("<!--// maincol--></div>");
-            w.line("        </div><!--// container-->");
-            w.lineThenEmpty("    </div><!--// container_bk-->");
-            AppendFooter(w);
-            w.lineThenEmpty("</div><!--// wraptop-->");
-            w.line("</body>");
-            w.line("</html>");
-        }
-    }));
+                        TextLines w(out);
+                        if (fresh) {
+                            w.lineThenEmpty("<!DOCTYPE html>");
+                            w.line("<html>");
+                            w.line("<head>");
+                            w.line("<meta charset=\"UTF-8\">");
+                            w.line("<link rel=\"stylesheet\" type=\"text/css\" href=\"../css/common.css\">");
+                            w.line("</head>");
+                            AppendSiteTop(w, s, k, course, WebOutput::Print);
+                        }
+                        if (HasRankOne(s)) AppendRaceMain(w, s, k, latin);
+                        if (!fresh && Int16Number(p.PubRaceNo, "race number") == 12) {
+                            w.lineThenEmpty("<!--// maincol--></div>");
+                            w.line("        </div><!--// container-->");
+                            w.lineThenEmpty("    </div><!--// container_bk-->");
+                            AppendFooter(w);
+                            w.lineThenEmpty("</div><!--// wraptop-->");
+                            w.line("</body>");
+                            w.line("</html>");
+                        }
+                    }));
 }
 
 }  // namespace rw::publish

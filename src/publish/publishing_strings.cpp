@@ -73,15 +73,16 @@ QByteArray TrioCell(const prediction::RunState& s, const QByteArray& separator) 
 void SetRowTexts(prediction::RunState& s, int h) {
     auto& p = s.PublishingStrings;
     const QByteArray& frame = checkedAt(s.FrameNo, h);
-    p.RowFrameText = frame.size() >= 2 && frame[1] == ' ' ? frame.first(1) : frame.first(qMin<qsizetype>(2, frame.size()));
+    p.RowFrameText =
+        frame.size() >= 2 && frame[1] == ' ' ? frame.first(1) : frame.first(qMin<qsizetype>(2, frame.size()));
     const QByteArray& rank = checkedAt(s.PredRank, h);
     p.RowRankText = !rank.isEmpty() && rank[0] == ' ' ? rank.mid(1, 1) : rank.first(qMin<qsizetype>(2, rank.size()));
     p.RowAgeText = DisplayForm(checkedAt(s.HorseAge, h));
 }
 
 void SetRowFrameClass(prediction::RunState& s, int h) {
-    static const char* const classes[] = {"bgwhite", "bgblack2", "bgred",    "bgblue",
-                                          "bgyellow", "bggreen", "bgorange", "bgpink"};
+    static const char* const classes[] = {"bgwhite",  "bgblack2", "bgred",    "bgblue",
+                                          "bgyellow", "bggreen",  "bgorange", "bgpink"};
     const int frame = Int16Number(checkedAt(s.FrameNo, h), "frame number");
     auto& p = s.PublishingStrings;
     const bool known = frame >= 1 && frame <= 8;

@@ -40,8 +40,9 @@ void AppendSitePage(prediction::RunState& s, QByteArray& out) {
     w.line("<head>");
     w.line("<meta charset=\"UTF-8\">");
     w.line(u8"<meta name=\"Keywords\" content=\"無料競馬予想,無料予想,競馬,競馬予想\">");
-    w.line(u8"<meta name=\"Description\" "
-           u8"content=\"毎週開催されるJRA競馬1R～3Rまでの競馬予想を無料で公開！稀に全レースを公開することも！？\">");
+    w.line(
+        u8"<meta name=\"Description\" "
+        u8"content=\"毎週開催されるJRA競馬1R～3Rまでの競馬予想を無料で公開！稀に全レースを公開することも！？\">");
     w.line(u8"<title>無料競馬予想｜", course, u8"｜", m, u8"回", course, p.PubMeetingDay, u8"日｜", p.PubRaceNo,
            "R</title>");
     w.line("<link rel=\"stylesheet\" type=\"text/css\" href=\"../css/common.css\">");
@@ -51,8 +52,9 @@ void AppendSitePage(prediction::RunState& s, QByteArray& out) {
     AppendRaceMain(w, s, k, latin);
     AppendRaceLinks(w, s, k, latin);
     w.lineThenEmpty("<!--// maincol--></div>");
-    w.line("<div id=\"subnav\"><a href=\"", site::kAddress,
-           u8"/expectation\"><img src=\"../images/links_expectation.png\" width=\"200\" height=\"50\" alt=\"競馬予想\">");
+    w.line(
+        "<div id=\"subnav\"><a href=\"", site::kAddress,
+        u8"/expectation\"><img src=\"../images/links_expectation.png\" width=\"200\" height=\"50\" alt=\"競馬予想\">");
     w.line("<div id=\"subnavTitle\"></div>");
     w.line("    <ul>");
     w.line("        <li><a href=\"", site::kAddress, u8"/expectation/charge.html\">競馬予想(有料版)</a></li>");

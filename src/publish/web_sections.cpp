@@ -30,10 +30,12 @@ void AppendSiteTop(TextLines& w, const prediction::RunState& s, const RaceKey& k
     w.line("<div id=\"wraptop\">");
     w.line(" <div id=\"header_bk\">");
     w.line("  <div id=\"header\">");
-    w.line(u8"  <h1>無料競馬予想｜", course, u8"｜", m, u8"回", course, p.PubMeetingDay, u8"日｜", p.PubRaceNo, "R</h1>");
+    w.line(u8"  <h1>無料競馬予想｜", course, u8"｜", m, u8"回", course, p.PubMeetingDay, u8"日｜", p.PubRaceNo,
+           "R</h1>");
     w.line("    <div id=\"logo\">");
-    w.line("     <a href=\"/\"><img class=\"bdrad bdweb bdmoz\" src=\"../images/logo.png\" alt=\"ravelmont\" "
-           "width=\"316\" height=\"100\"></a>");
+    w.line(
+        "     <a href=\"/\"><img class=\"bdrad bdweb bdmoz\" src=\"../images/logo.png\" alt=\"ravelmont\" "
+        "width=\"316\" height=\"100\"></a>");
     w.line("    </div><!--// logo-->");
     w.line("     <div id=\"globalnavi\">");
     w.line("         <ul>");
@@ -86,8 +88,8 @@ void AppendRaceMain(TextLines& w, prediction::RunState& s, const RaceKey& k, con
     w.line("<p class=\"mt5 ml8 lh20\">");
     w.line("<b>", p.PubRaceNo, "R<br />");
     w.line(p.PubRaceLabel, "&nbsp;&nbsp;&nbsp;", race[prediction::rt::TrackName], "&nbsp;&nbsp;&nbsp;",
-           race[prediction::rt::Distance], "m&nbsp;&nbsp;&nbsp;", u8"発走&nbsp;", start.first(qMin<qsizetype>(2, start.size())),
-           u8"：", start.mid(2, 2), "<br /><br />");
+           race[prediction::rt::Distance], "m&nbsp;&nbsp;&nbsp;", u8"発走&nbsp;",
+           start.first(qMin<qsizetype>(2, start.size())), u8"：", start.mid(2, 2), "<br /><br />");
     w.line(u8"<img src=\"../images/arrow.png\" alt=\"arrow\">予想・買い目</b>");
     w.line("</p>");
     const QByteArray& separator = sj(u8"&nbsp;・&nbsp;");
@@ -112,7 +114,8 @@ void AppendRaceMain(TextLines& w, prediction::RunState& s, const RaceKey& k, con
     w.line("<tr>");
     for (const char8_t* head : {u8"枠", u8"馬番"}) w.line("    <th>", head, "</th>");
     w.line(u8"    <th bgcolor=\"#FFD700\">予想</th>");
-    for (const char8_t* head : {u8"馬名", u8"性齢", u8"負担重量", u8"騎手", u8"調教師"}) w.line("    <th>", head, "</th>");
+    for (const char8_t* head : {u8"馬名", u8"性齢", u8"負担重量", u8"騎手", u8"調教師"})
+        w.line("    <th>", head, "</th>");
     w.line("</tr>");
     for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
         const int h = s.CurIndex;
@@ -135,10 +138,10 @@ void AppendRaceMain(TextLines& w, prediction::RunState& s, const RaceKey& k, con
 void AppendFooter(TextLines& w) {
     w.line("    <div id=\"footer_bk\">");
     w.line("        <div id=\"footer\">");
-    w.line(u8"            <p class=\"b copyright\">┃<a href=\"", site::kAddress, u8"/info/kiyaku.html\">運営者・規約</a>┃",
-           "<a href=\"", site::kAddress, u8"/info/link.html\">リンク</a>┃", "<a href=\"", site::kAddress,
-           u8"/info/links.html\">相互リンク</a>┃", "<a href=\"mailto:", site::kContactMail, u8"\">お問い合わせ</a>┃",
-           "<br />");
+    w.line(u8"            <p class=\"b copyright\">┃<a href=\"", site::kAddress,
+           u8"/info/kiyaku.html\">運営者・規約</a>┃", "<a href=\"", site::kAddress, u8"/info/link.html\">リンク</a>┃",
+           "<a href=\"", site::kAddress, u8"/info/links.html\">相互リンク</a>┃",
+           "<a href=\"mailto:", site::kContactMail, u8"\">お問い合わせ</a>┃", "<br />");
     w.line("            <br />", site::kBrandNotice, "</p>");
     w.line("        </div><!--// footer-->");
     w.lineThenEmpty("    </div><!--// footer_bk-->");

@@ -39,15 +39,17 @@ void appendBlock(TextLines& w, prediction::RunState& s) {
     w.line(u8"<tr><th>3連複・3連単</th><td>", TrioCell(s, separator), "</td></tr>");
     appendTableClose(w);
     appendTableOpen(w);
-    w.line(u8"<tr><th>枠</th><th>馬番</th><th>予想</th><th>馬名</th><th>性齢</th><th>負担重量</th><th>騎手</th><th>"
-           u8"調教師</th></tr>");
+    w.line(
+        u8"<tr><th>枠</th><th>馬番</th><th>予想</th><th>馬名</th><th>性齢</th><th>負担重量</th><th>騎手</th><th>"
+        u8"調教師</th></tr>");
     for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
         const int h = s.CurIndex;
         SetRowTexts(s, h);
-        w.line("<tr><td><strong>", p.RowFrameText, "</strong></td><td>", h, "</td><td>", p.RowRankText,
-               "</td><td>", cp932::firstChars(checkedAt(s.HorseName, h), 9), "</td><td>", checkedAt(s.SexName, h), p.RowAgeText,
-               "</td><td>", checkedAt(s.CarriedWeight, h), "kg</td><td>", cp932::firstChars(checkedAt(s.JockeyName, h), 4),
-               "</td><td>", cp932::firstChars(checkedAt(s.TrainerName, h), 4), "</td></tr>");
+        w.line("<tr><td><strong>", p.RowFrameText, "</strong></td><td>", h, "</td><td>", p.RowRankText, "</td><td>",
+               cp932::firstChars(checkedAt(s.HorseName, h), 9), "</td><td>", checkedAt(s.SexName, h), p.RowAgeText,
+               "</td><td>", checkedAt(s.CarriedWeight, h), "kg</td><td>",
+               cp932::firstChars(checkedAt(s.JockeyName, h), 4), "</td><td>",
+               cp932::firstChars(checkedAt(s.TrainerName, h), 4), "</td></tr>");
     }
     appendTableClose(w);
 }

@@ -125,10 +125,8 @@ void DayFinder::list() {
         if (!IsCandidateDayKey(key)) continue;
         const QByteArrayView tail = name.sliced(jv::kDayKeyLength);
         if (tail == QByteArrayView(suffix)) {
-            if (opensAsFile(it->path()))
-                add(key);
-            else
-                notFiles_.append(key);
+            if (opensAsFile(it->path())) add(key);
+            else notFiles_.append(key);
         } else if (sameIgnoringCase(tail, suffix)) {
             // Another spelling of the name: it counts only where opening the
             // candidate's own spelling reaches it.

@@ -68,9 +68,25 @@ QString text(const QByteArray& cp932) { return cp932::decode(cp932); }
 
 // The values of a hit line of the list, in their order.
 enum HitValue {
-    Year, Month, Day, Course, Meeting, DayOfMeeting, RaceText, RaceName,
-    Rc5, Rc6, Rc7, Rc8, Rc9, Rc10, Rc11,  // age and class conditions, grade, track, distance, SD, weather
-    Ticket, Label, Combination, Payout,
+    Year,
+    Month,
+    Day,
+    Course,
+    Meeting,
+    DayOfMeeting,
+    RaceText,
+    RaceName,
+    Rc5,
+    Rc6,
+    Rc7,
+    Rc8,
+    Rc9,
+    Rc10,
+    Rc11,  // age and class conditions, grade, track, distance, SD, weather
+    Ticket,
+    Label,
+    Combination,
+    Payout,
     HitValueCount
 };
 using HitValues = std::array<QByteArray, HitValueCount>;
@@ -87,9 +103,9 @@ QByteArray listLine(const HitValues& v, std::initializer_list<QByteArray> more =
 // are taken per day, after its 馬連 hit.
 class HitListBuilder {
 public:
-    QByteArray list;                 // the lines of "ATARILIST.txt"
-    QList<HitValues> bigHits;        // hits paying more than 10000 yen, rows 1 ..
-    int bigHitCount = 0;             // the same, rows beyond the grid included
+    QByteArray list;           // the lines of "ATARILIST.txt"
+    QList<HitValues> bigHits;  // hits paying more than 10000 yen, rows 1 ..
+    int bigHitCount = 0;       // the same, rows beyond the grid included
 
     void addDay(const DayTexts& day, QList<QByteArray> values, DayFileNotes& file) {
         v_[Year] = day.year, v_[Month] = day.month, v_[Day] = day.day, v_[Course] = day.course;
@@ -138,11 +154,26 @@ private:
 void showHit(GridModel& grid, int row, const HitValues& v) {
     const QString n = QString::number(row);
     const QString cells[kHitGridCols] = {
-        u' ' + text(v[Year]) + u' ' + n, text(v[Month]),   text(v[Day]),    text(v[Course]),
-        text(v[Meeting]),                text(v[DayOfMeeting]), text(v[RaceText]), text(v[RaceName]),
-        text(v[Ticket]),                 text(v[Payout]),  text(v[Label]),  u' ' + text(v[Combination]),
-        text(v[Rc5]),                    text(v[Rc6]),     text(v[Rc7]),    text(v[Rc8]),
-        text(v[Rc9]),                    text(v[Rc10]),    text(v[Rc11]),   n,
+        u' ' + text(v[Year]) + u' ' + n,
+        text(v[Month]),
+        text(v[Day]),
+        text(v[Course]),
+        text(v[Meeting]),
+        text(v[DayOfMeeting]),
+        text(v[RaceText]),
+        text(v[RaceName]),
+        text(v[Ticket]),
+        text(v[Payout]),
+        text(v[Label]),
+        u' ' + text(v[Combination]),
+        text(v[Rc5]),
+        text(v[Rc6]),
+        text(v[Rc7]),
+        text(v[Rc8]),
+        text(v[Rc9]),
+        text(v[Rc10]),
+        text(v[Rc11]),
+        n,
     };
     for (int c = 0; c < kHitGridCols; ++c) grid.setText(row, c, cells[c]);
 }
@@ -176,7 +207,8 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
 
     // Read each day file and build the list from it.
     HitListBuilder hits;
-    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})), QString::fromUtf16(reports::kUploadDayFile.resultsSuffix));
+    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})),
+                           QString::fromUtf16(reports::kUploadDayFile.resultsSuffix));
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
         ui.setText(QString::fromLatin1(kStatusBox), SearchingText(d));

@@ -45,7 +45,8 @@ QString PastDayItem(const QList<QByteArray>& header, QByteArrayView dayKey) {
 void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
     list1.clear();
     const QString dayList = AppFile(kDayListFile);
-    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})), QString::fromUtf16(reports::kUploadDayFile.hitTable));
+    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})),
+                           QString::fromUtf16(reports::kUploadDayFile.hitTable));
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     QByteArray lines;
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
@@ -155,9 +156,8 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     // Built whole and put in place at once, as the speed files are.
     log.step("write the race key list", [&] { ReplaceFile(raceIdPath, raceIds); });
     for (const auto& [date, lines] : hrFiles)
-        log.step("write the speed file of " + date.toStdString(), [&] {
-            ReplaceFile(publish::SpeedIndexDayFile(date), lines);
-        });
+        log.step("write the speed file of " + date.toStdString(),
+                 [&] { ReplaceFile(publish::SpeedIndexDayFile(date), lines); });
 }
 
 void KakoSeisekiLoad(UiPort& ui, QStringList& list1, SkipLog& log) {

@@ -21,13 +21,13 @@
 
 namespace rw::reports {
 
-QByteArray FormatUmaban(QByteArrayView horseNumber);  // 2: " 5"
-QByteArray FormatWakuren(QByteArrayView bracketPair); // 2: "3-6", never widened
-QByteArray FormatUmaren(QByteArrayView pairKey);      // 4: " 5-12"
-QByteArray FormatUmatan(QByteArrayView pairKey);      // 4: "12→ 5"
-QByteArray FormatSanrenpuku(QByteArrayView trioKey);  // 6: " 1- 2- 3"
-QByteArray FormatSanrentan(QByteArrayView trioKey);   // 6: "10→ 2→ 5"
-QByteArray FormatPayout(QByteArrayView payout);       // 9: "1230"
+QByteArray FormatUmaban(QByteArrayView horseNumber);   // 2: " 5"
+QByteArray FormatWakuren(QByteArrayView bracketPair);  // 2: "3-6", never widened
+QByteArray FormatUmaren(QByteArrayView pairKey);       // 4: " 5-12"
+QByteArray FormatUmatan(QByteArrayView pairKey);       // 4: "12→ 5"
+QByteArray FormatSanrenpuku(QByteArrayView trioKey);   // 6: " 1- 2- 3"
+QByteArray FormatSanrentan(QByteArrayView trioKey);    // 6: "10→ 2→ 5"
+QByteArray FormatPayout(QByteArrayView payout);        // 9: "1230"
 
 // A whole number of at most nine decimal digits with blanks around it, or
 // StepFailure naming `what` and the text.

@@ -26,10 +26,8 @@ void addPairLines(const RunState& s, const QByteArray& c, DayLines& out) {
     for (int line = 1; line <= 3; ++line) {
         QList<CsvValue> items{TU(line == 1 ? "K1" : line == 2 ? "K2" : "K3"), TU("1")};
         for (int i = 6 * (line - 1) + 1; i <= 6 * line; ++i) {
-            if (i <= offered && i <= s.PairCount)
-                items.append(T(FormatUmaren(checkedAt(s.PairBets, i))));
-            else
-                items.append(T(kPairPlaceholder));
+            if (i <= offered && i <= s.PairCount) items.append(T(FormatUmaren(checkedAt(s.PairBets, i))));
+            else items.append(T(kPairPlaceholder));
         }
         out.add(items);
     }
@@ -114,7 +112,8 @@ void addHitLines(const RunState& s, DayLines& out) {
         case TicketKind::Sanrentan: break;
         }
         if (m.tier)
-            out.add({TU("AT"), T(QByteArray::number(hit)), T(ticket), T(label), T(combination), T(FormatPayout(m.payout))});
+            out.add(
+                {TU("AT"), T(QByteArray::number(hit)), T(ticket), T(label), T(combination), T(FormatPayout(m.payout))});
     });
 }
 
@@ -123,10 +122,8 @@ void addHitLines(const RunState& s, DayLines& out) {
 // scanned (trio, else exacta).
 void leaveHitLineCounters(RunState& s) {
     s.CurSubIndex = s.TrioCount + 1;
-    if (s.TrioCount >= 1)
-        s.EntryIndex = payoff::kTrio.entries + 1;
-    else if (s.PairCount >= 1)
-        s.EntryIndex = payoff::kExacta.entries + 1;
+    if (s.TrioCount >= 1) s.EntryIndex = payoff::kTrio.entries + 1;
+    else if (s.PairCount >= 1) s.EntryIndex = payoff::kExacta.entries + 1;
 }
 
 // The same after the trifecta comment's loops: EntryIndex where the last

@@ -125,8 +125,7 @@ bool trifectaTicket(const QList<int>& r, int p, int q, int from, int to) {
     int axes = 0, legs = 0;
     for (int x : r) {
         if (x == p || x == q) ++axes;
-        else if (x >= from && x <= to)
-            ++legs;
+        else if (x >= from && x <= to) ++legs;
     }
     return axes == 2 && legs == 1;
 }

@@ -177,7 +177,9 @@ void AddRunnerLines(RunState& s, DayFileKind kind, bool results, DayLines& out) 
                 case Col::Pop: line.append(T(checkedAt(s.Popularity, h))); break;
                 case Col::Arrival: line.append(T(checkedAt(s.ArrivalOrder, h))); break;
                 case Col::Sex: line.append(T(checkedAt(s.SexName, h))); break;
-                case Col::Age: line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "horse age")))); break;
+                case Col::Age:
+                    line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "horse age"))));
+                    break;
                 case Col::Name: line.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9))); break;
                 case Col::Weight: line.append(T(checkedAt(s.CarriedWeight, h))); break;
                 case Col::Jockey: line.append(T(cp932::firstChars(checkedAt(s.JockeyName, h), 4))); break;

@@ -51,14 +51,24 @@ struct DayFileMember {
     QString prediction::LastKeys::*lastKey;
 };
 
-inline const DayFileMember kRaceCardFile{DayFileKind::RaceCard, jv::kShutsubahyoFolder, u"mmk.txt", u"mmkRCM.txt",
-                                         nullptr, &prediction::LastKeys::LastDayKeyMmk};
-inline const DayFileMember kUploadDayFile{DayFileKind::Upload, jv::kTekichuFolder, u"lup.txt", u"lupRCM.txt",
-                                          u"tekichu.txt", &prediction::LastKeys::LastDayKeyLup};
-inline const DayFileMember kSelectionDayFile{DayFileKind::Selection, jv::kTekichuFolder, u"lupPC.txt", u"lupRCMPC.txt",
-                                             u"tekichuPC.txt", &prediction::LastKeys::LastDayKeyPc};
-inline const DayFileMember kLabelledDayFile{DayFileKind::Labelled, jv::kTekichuFolder, u"twi.txt", u"twiRCM.txt",
-                                            nullptr, &prediction::LastKeys::LastDayKeyTwi};
+inline const DayFileMember kRaceCardFile{DayFileKind::RaceCard,
+                                         jv::kShutsubahyoFolder,
+                                         u"mmk.txt",
+                                         u"mmkRCM.txt",
+                                         nullptr,
+                                         &prediction::LastKeys::LastDayKeyMmk};
+inline const DayFileMember kUploadDayFile{DayFileKind::Upload, jv::kTekichuFolder,
+                                          u"lup.txt",          u"lupRCM.txt",
+                                          u"tekichu.txt",      &prediction::LastKeys::LastDayKeyLup};
+inline const DayFileMember kSelectionDayFile{DayFileKind::Selection, jv::kTekichuFolder,
+                                             u"lupPC.txt",           u"lupRCMPC.txt",
+                                             u"tekichuPC.txt",       &prediction::LastKeys::LastDayKeyPc};
+inline const DayFileMember kLabelledDayFile{DayFileKind::Labelled,
+                                            jv::kTekichuFolder,
+                                            u"twi.txt",
+                                            u"twiRCM.txt",
+                                            nullptr,
+                                            &prediction::LastKeys::LastDayKeyTwi};
 
 // ---- Reading the race's records --------------------------------------------
 

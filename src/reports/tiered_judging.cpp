@@ -12,7 +12,6 @@ using prediction::TicketHit;
 
 namespace {
 
-
 // Tier and number within the tier of a bet index; blocks of six pairs or
 // seven trios, three tiers.
 void placeInTier(TieredMatch& m, int block) {
@@ -170,16 +169,11 @@ void EvaluateTekichu(RunState& s, DayLines& out) {
         if (m.kind == TicketKind::Wide) ++wideMatch;
         const QByteArray code = TicketCode(m.kind, wideMatch);
         switch (m.kind) {
-        case TicketKind::Umaren:
-            entry = &sum.Umaren, group = &totals.Umaren, labelSuffix = sj("点目");
-            break;
+        case TicketKind::Umaren: entry = &sum.Umaren, group = &totals.Umaren, labelSuffix = sj("点目"); break;
         case TicketKind::Wide:
             // The first three matches fill the three columns; a fourth and
             // later one (dead heats only) keeps its line and nothing more.
-            entry = wideMatch == 1   ? &sum.Wide1
-                    : wideMatch == 2 ? &sum.Wide2
-                    : wideMatch == 3 ? &sum.Wide3
-                                     : nullptr;
+            entry = wideMatch == 1 ? &sum.Wide1 : wideMatch == 2 ? &sum.Wide2 : wideMatch == 3 ? &sum.Wide3 : nullptr;
             group = &totals.Wide, labelSuffix = sj("点目");
             break;
         case TicketKind::UmatanFwd:

@@ -54,14 +54,10 @@ void AddDayPayoffLines(const RunState& s, DayLines& out) {
         QByteArray (*format)(QByteArrayView);
     };
     static const PayoffLine kLines[] = {
-        {"KK", "1", payoff::kWin, 2, FormatUmaban},
-        {"KK", "2", payoff::kPlace, 4, FormatUmaban},
-        {"KK", "3", payoff::kBracket, 2, FormatWakuren},
-        {"KK", "4", payoff::kQuinella, 2, FormatUmaren},
-        {"KK", "5", payoff::kWide, 5, FormatUmaren},
-        {"KS", "1", payoff::kExacta, 6, FormatUmatan},
-        {"KS", "2", payoff::kTrio, 3, FormatSanrenpuku},
-        {"KS", "3", payoff::kTrifecta, 6, FormatSanrentan},
+        {"KK", "1", payoff::kWin, 2, FormatUmaban},      {"KK", "2", payoff::kPlace, 4, FormatUmaban},
+        {"KK", "3", payoff::kBracket, 2, FormatWakuren}, {"KK", "4", payoff::kQuinella, 2, FormatUmaren},
+        {"KK", "5", payoff::kWide, 5, FormatUmaren},     {"KS", "1", payoff::kExacta, 6, FormatUmatan},
+        {"KS", "2", payoff::kTrio, 3, FormatSanrenpuku}, {"KS", "3", payoff::kTrifecta, 6, FormatSanrentan},
     };
     for (const PayoffLine& l : kLines) {
         // A blank or zero first trifecta: none was sold.

@@ -45,7 +45,7 @@ struct BetGridPlan {
     Kind kind;
     GridModel ViewerGrids::*grid;
     std::vector<const char*> captions;
-    int col1Width;  // 0: the design's
+    int col1Width;                 // 0: the design's
     const char16_t* rankedSuffix;  // the prediction run's sort file
     const char16_t* oddsWord;      // the odds table
     bool trio;

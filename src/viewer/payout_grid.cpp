@@ -20,14 +20,10 @@ struct PayoutKind {
     enum Shape { Horse, Bracket, Pair, Ordered, Trio, OrderedTrio } shape;
 };
 constexpr PayoutKind kKinds[] = {
-    {1, "単勝", jv::hr::kWin, PayoutKind::Horse},
-    {2, "複勝", jv::hr::kPlace, PayoutKind::Horse},
-    {3, "枠連", jv::hr::kBracket, PayoutKind::Bracket},
-    {4, "馬連", jv::hr::kQuinella, PayoutKind::Pair},
-    {5, "ワイド", jv::hr::kWide, PayoutKind::Pair},
-    {6, "馬単", jv::hr::kExacta, PayoutKind::Ordered},
-    {7, "３連複", jv::hr::kTrio, PayoutKind::Trio},
-    {8, "３連単", jv::hr::kTrifecta, PayoutKind::OrderedTrio},
+    {1, "単勝", jv::hr::kWin, PayoutKind::Horse},       {2, "複勝", jv::hr::kPlace, PayoutKind::Horse},
+    {3, "枠連", jv::hr::kBracket, PayoutKind::Bracket}, {4, "馬連", jv::hr::kQuinella, PayoutKind::Pair},
+    {5, "ワイド", jv::hr::kWide, PayoutKind::Pair},     {6, "馬単", jv::hr::kExacta, PayoutKind::Ordered},
+    {7, "３連複", jv::hr::kTrio, PayoutKind::Trio},     {8, "３連単", jv::hr::kTrifecta, PayoutKind::OrderedTrio},
 };
 
 // One entry of a kind: where its three members lie in the payoff record.

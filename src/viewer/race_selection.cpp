@@ -80,14 +80,12 @@ ClickedRace readClick(const prediction::RunState& state, RaceViewer& viewer, int
         viewer.List1Text = checkedAt(state.List1, listIndex);
         c.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);
     });
-    log.step("race list", [&] {
-        c.pendingIds = PendingRaceIds(RecordFile::readAll(AppFile(jv::kRaNewFile), kRaLength));
-    });
+    log.step("race list",
+             [&] { c.pendingIds = PendingRaceIds(RecordFile::readAll(AppFile(jv::kRaNewFile), kRaLength)); });
     const bool pending = !c.pendingIds.isEmpty();
     if (pending) log.step("race records", [&] { readRecords(AppFile(jv::kRaNewFile), kRaLength, c.raceRecords); });
-    log.step("payoff file", [&] {
-        readRecords(AppFile(pending ? jv::kHrFlashFile : jv::kHrWeekFile), kHrLength, c.payoffs);
-    });
+    log.step("payoff file",
+             [&] { readRecords(AppFile(pending ? jv::kHrFlashFile : jv::kHrWeekFile), kHrLength, c.payoffs); });
     log.step("predicted ranks",
              [&] { c.sortValues = readValues(prediction::KaimeFile(c.raceId, prediction::kRankSortSuffix)); });
     log.step("runner file", [&] { readRecords(prediction::RunnerFile(c.raceId), kRunnerLength, c.runners); });

@@ -194,8 +194,7 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     log.step("factor colour (4)", [&] {
         const double v = valLenient(r.textAt(4).toLatin1());
         if (v >= 4) r.paint(4, kYellow);
-        else if (v <= -7)
-            r.paint(4, kRed);
+        else if (v <= -7) r.paint(4, kRed);
     });
     if (const auto c = placeColour(item(h, s0::ArrivalOrder), 3)) r.paint(1, *c);
     log.step("factor colour (2)", [&] {
@@ -252,10 +251,8 @@ void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
         if (!textBetween(course, "01", "10")) continue;
         const QByteArray track = item(h, f.track);
         if (textBetween(track, "00", "22")) r.paint(10 + n, kGreen);
-        else if (textBetween(track, "23", "29"))
-            r.paint(10 + n, kYellow);
-        else if (textBetween(track, "30", "59"))
-            r.paint(10 + n, kCyan);
+        else if (textBetween(track, "23", "29")) r.paint(10 + n, kYellow);
+        else if (textBetween(track, "30", "59")) r.paint(10 + n, kCyan);
     }
 }
 
@@ -302,8 +299,8 @@ QByteArray ThreeDecimalSpeed(float x) {
 QByteArray TenthsText(QByteArrayView field) { return doubleText(valLenient(field) * 0.1); }
 
 QString HorseCellText(QByteArrayView nameField, QByteArrayView registrationNo) {
-    return cp932::decode(cp932::firstChars(zerosAsBlanks(nameField), 18)) + cp932::decode(zerosAsBlanks(registrationNo)) +
-           QString::fromUtf16(model::kExFileEnding);
+    return cp932::decode(cp932::firstChars(zerosAsBlanks(nameField), 18)) +
+           cp932::decode(zerosAsBlanks(registrationNo)) + QString::fromUtf16(model::kExFileEnding);
 }
 
 QByteArray TimeCellText(float speed, QByteArrayView distance) {

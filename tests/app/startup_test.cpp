@@ -48,10 +48,11 @@ TEST_F(Startup, CreatesTheFoldersAndShowsThePackageDate) {
     EXPECT_EQ(WorkingFolders().size(), 19);
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(ui.colors.value(kLabel1), 0x80FF80u);
-    EXPECT_EQ(ui.text(kLabel1), QString::fromUtf8("予想因子ウエイトは展開されています。作成日は 2024/11/26 12:00:00 です。"
-                                                  "これより新しい日付の予想因子ウエイトがあれば展開して上書きして下さい。"
-                                                  "無ければそのまま続行して下さい。新しい日付のバージョンまたは最新因子ウエイトは"
-                                                  "サポートサイトよりダウンロードして下さい。"));
+    EXPECT_EQ(ui.text(kLabel1),
+              QString::fromUtf8("予想因子ウエイトは展開されています。作成日は 2024/11/26 12:00:00 です。"
+                                "これより新しい日付の予想因子ウエイトがあれば展開して上書きして下さい。"
+                                "無ければそのまま続行して下さい。新しい日付のバージョンまたは最新因子ウエイトは"
+                                "サポートサイトよりダウンロードして下さい。"));
     EXPECT_EQ(ui.text(QStringLiteral("KESF1THISWEEKNZ.Text2")), kReminder);
 
     // Starting again with everything present changes nothing and says nothing.
@@ -65,16 +66,22 @@ TEST_F(Startup, CreatesTheFoldersAndShowsThePackageDate) {
 TEST_F(Startup, MissingPackageIsReportedAndTheLoadGoesOn) {
     for (const QString& f : FlashFiles()) app.write(f, "old");
     run();
-    EXPECT_EQ(ui.messages, QStringList{AppPath + QString::fromUtf8("自己解凍EXEにある展開先の指定をクリックして予想因子パラメータをセットして下さい。")});
-    EXPECT_EQ(ui.text(kLabel1), QString::fromUtf8("まだ、予想因子ウエイトが展開されていません。自己解凍EXEにある展開先の指定をクリックして起動させて下さい。"));
+    EXPECT_EQ(ui.messages,
+              QStringList{AppPath +
+                          QString::fromUtf8(
+                              "自己解凍EXEにある展開先の指定をクリックして予想因子パラメータをセットして下さい。")});
+    EXPECT_EQ(
+        ui.text(kLabel1),
+        QString::fromUtf8(
+            "まだ、予想因子ウエイトが展開されていません。自己解凍EXEにある展開先の指定をクリックして起動させて下さい。"));
     EXPECT_FALSE(ui.colors.contains(kLabel1));  // keeps its initial colour
     for (const QString& f : FlashFiles()) EXPECT_FALSE(app.exists(f));
     EXPECT_EQ(ui.text(QStringLiteral("KESF1THISWEEKNZ.Text2")), kReminder);
 }
 
 TEST_F(Startup, AgeWarningFromOneThousandAndOneDays) {
-    const QString warning =
-        QString::fromUtf8("予想因子ウエイトが最新ではありません。さらに高精度の予想を望まれる場合、最新予想ウエイトを取得して下さい。");
+    const QString warning = QString::fromUtf8(
+        "予想因子ウエイトが最新ではありません。さらに高精度の予想を望まれる場合、最新予想ウエイトを取得して下さい。");
     package(1000);
     run();
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -108,7 +115,11 @@ TEST(AppPath, OneTrailingSeparatorAndCached) {
 
 TEST_F(Startup, ExpansionCheckRefreshesTheLabelOrEnds) {
     EXPECT_FALSE(CheckPackageBeforeExpansion(ui));
-    EXPECT_EQ(ui.messages, QStringList{AppPath + QString::fromUtf8("に参照場所(展開フォルダ）に初回予想因子ウエイトが有りませんので、ソフトを終了します。")});
+    EXPECT_EQ(
+        ui.messages,
+        QStringList{AppPath +
+                    QString::fromUtf8(
+                        "に参照場所(展開フォルダ）に初回予想因子ウエイトが有りませんので、ソフトを終了します。")});
     package(3);
     ui = RecordingUi();
     EXPECT_TRUE(CheckPackageBeforeExpansion(ui));

@@ -29,7 +29,10 @@ TEST(Cp932, InvalidBytesBecomeReplacementCharacters) {
     // A lead byte cut off at the end of an item is not merged with anything.
     EXPECT_EQ(cp932::decode(QByteArray("A\x82", 2)), "A" + r);
     // A lead byte before a byte that cannot trail: replaced, the next byte kept.
-    EXPECT_EQ(cp932::decode(QByteArray("\x82\x20" "B", 3)), r + " B");
+    EXPECT_EQ(cp932::decode(QByteArray("\x82\x20"
+                                       "B",
+                                       3)),
+              r + " B");
     EXPECT_EQ(cp932::encode(QString::fromUtf8("€😀")), QByteArray("??"));
 }
 

@@ -61,7 +61,10 @@ TEST(RecordFile, NumbersCountsAndAppends) {
     EXPECT_EQ(f.read(3), QByteArray(4, '\0'));  // beyond the end
     EXPECT_THROW(f.read(0), StepFailure);
     f.close();
-    rwtest::writeFile(path, "cccc" "bb  " "xx");  // a part record does not count
+    rwtest::writeFile(path,
+                      "cccc"
+                      "bb  "
+                      "xx");  // a part record does not count
     EXPECT_EQ(RecordFile::countOf(path, 4), 2);
     EXPECT_EQ(RecordFile::readAll(path, 4), (QList<QByteArray>{"cccc", "bb  "}));
     EXPECT_EQ(RecordFile::countOf(app.file("missing"), 4), 0);
@@ -78,9 +81,9 @@ TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
         qsizetype length, records, part;
         qsizetype dropped, nearest;  // records read under each rule
     };
-    for (const Case c : {Case{1000, 2500, 0, 2500, 2500}, Case{1000, 2500, 600, 2500, 2501},
-                         Case{1000, 2500, 400, 2500, 2500}, Case{10, 2, 5, 2, 2}, Case{10, 3, 5, 3, 4},
-                         Case{7, 0, 4, 0, 1}, Case{3 << 20, 1, 0, 1, 1}}) {
+    for (const Case c :
+         {Case{1000, 2500, 0, 2500, 2500}, Case{1000, 2500, 600, 2500, 2501}, Case{1000, 2500, 400, 2500, 2500},
+          Case{10, 2, 5, 2, 2}, Case{10, 3, 5, 3, 4}, Case{7, 0, 4, 0, 1}, Case{3 << 20, 1, 0, 1, 1}}) {
         QByteArray bytes;
         for (qsizetype i = 0; i < c.records * c.length + c.part; ++i) bytes += char('a' + (i * 7 + i / 13) % 26);
         rwtest::writeFile(path, bytes);
@@ -97,7 +100,8 @@ TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
     }
     rwtest::writeFile(path, "aaaabbbbccc");
     QList<QByteArray> seen;
-    RecordFile::readEach(path, 4, RecordFile::PartRecord::Nearest, [&](QByteArrayView r) { seen.append(r.toByteArray()); });
+    RecordFile::readEach(path, 4, RecordFile::PartRecord::Nearest,
+                         [&](QByteArrayView r) { seen.append(r.toByteArray()); });
     EXPECT_EQ(seen, (QList<QByteArray>{"aaaa", "bbbb", QByteArray("ccc\0", 4)}));
     EXPECT_EQ(RecordFile::readAllBytes(path, 4), "aaaabbbb");
     EXPECT_EQ(RecordFile::readAllBytes(path, 4, RecordFile::PartRecord::Nearest), QByteArray("aaaabbbbccc\0", 12));
@@ -109,12 +113,16 @@ TEST(RecordFile, WholeFileReadersCreateAMissingFileWhenAsked) {
     AppFolder app;
     using Missing = RecordFile::Missing;
     const std::pair<const char*, std::function<qsizetype(const QString&, Missing)>> readers[] = {
-        {"readAll", [](const QString& p, Missing m) { return RecordFile::readAll(p, 4, RecordFile::PartRecord::Dropped, m).size(); }},
+        {"readAll", [](const QString& p,
+                       Missing m) { return RecordFile::readAll(p, 4, RecordFile::PartRecord::Dropped, m).size(); }},
         {"readAllBytes",
-         [](const QString& p, Missing m) { return RecordFile::readAllBytes(p, 4, RecordFile::PartRecord::Dropped, m).size() / 4; }},
+         [](const QString& p, Missing m) {
+             return RecordFile::readAllBytes(p, 4, RecordFile::PartRecord::Dropped, m).size() / 4;
+         }},
         {"readEach", [](const QString& p, Missing m) {
              qsizetype n = 0;
-             RecordFile::readEach(p, 4, RecordFile::PartRecord::Nearest, [&](QByteArrayView) { ++n; }, m);
+             RecordFile::readEach(
+                 p, 4, RecordFile::PartRecord::Nearest, [&](QByteArrayView) { ++n; }, m);
              return n;
          }}};
     for (const auto& [name, read] : readers) {
@@ -169,8 +177,11 @@ TEST(Paths, RecordValuesNamingFilesAreChecked) {
     EXPECT_EQ(checkedDayKey("20241207153000"), "20241207153000");
     EXPECT_THROW(checkedDayKey("2024120715300"), StepFailure);
     EXPECT_EQ(checkedNamePart("Tokyo", "course name"), "Tokyo");
-    for (const char* bad : {"a\x7F" "b", "a\x1F" "b", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b",
-                            "a|b", "a..b", "\x81"}) {
+    for (const char* bad : {"a\x7F"
+                            "b",
+                            "a\x1F"
+                            "b",
+                            "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a..b", "\x81"}) {
         try {
             checkedNamePart(bad, "course name");
             ADD_FAILURE() << printable(bad);

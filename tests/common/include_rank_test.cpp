@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int>& ranks() {
     static const std::map<std::string, int> r = {
-        {"common", 0},     {"jvdata", 1},  {"model", 2},     {"prediction", 3}, {"reports", 4},
-        {"publish", 5},    {"viewer", 6},  {"reference", 7}, {"app", 8},        {"gui", 9},
+        {"common", 0},  {"jvdata", 1}, {"model", 2},     {"prediction", 3}, {"reports", 4},
+        {"publish", 5}, {"viewer", 6}, {"reference", 7}, {"app", 8},        {"gui", 9},
     };
     return r;
 }

@@ -14,9 +14,12 @@
 using namespace rw;
 
 TEST(Numbers, LenientReading) {
-    struct Case { const char* text; double value; } cases[] = {
-        {"", 0}, {"abc", 0}, {"  12", 12}, {"0012", 12}, {"12ab", 12}, {"-3.5x", -3.5},
-        {"1 2", 1}, {" .5", 0.5}, {"1E3", 1000}, {"1E", 1}, {"   ", 0}, {"+7", 7},
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},    {"abc", 0},   {"  12", 12},  {"0012", 12}, {"12ab", 12}, {"-3.5x", -3.5},
+        {"1 2", 1}, {" .5", 0.5}, {"1E3", 1000}, {"1E", 1},    {"   ", 0},   {"+7", 7},
     };
     for (auto& c : cases) EXPECT_DOUBLE_EQ(valLenient(c.text), c.value) << c.text;
     EXPECT_DOUBLE_EQ(valIgnoringBlanks("0 1"), 1);
@@ -135,7 +138,8 @@ TEST(Numbers, ShortCutsAgreeWithStrtodAndPrintfOnRandomTexts) {
             t += shape == 0 ? char('0' + pick(10)) : alphabet[pick(shape == 1 ? 11 : int(sizeof alphabet) - 1)];
         if (shape == 2 && pick(2)) t.insert(size_t(pick(int(t.size()) + 1)), 1, '.');
         // strtod on the longest leading number, as the system takes it.
-        std::string s = t.substr(t.find_first_not_of(" \t") == std::string::npos ? t.size() : t.find_first_not_of(" \t"));
+        std::string s =
+            t.substr(t.find_first_not_of(" \t") == std::string::npos ? t.size() : t.find_first_not_of(" \t"));
         std::string number = s;
         for (char& c : number)
             if (c == 'D' || c == 'd') c = 'E';

@@ -125,22 +125,22 @@ TEST(WriterToolkit, WholeFileReadCountsAPartRecordAsTheSystemDoes) {
         QList<QByteArray> dropped, nearest;
     };
     const QByteArray z2("\0\0", 2);
-    for (const Case& c : std::vector<Case>{
-             {"abcdeXY", {"abcde"}, {"abcde"}},                  // 1.4 records: the part is dropped
-             {"abcdeXYZ", {"abcde"}, {"abcde", "XYZ" + z2}},     // 1.6: kept, padded with zero bytes
-             {"ab", {}, {}},                                     // 0.4
-             {"abc", {}, {"abc" + z2}},                          // 0.6
-             {"abcdeV", {"abcde"}, {"abcde"}},                   // 1.2
-             {"abcdefghij", {"abcde", "fghij"}, {"abcde", "fghij"}}}) {
+    for (const Case& c :
+         std::vector<Case>{{"abcdeXY", {"abcde"}, {"abcde"}},               // 1.4 records: the part is dropped
+                           {"abcdeXYZ", {"abcde"}, {"abcde", "XYZ" + z2}},  // 1.6: kept, padded with zero bytes
+                           {"ab", {}, {}},                                  // 0.4
+                           {"abc", {}, {"abc" + z2}},                       // 0.6
+                           {"abcdeV", {"abcde"}, {"abcde"}},                // 1.2
+                           {"abcdefghij", {"abcde", "fghij"}, {"abcde", "fghij"}}}) {
         rwtest::writeFile(path, c.bytes);
         EXPECT_EQ(RecordFile::readAll(path, 5), c.dropped) << c.bytes.constData();
         EXPECT_EQ(RecordFile::readAll(path, 5, RecordFile::PartRecord::Nearest), c.nearest) << c.bytes.constData();
     }
     // Ties go to the even count, as the system rounds.
     rwtest::writeFile(path, "ab");
-    EXPECT_TRUE(RecordFile::readAll(path, 4, RecordFile::PartRecord::Nearest).isEmpty());      // 0.5 -> 0
+    EXPECT_TRUE(RecordFile::readAll(path, 4, RecordFile::PartRecord::Nearest).isEmpty());  // 0.5 -> 0
     rwtest::writeFile(path, "abcdef");
-    EXPECT_EQ(RecordFile::readAll(path, 4, RecordFile::PartRecord::Nearest).size(), 2);        // 1.5 -> 2
+    EXPECT_EQ(RecordFile::readAll(path, 4, RecordFile::PartRecord::Nearest).size(), 2);  // 1.5 -> 2
     EXPECT_EQ(RecordFile::readAll(path, 4, RecordFile::PartRecord::Nearest).last(), "ef" + z2);
     EXPECT_TRUE(RecordFile::readAll(app.file("missing.dat"), 5, RecordFile::PartRecord::Nearest).isEmpty());
 }

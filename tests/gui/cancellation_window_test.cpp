@@ -40,14 +40,19 @@ protected:
         app.write(QStringLiteral("OPTION1N\\KYOSOBA.dat"), "x");
         const QByteArray keyA = "2024120705040101", keyB = "2024120705040102";
         using namespace rw::jv;
-        app.write(QStringLiteral("RATHISWEEKN.dat"), RecordBuilder(Kind::RA).raceKey(keyA).bytes() + RecordBuilder(Kind::RA).raceKey(keyB).bytes());
+        app.write(QStringLiteral("RATHISWEEKN.dat"),
+                  RecordBuilder(Kind::RA).raceKey(keyA).bytes() + RecordBuilder(Kind::RA).raceKey(keyB).bytes());
         QByteArray entries;
         for (const QByteArray& key : {keyA, keyB})
             for (const char* h : {"01", "02"})
-                entries += RecordBuilder(Kind::SE).raceKey(key).set(se::HorseNumber, h).set(se::RegistrationNumber, QByteArray("20191000") + h);
+                entries += RecordBuilder(Kind::SE)
+                               .raceKey(key)
+                               .set(se::HorseNumber, h)
+                               .set(se::RegistrationNumber, QByteArray("20191000") + h);
         app.write(QStringLiteral("SETHISWEEKN.dat"), entries);
-        app.write(QStringLiteral("UMTHISWEEKN.dat"), RecordBuilder(Kind::UM).set(um::RegistrationNumber, "2019100001").bytes() +
-                                                         RecordBuilder(Kind::UM).set(um::RegistrationNumber, "2019100002").bytes());
+        app.write(QStringLiteral("UMTHISWEEKN.dat"),
+                  RecordBuilder(Kind::UM).set(um::RegistrationNumber, "2019100001").bytes() +
+                      RecordBuilder(Kind::UM).set(um::RegistrationNumber, "2019100002").bytes());
         jv.link().addRealtime(QStringLiteral("0B12"), QStringLiteral("20241207"),
                               {ReadStep::rec(RecordBuilder(Kind::RA, '9').raceKey(keyB)), ReadStep::code(-203)});
     }

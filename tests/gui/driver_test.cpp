@@ -19,7 +19,8 @@ TEST(Driver, PressesThroughTheHandlersAndRejectsUnknownControls) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("unknown control NoSuchControl")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("Browser: https://raceweek.example/blog")));
     EXPECT_EQ(r.line(QStringLiteral("Text1")), QStringLiteral("Text1"));  // the press after the error never ran
-    EXPECT_EQ(r.line(QStringLiteral("Text2")), QString::fromUtf8("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。"));
+    EXPECT_EQ(r.line(QStringLiteral("Text2")),
+              QString::fromUtf8("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。"));
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("MsgBox: ")));  // no package in an empty folder
 }
 

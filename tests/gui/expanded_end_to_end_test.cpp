@@ -46,9 +46,10 @@ const Week& week(rw::sample::Scenario scenario) {
         // stderr, which must stay empty here.
         if (qEnvironmentVariableIsSet("LSAN_OPTIONS") && !qgetenv("LSAN_OPTIONS").contains("print_suppressions"))
             qputenv("LSAN_OPTIONS", qgetenv("LSAN_OPTIONS") + ":print_suppressions=0");
-        w->press = rwtest::runPress(w->dir.path(), {QStringLiteral("Command2"), QStringLiteral("Command4"),
-                                                    QStringLiteral("Command6"), QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command3"),
-                                                    QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")});
+        w->press = rwtest::runPress(
+            w->dir.path(),
+            {QStringLiteral("Command2"), QStringLiteral("Command4"), QStringLiteral("Command6"),
+             QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command3"), QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")});
     }
     return *w;
 }
@@ -68,7 +69,8 @@ void theWeeksEntriesCarryTheFixedWeightsAndJockeys(const Week& w) {
         entries[at(r, head::RaceKey16) + at(r, se::HorseNumber) + at(r, se::RegistrationNumber)] = r;
     int fixed = 0, changedJockey = 0, firstStarts = 0;
     for (const QByteArray& h : readValues(w.file(QStringLiteral("KETTONUMTHISWEEKN.dat")))) {
-        const auto runs = RecordFile::readAll(w.file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
+        const auto runs = RecordFile::readAll(
+            w.file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
         if (runs.isEmpty()) continue;
         const QByteArray& last = runs.last();
         const auto it = entries.find(at(last, head::RaceKey16) + at(last, se::HorseNumber) + h);
@@ -82,7 +84,8 @@ void theWeeksEntriesCarryTheFixedWeightsAndJockeys(const Week& w) {
         if (valIgnoringBlanks(at(want, se::WeightCarriedBefore)) != 0)
             putFixed(want, se::WeightCarried.pos, 3, at(want, se::WeightCarriedBefore));
         putFixed(want, se::TimeDifference.pos, 4, "0000");
-        putFixed(want, se::BodyWeight.pos, 3, runs.size() == 1 ? QByteArray("440") : at(runs[runs.size() - 2], se::BodyWeight));
+        putFixed(want, se::BodyWeight.pos, 3,
+                 runs.size() == 1 ? QByteArray("440") : at(runs[runs.size() - 2], se::BodyWeight));
         firstStarts += runs.size() == 1;
         EXPECT_EQ(last, want) << h.constData();
         ++fixed;
@@ -95,10 +98,12 @@ void theWeeksEntriesCarryTheFixedWeightsAndJockeys(const Week& w) {
 void racesAndTheRaceListFollowTheResults(const Week& w, rw::sample::Scenario scenario) {
     const auto payoffs = w.records("HRTHISWEEKN.dat", 719);
     QSet<QByteArray> paid;
-    for (const QByteArray& r : payoffs) paid.insert(at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) + at(r, head::RaceNumber));
+    for (const QByteArray& r : payoffs)
+        paid.insert(at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) + at(r, head::RaceNumber));
     int weekRaces = 0;
     for (const QByteArray& r : w.records("RATHISWEEKNNEW.dat", 1272)) {
-        const QByteArray id = at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) + at(r, head::RaceNumber);
+        const QByteArray id =
+            at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) + at(r, head::RaceNumber);
         const QByteArray codes = at(r, ra::WeatherCode) + at(r, ra::TurfGoingCode) + at(r, ra::DirtGoingCode);
         if (paid.contains(id)) {
             EXPECT_EQ(codes, "111");
@@ -116,7 +121,8 @@ void racesAndTheRaceListFollowTheResults(const Week& w, rw::sample::Scenario sce
         for (const QByteArray& r : payoffs) EXPECT_GE(at(r, head::Year) + at(r, head::MonthDay), "20241207");
         QByteArray list;
         for (const QByteArray& r : payoffs)
-            list += "\"" + at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) + at(r, head::RaceNumber) + "\"\r\n";
+            list += "\"" + at(r, head::Year) + at(r, head::MonthDay) + at(r, head::Racecourse) +
+                    at(r, head::RaceNumber) + "\"\r\n";
         EXPECT_EQ(rwtest::readFile(w.file(QStringLiteral("RACETHISWEEKN.dat"))), list);
     }
     EXPECT_GT(weekRaces, 0);
@@ -133,8 +139,10 @@ void everyListedHorseHasItsRecordsJoinedAndBothExtractsAreWritten(const Week& w)
     const QList<QByteArray> list = readValues(w.file(QStringLiteral("KETTONUMTHISWEEKN.dat")));
     int records = 0;
     for (const QByteArray& h : list) {
-        const auto runs = RecordFile::readAll(w.file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
-        const QString exName = w.file(QStringLiteral("UMAGOTOEXTHISWEEKN/") + QLatin1String(h) + QStringLiteral("EX.dat"));
+        const auto runs = RecordFile::readAll(
+            w.file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
+        const QString exName =
+            w.file(QStringLiteral("UMAGOTOEXTHISWEEKN/") + QLatin1String(h) + QStringLiteral("EX.dat"));
         EXPECT_TRUE(QFile::exists(exName)) << h.constData();
         const auto exs = RecordFile::readAll(exName, 2603);
         EXPECT_EQ(exs.size(), runs.size()) << h.constData();
@@ -144,7 +152,8 @@ void everyListedHorseHasItsRecordsJoinedAndBothExtractsAreWritten(const Week& w)
             const QByteArray& run = runs[k];
             EXPECT_EQ(e.left(40), run.left(40));
             EXPECT_EQ(e.mid(2601), "\r\n");
-            const QByteArray& race = races.at(at(run, head::Racecourse) + at(run, head::Year) + at(run, head::MonthDay) + at(run, head::RaceNumber));
+            const QByteArray& race = races.at(at(run, head::Racecourse) + at(run, head::Year) +
+                                              at(run, head::MonthDay) + at(run, head::RaceNumber));
             EXPECT_EQ(at(e, ex::Distance), at(race, ra::Distance));
             EXPECT_EQ(at(e, ex::TrackCode), at(race, ra::TrackCode));
             EXPECT_EQ(at(e, ex::WeekdayCode), at(race, ra::WeekdayCode));
@@ -203,7 +212,8 @@ TEST_P(ExpandedEndToEnd, ThreeFourFiveOnTheTypicalWeek) {
 INSTANTIATE_TEST_SUITE_P(Sample, ExpandedEndToEnd,
                          ::testing::Values(rw::sample::Scenario::Friday, rw::sample::Scenario::Monday),
                          [](const auto& info) {
-                             return info.param == rw::sample::Scenario::Friday ? std::string("Friday") : std::string("Monday");
+                             return info.param == rw::sample::Scenario::Friday ? std::string("Friday")
+                                                                               : std::string("Monday");
                          });
 
 }  // namespace

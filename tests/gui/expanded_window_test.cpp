@@ -25,8 +25,8 @@ using namespace rw::model;
 
 namespace {
 
-using rwtest::press;
 using rwtest::closeWindow;
+using rwtest::press;
 
 // A model whose item 1 has `categories` categories, for every surface.
 void writeModels(const rwtest::AppFolder& app, int categories) {

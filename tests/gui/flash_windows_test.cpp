@@ -43,10 +43,12 @@ protected:
                                   .set(rw::jv::odds::WinHorse(0), "04")
                                   .set(rw::jv::odds::WinOdds(0), "0321")
                                   .set(rw::jv::odds::WinPopularity(0), "07");
-        jv.link().addRealtime(QStringLiteral("0B30"), QString::fromLatin1(kRace), {ReadStep::rec(o1), ReadStep::code(-1)});
+        jv.link().addRealtime(QStringLiteral("0B30"), QString::fromLatin1(kRace),
+                              {ReadStep::rec(o1), ReadStep::code(-1)});
     }
     void TearDown() override {
-        for (QWidget* w : {static_cast<QWidget*>(KESHRRIALTIME::instance()), static_cast<QWidget*>(KESP2RIALTIME::instance())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(KESHRRIALTIME::instance()), static_cast<QWidget*>(KESP2RIALTIME::instance())})
             if (w) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -70,8 +72,9 @@ TEST_F(FlashWindows, TheResultsWindowLoadsOnceWhileItStaysOpen) {
     EXPECT_EQ(text("KESHRRIALTIME.Command1"), QString::fromUtf8("速報払戻単勝着順所得完了"));
     EXPECT_EQ(text("KESP2RIALTIME.Text1"), QString::fromUtf8("速報払戻等取得及び処理完了"));
     EXPECT_EQ(OddsSourceFlag, 1);
-    EXPECT_EQ(jv.link().log.filter(QStringLiteral("JVRTOpen")),
-              (QStringList{QStringLiteral("JVRTOpen(0B30,2024120805040111)"), QStringLiteral("JVRTOpen(0B12,20241208)")}));
+    EXPECT_EQ(
+        jv.link().log.filter(QStringLiteral("JVRTOpen")),
+        (QStringList{QStringLiteral("JVRTOpen(0B30,2024120805040111)"), QStringLiteral("JVRTOpen(0B12,20241208)")}));
     EXPECT_EQ(jv.link().count(QStringLiteral("JVInit(DEDERIDU1THISWEEKN/20190729)")), 2);
     const QByteArray runners = app.read(QStringLiteral("RACE\\202412080511.dat"));
     EXPECT_EQ(rwtest::runnerItem(runners, 4, rw::prediction::rr::WinOdds(0)), "0321");

@@ -63,7 +63,9 @@ TEST(MenuWindow, EveryControlCarriesItsCaption) {
     // The label's initial light magenta.
     EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("Label1"))->styleSheet().contains(QStringLiteral("ff80ff")));
     // Frames hold their buttons.
-    EXPECT_NE(menu.findChild<QGroupBox*>(QStringLiteral("Frame1"))->findChild<QAbstractButton*>(QStringLiteral("Command2")), nullptr);
+    EXPECT_NE(
+        menu.findChild<QGroupBox*>(QStringLiteral("Frame1"))->findChild<QAbstractButton*>(QStringLiteral("Command2")),
+        nullptr);
     EXPECT_NE(menu.findChild<QGroupBox*>(QStringLiteral("Frame2"))->findChild<QPlainTextEdit*>(QStringLiteral("Text2")),
               nullptr);
 }
@@ -73,7 +75,10 @@ TEST(MenuWindow, SettingsFailureIsShownAndWebPagesOpen) {
     rwtest::ScriptedJvLinkInstall jv;
     jv.link().uiResult = -1;
     QStringList opened;
-    auto was = SetShellHandlers({nullptr, [&](const QString& u) { opened << u; return true; }});
+    auto was = SetShellHandlers({nullptr, [&](const QString& u) {
+                                     opened << u;
+                                     return true;
+                                 }});
     KESF1THISWEEKNZ menu;
     Ui().autoAnswer = true;
     testing::internal::CaptureStdout();

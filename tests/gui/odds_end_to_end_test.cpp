@@ -117,10 +117,11 @@ protected:
 }  // namespace
 
 TEST_F(OddsEndToEnd, TheWeeksAndTheFlashOddsBecomeTables) {
-    const QByteArray out = press({QStringLiteral("Command2"), QStringLiteral("Command4"), QStringLiteral("Command3"),
-                                  QStringLiteral("KESFOTHISWEEKNZ.Command2"), QStringLiteral("KESFOTHISWEEKNZ.Command3"),
-                                  QStringLiteral("Command7"), QStringLiteral("Command12"),
-                                  QStringLiteral("KESP2RIALTIME.Command1"), QStringLiteral("Command13")});
+    const QByteArray out =
+        press({QStringLiteral("Command2"), QStringLiteral("Command4"), QStringLiteral("Command3"),
+               QStringLiteral("KESFOTHISWEEKNZ.Command2"), QStringLiteral("KESFOTHISWEEKNZ.Command3"),
+               QStringLiteral("Command7"), QStringLiteral("Command12"), QStringLiteral("KESP2RIALTIME.Command1"),
+               QStringLiteral("Command13")});
     EXPECT_FALSE(out.contains("MsgBox:")) << out.constData();
     EXPECT_TRUE(out.contains("Text2: 今週のオッズ処理終了\n")) << out.constData();
     EXPECT_TRUE(out.contains("Text3: 速報オッズ処理終了\n")) << out.constData();
@@ -134,7 +135,8 @@ TEST_F(OddsEndToEnd, TheWeeksAndTheFlashOddsBecomeTables) {
     }
     for (const KindInfo& k : kKinds) {
         EXPECT_FALSE(weekLines[k.code].isEmpty());
-        EXPECT_EQ(readFile(file(QStringLiteral("%1THISWEEKN.dat").arg(QLatin1String(k.code)))), weekLines[k.code]) << k.code;
+        EXPECT_EQ(readFile(file(QStringLiteral("%1THISWEEKN.dat").arg(QLatin1String(k.code)))), weekLines[k.code])
+            << k.code;
     }
     // The table window was still open when Command13 was pressed after
     // Command7: the tables are those of the week's odds.
@@ -148,13 +150,15 @@ TEST_F(OddsEndToEnd, TheWeeksAndTheFlashOddsBecomeTables) {
     std::map<QByteArray, std::map<QByteArray, QByteArray>> flashByRace;
     for (qsizetype i = raceRecords.size() - 1; i >= std::max<qsizetype>(0, raceRecords.size() - 97); --i) {
         const QString key = QString::fromLatin1(raceRecords[i].mid(head::RaceKey16.pos - 1, head::RaceKey16.width));
-        for (const QByteArray& r : splitRecords(readFile(file(QStringLiteral("JVDATA/0B30/") + key + QStringLiteral(".jvd"))))) {
+        for (const QByteArray& r :
+             splitRecords(readFile(file(QStringLiteral("JVDATA/0B30/") + key + QStringLiteral(".jvd"))))) {
             flashLines[r.left(2)] += r;
             flashByRace[r.left(2)][raceIdOf(r)] = r;
         }
     }
     for (const KindInfo& k : kKinds)
-        EXPECT_EQ(readFile(file(QStringLiteral("%1RIALTIME.dat").arg(QLatin1String(k.code)))), flashLines[k.code]) << k.code;
+        EXPECT_EQ(readFile(file(QStringLiteral("%1RIALTIME.dat").arg(QLatin1String(k.code)))), flashLines[k.code])
+            << k.code;
 
     // A second run: start-up deletes the flash files, the fetch brings them
     // back, and the flash odds processing now loads the table window anew.

@@ -22,8 +22,8 @@ using rwtest::ReadStep;
 
 namespace {
 
-using rwtest::press;
 using rwtest::closeWindow;
+using rwtest::press;
 
 // An O2 record of race `key16` whose entries all have the odds `odds`.
 QByteArray quinella(QByteArrayView key16, int runners, const char* odds) {
@@ -68,10 +68,14 @@ TEST_F(OddsWindows, ControlsCarryTheirCaptions) {
     EXPECT_EQ(KESFOTHISWEEKNZ::instance()->windowTitle(), QString::fromUtf8("今週のオッズ Ver.2024.6.29Z"));
     EXPECT_EQ(KESP2RIALTIME::instance()->windowTitle(), QString::fromUtf8("速報 Ver.2024.7.8"));
     const std::pair<const char*, const char*> captions[] = {
-        {"KESFOTHISWEEKNZ.Command1", "設定ＯＤＤＳ"},   {"KESFOTHISWEEKNZ.Command2", "今週のオッズ"},
-        {"KESFOTHISWEEKNZ.Command3", "今週の3連単"},    {"KESFOTHISWEEKNZ.Text1", "Text1"},
-        {"KESTRAVODDSN.Command1", "オッズセット終了"},  {"KESP2RIALTIME.Command1", "Ⅱ　速報オッズ情報"},
-        {"KESP2RIALTIME.Command2", "Ⅲ　速報着順等情報"}, {"KESP2RIALTIME.Command3", "設定ODDS"},
+        {"KESFOTHISWEEKNZ.Command1", "設定ＯＤＤＳ"},
+        {"KESFOTHISWEEKNZ.Command2", "今週のオッズ"},
+        {"KESFOTHISWEEKNZ.Command3", "今週の3連単"},
+        {"KESFOTHISWEEKNZ.Text1", "Text1"},
+        {"KESTRAVODDSN.Command1", "オッズセット終了"},
+        {"KESP2RIALTIME.Command1", "Ⅱ　速報オッズ情報"},
+        {"KESP2RIALTIME.Command2", "Ⅲ　速報着順等情報"},
+        {"KESP2RIALTIME.Command3", "設定ODDS"},
         {"KESP2RIALTIME.Text1", "Text1"},
     };
     for (auto [control, caption] : captions) EXPECT_EQ(text(control), QString::fromUtf8(caption)) << control;

@@ -338,8 +338,7 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
         };
         for (const auto& [name, bytes] : before) {
             const auto b = after.find(name);
-            if (b == after.end())
-                ADD_FAILURE() << "gone: " << name.toStdString();
+            if (b == after.end()) ADD_FAILURE() << "gone: " << name.toStdString();
             else if (c.limit == 0 || ofARace(name)) {
                 EXPECT_TRUE(bytes == b->second)
                     << name.toStdString() << ": " << bytes.size() << " bytes before, " << b->second.size() << " after";

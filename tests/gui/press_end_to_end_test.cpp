@@ -24,7 +24,9 @@ rwtest::PressResult download, structure;
 QByteArray downloadedSe;  // SETHISWEEKN.dat as ① left it
 
 QString file(const QString& rel) { return dir->path() + QLatin1Char('/') + rel; }
-QList<QByteArray> stored(const char* name, Kind k) { return RecordFile::readAll(file(QLatin1String(name)), imageLength(k)); }
+QList<QByteArray> stored(const char* name, Kind k) {
+    return RecordFile::readAll(file(QLatin1String(name)), imageLength(k));
+}
 
 class PressEndToEnd : public ::testing::Test {
 protected:
@@ -93,13 +95,15 @@ TEST_F(PressEndToEnd, StructureProcessingBuildsTheWeeklyStore) {
     // One list line per horse; one run file per horse, its records the
     // horse's own, oldest first, ending with this week's entry or result.
     QSet<QByteArray> horses;
-    for (const QByteArray& r : um) horses.insert(member(r, um::RegistrationNumber.pos, um::RegistrationNumber.width).toByteArray());
+    for (const QByteArray& r : um)
+        horses.insert(member(r, um::RegistrationNumber.pos, um::RegistrationNumber.width).toByteArray());
     const QList<QByteArray> list = readValues(file(QStringLiteral("KETTONUMTHISWEEKN.dat")));
     EXPECT_EQ(list.size(), horses.size());
     EXPECT_EQ(QDir(file(QStringLiteral("UMAGOTOTHISWEEKN"))).entryList(QDir::Files).size(), horses.size());
     int withRuns = 0;
     for (const QByteArray& h : list) {
-        const auto runs = RecordFile::readAll(file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
+        const auto runs = RecordFile::readAll(
+            file(QStringLiteral("UMAGOTOTHISWEEKN/") + QLatin1String(h) + QStringLiteral(".dat")), 555);
         QByteArray lastDate;
         for (const QByteArray& r : runs) {
             EXPECT_EQ(member(r, se::RegistrationNumber.pos, se::RegistrationNumber.width), h);

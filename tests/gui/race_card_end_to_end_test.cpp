@@ -92,8 +92,7 @@ void expectBlock(const Block& b, const QByteArray& raceId, const QByteArray& run
     for (const DayFileLine& l : b.lines)
         if (l.tag().startsWith('K') && l.tag().size() == 2 && l.tag() != "KK" && l.tag() != "KS")
             bets[l.tag()] = betsIn(l);
-        else if (l.tag().startsWith('S') && l.tag().size() == 2)
-            bets[l.tag()] = betsIn(l);
+        else if (l.tag().startsWith('S') && l.tag().size() == 2) bets[l.tag()] = betsIn(l);
     ASSERT_GE(horses, 5) << "the week's smallest field has five runners";
     EXPECT_EQ(bets["K1"], 6);
     EXPECT_EQ(bets["K2"], c > "05" ? 6 : 0) << c.constData();

@@ -25,8 +25,8 @@ using namespace rw::gui;
 
 namespace {
 
-using rwtest::press;
 using rwtest::closeWindow;
+using rwtest::press;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 

@@ -192,7 +192,8 @@ TEST(EventTurns, TurnsCloserThanTheIntervalAreLetGo) {
     QObject target;
     Ui().setEventTurnInterval(60 * 60 * 1000);
     Ui().processEvents();  // a turn: the clock starts
-    QMetaObject::invokeMethod(&target, [&] { ++delivered; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &target, [&] { ++delivered; }, Qt::QueuedConnection);
     Ui().processEvents();
     EXPECT_EQ(delivered, 0);
     Ui().setEventTurnInterval(0);

@@ -52,7 +52,8 @@ TEST(ScreenFit, EachLargeWindowOpensWithinTheAvailableArea) {
                          menu->geometry().top() - menu->frameGeometry().top(),
                          menu->frameGeometry().right() - menu->geometry().right(),
                          menu->frameGeometry().bottom() - menu->geometry().bottom());
-    const int kakosoW = (14100 * menu->logicalDpiX() + 720) / 1440, kakosoH = (10050 * menu->logicalDpiY() + 720) / 1440;
+    const int kakosoW = (14100 * menu->logicalDpiX() + 720) / 1440,
+              kakosoH = (10050 * menu->logicalDpiY() + 720) / 1440;
     const Large windows[] = {
         {"KakoSeisekiZ", [] { return new KakoSeisekiZ; }, {1400, 860}},
         {"TekichuListZ", [] { return new TekichuListZ; }, {1400, 700}},

@@ -39,7 +39,8 @@ QByteArray RA(const Race& x, char kind, QByteArray tag) {
     return RecordBuilder(Kind::RA, kind, ' ').set(head::MakeDate, "20241205").raceKey(x.key16()).set(ra::RaceName, tag);
 }
 
-QByteArray SE(const Race& x, char kind, QByteArray horseNo, QByteArray reg, QByteArray tag, QByteArray make = "20241205") {
+QByteArray SE(const Race& x, char kind, QByteArray horseNo, QByteArray reg, QByteArray tag,
+              QByteArray make = "20241205") {
     return RecordBuilder(Kind::SE, kind, ' ')
         .set(head::MakeDate, make)
         .raceKey(x.key16())
@@ -90,7 +91,8 @@ protected:
     }
     QList<QByteArray> file(const char* name, Kind k) { return tags(app.read(QLatin1String(name)), k); }
     QList<QByteArray> runs(const QByteArray& h) {
-        return tags(app.read(QStringLiteral("UMAGOTOTHISWEEKN\\") + QLatin1String(h) + QStringLiteral(".dat")), Kind::SE);
+        return tags(app.read(QStringLiteral("UMAGOTOTHISWEEKN\\") + QLatin1String(h) + QStringLiteral(".dat")),
+                    Kind::SE);
     }
 
     rwtest::AppFolder app;
@@ -105,8 +107,8 @@ const Race A{"20241207", "05", "01"}, B{"20241207", "05", "02"}, C{"20241208", "
 
 TEST_F(Cancellation, ACancelledRaceAndItsRunsLeaveTheNewFilesAndTheRunFiles) {
     store({RA(A, '2', "A"), RA(B, '2', "B"), RA(C, '2', "C")},
-          {SE(A, '2', "01", H1, "a1"), SE(A, '2', "02", H2, "a2"), SE(B, '2', "01", H3, "b1"), SE(B, '2', "02", H1, "b2"),
-           SE(C, '2', "01", H2, "c1")},
+          {SE(A, '2', "01", H1, "a1"), SE(A, '2', "02", H2, "a2"), SE(B, '2', "01", H3, "b1"),
+           SE(B, '2', "02", H1, "b2"), SE(C, '2', "01", H2, "c1")},
           {H1, H2, H3});
     day("20241208", {RA(C, '7', "C"), SE(C, '7', "01", H2, "c1"), RecordBuilder(Kind::HR, '1').raceKey(C.key16())});
     day("20241207", {RA(A, '7', "A"), RA(B, '9', "B"), SE(A, '7', "01", H1, "a1"), SE(B, '9', "01", H3, "b1"),
@@ -212,8 +214,12 @@ TEST_F(Cancellation, TheLoadWritesItsTextsAroundTheProcessing) {
     store({}, {}, {});
     SkipLog log("cancellation");
     LoadCancellations(ui, jv, log);
-    EXPECT_EQ(ui.textLog, (QStringList{kText1 + QString::fromUtf8(": 中止処理中。。"),
-                                       kText1 + QString::fromUtf8(": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。")}));
+    EXPECT_EQ(
+        ui.textLog,
+        (QStringList{
+            kText1 + QString::fromUtf8(": 中止処理中。。"),
+            kText1 + QString::fromUtf8(
+                         ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。")}));
     EXPECT_TRUE(jv.log.isEmpty()) << "no race record, no request";
 }
 
@@ -249,6 +255,8 @@ TEST_F(Cancellation, AFailedRebuildLeavesTheOldFileAndEndsTheProcessing) {
     EXPECT_EQ(runs(H1), QList<QByteArray>{"before2"});
     ASSERT_EQ(log.skipped().size(), 1u);
     EXPECT_EQ(log.skipped()[0].rfind("race rebuild", 0), 0u) << log.skipped()[0];
-    EXPECT_EQ(ui.textLog.last(), kText1 + QString::fromUtf8(": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。"));
+    EXPECT_EQ(ui.textLog.last(),
+              kText1 + QString::fromUtf8(
+                           ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。"));
 #endif
 }

@@ -57,7 +57,8 @@ TEST_F(FlashFetch, WinOddsAreRequestedForTheLast97RaceRecordsNewestFirst) {
         app.write(QStringLiteral("RATHISWEEKN.dat"), raceRecords(repeated("20241207", c.records)));
         FetchFlashWinOdds(ui, jv);
         QStringList expected;
-        for (int i = c.first; i >= c.last; --i) expected << QStringLiteral("JVRTOpen(0B30,%1)").arg(QLatin1String(keyOf(i)));
+        for (int i = c.first; i >= c.last; --i)
+            expected << QStringLiteral("JVRTOpen(0B30,%1)").arg(QLatin1String(keyOf(i)));
         EXPECT_EQ(requests(), expected);
         EXPECT_EQ(jv.count(kWeekId), expected.size()) << "one JVInit per request";
         EXPECT_EQ(jv.log.size(), expected.size() * (1 + 1 + 6 + 1)) << "six reads each, then JVClose";
@@ -73,7 +74,8 @@ TEST_F(FlashFetch, OnlyMinusOneStopsTheWinOddsReadsAndOnlyO1IsKept) {
     jv.addRealtime(QStringLiteral("0B30"), QString::fromLatin1(keyOf(2)),
                    {ReadStep::rec(o1a), ReadStep::code(-203), ReadStep::rec(rwtest::oddsRecord(Kind::O2, keyOf(2), 5)),
                     ReadStep::code(-502), ReadStep::rec(o1b), ReadStep::code(0), ReadStep::rec(o1a)});
-    jv.addRealtime(QStringLiteral("0B30"), QString::fromLatin1(keyOf(1)), {ReadStep::rec(o1c), ReadStep::code(-1), ReadStep::rec(o1c)});
+    jv.addRealtime(QStringLiteral("0B30"), QString::fromLatin1(keyOf(1)),
+                   {ReadStep::rec(o1c), ReadStep::code(-1), ReadStep::rec(o1c)});
     FetchFlashWinOdds(ui, jv);
     // Race 2: six reads whatever they answer; after -203 and -502 the buffer
     // still held the record before (the O1 once more, then the O2). Race 1:
@@ -99,7 +101,9 @@ TEST_F(FlashFetch, RaceDaysNewestFirstAtMostThreeWithinTheWalk) {
     } cases[] = {
         {"Saturday then Sunday", repeated(sat, 36) + repeated(sun, 36), {sun, sat}},
         {"three days", repeated(fri, 5) + repeated(sat, 5) + repeated(sun, 5), {sun, sat, fri}},
-        {"four days, the three last", repeated(fri, 5) + repeated(sat, 5) + repeated(sun, 5) + repeated(mon, 5), {mon, sun, sat}},
+        {"four days, the three last",
+         repeated(fri, 5) + repeated(sat, 5) + repeated(sun, 5) + repeated(mon, 5),
+         {mon, sun, sat}},
         {"one last record on the newest day", repeated(sat, 10) + QList<QByteArray>{sun}, {sun, sat}},
         {"one day", repeated(sat, 24), {sat}},
         {"one record", {sat}, {sat}},
@@ -124,7 +128,8 @@ TEST_F(FlashFetch, RaceDayReadsKeepRaceEntryAndPayoffImages) {
     jv.addRealtime(QStringLiteral("0B12"), QStringLiteral("20241208"),
                    {ReadStep::rec(ra), ReadStep::code(-1), ReadStep::rec(se1), ReadStep::code(-502), ReadStep::rec(o1),
                     ReadStep::rec(hr), ReadStep::rec(shortSe), ReadStep::code(0), ReadStep::rec(se2)});
-    jv.addRealtime(QStringLiteral("0B12"), QStringLiteral("20241207"), {ReadStep::rec(se2), ReadStep::code(-203), ReadStep::rec(se1)});
+    jv.addRealtime(QStringLiteral("0B12"), QStringLiteral("20241207"),
+                   {ReadStep::rec(se2), ReadStep::code(-203), ReadStep::rec(se1)});
     app.write(QStringLiteral("SERIALTIME.dat"), RecordBuilder(Kind::SE, '2').bytes());  // an earlier fetch stays
     FetchFlashDays(ui, jv, QStringLiteral("ID/1"), {"20241208", "20241207"}, log);
 
@@ -135,8 +140,9 @@ TEST_F(FlashFetch, RaceDayReadsKeepRaceEntryAndPayoffImages) {
     EXPECT_EQ(ToFixed(Kind::SE, shortSe).size(), 555);
     EXPECT_EQ(jv.log, (QStringList{QStringLiteral("JVInit(ID/1)"), QStringLiteral("JVRTOpen(0B12,20241208)")} +
                        QStringList(8, QStringLiteral("JVRead")) +
-                       QStringList{QStringLiteral("JVClose"), QStringLiteral("JVInit(ID/1)"), QStringLiteral("JVRTOpen(0B12,20241207)"),
-                                   QStringLiteral("JVRead"), QStringLiteral("JVRead"), QStringLiteral("JVClose")}));
+                       QStringList{QStringLiteral("JVClose"), QStringLiteral("JVInit(ID/1)"),
+                                   QStringLiteral("JVRTOpen(0B12,20241207)"), QStringLiteral("JVRead"),
+                                   QStringLiteral("JVRead"), QStringLiteral("JVClose")}));
     EXPECT_TRUE(log.empty());
 }
 
@@ -188,7 +194,8 @@ TEST_F(FlashFetch, ResultsRequestTheRaceDaysOfTheSortedRaceFileWithTheWeeksIdent
     app.write(QStringLiteral("RATHISWEEKN.dat"), raceRecords(repeated("20241201", 3)));  // not this one
     jv.initResult = -201;
     FetchFlashResults(ui, jv, log);
-    EXPECT_EQ(requests(), (QStringList{QStringLiteral("JVRTOpen(0B12,20241208)"), QStringLiteral("JVRTOpen(0B12,20241207)")}));
+    EXPECT_EQ(requests(),
+              (QStringList{QStringLiteral("JVRTOpen(0B12,20241208)"), QStringLiteral("JVRTOpen(0B12,20241207)")}));
     EXPECT_EQ(jv.count(kWeekId), 2);
     EXPECT_EQ(ui.messages, QStringList(2, QString::fromUtf8("JVInitエラー。RC=-201")));
 }

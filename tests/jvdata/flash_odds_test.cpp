@@ -12,8 +12,8 @@
 
 using namespace rw;
 using namespace rw::jv;
-using rwtest::ReadStep;
 using rwtest::oddsRecord;
+using rwtest::ReadStep;
 
 namespace {
 
@@ -127,7 +127,8 @@ TEST_F(FlashOdds, FailedInitIsShownAndTheRequestsGoOn) {
     races(2);
     jv.initResult = -301;
     run();
-    EXPECT_EQ(ui.messages, (QStringList{QString::fromUtf8("JVInitエラー。RC=-301"), QString::fromUtf8("JVInitエラー。RC=-301")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList{QString::fromUtf8("JVInitエラー。RC=-301"), QString::fromUtf8("JVInitエラー。RC=-301")}));
     EXPECT_EQ(requests(), (QStringList{rtOpen(2), rtOpen(1)}));
 }
 

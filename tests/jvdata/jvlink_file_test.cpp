@@ -67,7 +67,9 @@ TEST(FileJvLink, DeliversTheFilesOfEachFolderInRequestThenNameOrder) {
     app.write("JVDATA\\TOKU\\a.jvd", rec("UM", "a1") + rec("KS", "a2"));
     // Another kind with bytes that are no code page 932, and a last record
     // without CR LF: both delivered as they are.
-    app.write("JVDATA\\RACE\\r.jvd", rec("RA", "r1") + rec("SE", "r2") + rec("HR", "r3") + "YSzz\xff\xfe" "end");
+    app.write("JVDATA\\RACE\\r.jvd", rec("RA", "r1") + rec("SE", "r2") + rec("HR", "r3") +
+                                         "YSzz\xff\xfe"
+                                         "end");
     app.write("JVDATA\\RACE\\notes.txt", "RAxx\r\n");
     QDir().mkpath(app.file("JVDATA\\RCVN"));  // empty; TCVN missing
 
@@ -77,8 +79,9 @@ TEST(FileJvLink, DeliversTheFilesOfEachFolderInRequestThenNameOrder) {
     EXPECT_EQ(o.result, 0);
     EXPECT_EQ(o.readCount, 3);
     EXPECT_EQ(o.downloadCount, 3);
-    EXPECT_EQ(readAll(j), QStringList({"UMa1@TOKU/a.jvd", "KSa2@TOKU/a.jvd", "-1@TOKU/b.jvd", "TKb1@TOKU/b.jvd", "-1@RACE/r.jvd", "RAr1@RACE/r.jvd",
-                                       "SEr2@RACE/r.jvd", "HRr3@RACE/r.jvd", "YSzz@RACE/r.jvd", "0"}));
+    EXPECT_EQ(readAll(j),
+              QStringList({"UMa1@TOKU/a.jvd", "KSa2@TOKU/a.jvd", "-1@TOKU/b.jvd", "TKb1@TOKU/b.jvd", "-1@RACE/r.jvd",
+                           "RAr1@RACE/r.jvd", "SEr2@RACE/r.jvd", "HRr3@RACE/r.jvd", "YSzz@RACE/r.jvd", "0"}));
     EXPECT_EQ(readAll(j), QStringList({"0"}));  // stays at the end
 
     // The record bytes exactly, the last one without CR LF.
@@ -91,7 +94,8 @@ TEST(FileJvLink, DeliversTheFilesOfEachFolderInRequestThenNameOrder) {
     j.JVRead(buf, size, name);
     j.JVRead(buf, size, name);
     EXPECT_EQ(j.JVRead(buf, size, name), 9);
-    EXPECT_EQ(buf, QByteArray("YSzz\xff\xfe" "end"));
+    EXPECT_EQ(buf, QByteArray("YSzz\xff\xfe"
+                              "end"));
     EXPECT_EQ(j.JVClose(), 0);
     EXPECT_EQ(j.JVClose(), 0);
 }
@@ -136,7 +140,8 @@ TEST(FileJvLink, DamagedFileGives403AndTheReopenAfterFiledeleteResumesBehindIt) 
     // An open not preceded by JVFiledelete starts from the beginning; a
     // caller reading on past -403 gets the next file.
     EXPECT_EQ(open(j, code).readCount, 3);
-    EXPECT_EQ(readAll(j), QStringList({"RA11@RACE/1.jvd", "SE12@RACE/1.jvd", "-1@RACE/2.jvd", "-403@RACE/2.jvd", "HR31@RCVN/3.jvd", "0"}));
+    EXPECT_EQ(readAll(j), QStringList({"RA11@RACE/1.jvd", "SE12@RACE/1.jvd", "-1@RACE/2.jvd", "-403@RACE/2.jvd",
+                                       "HR31@RCVN/3.jvd", "0"}));
     // Names not of the request are refused.
     for (const char* n : {"", "x.jvd", "../RACE/1.jvd", "..", "/etc/passwd"})
         EXPECT_EQ(j.JVFiledelete(QString::fromUtf8(n)), kJvNotARequestFile) << n;
@@ -149,7 +154,8 @@ TEST(FileJvLink, EveryReadKindWithAnotherLengthMakesItsFileDamaged) {
     for (Kind k : kAllKinds) {
         const QByteArray code(layout(k).code.data(), 2);
         for (int delta : {-1, 1}) {
-            app.write("JVDATA\\TEST\\d.jvd", rec("TK", "ok", 40) + rec(code.constData(), "x", layout(k).length + delta));
+            app.write("JVDATA\\TEST\\d.jvd",
+                      rec("TK", "ok", 40) + rec(code.constData(), "x", layout(k).length + delta));
             open(j, QStringLiteral("TEST"));
             EXPECT_EQ(readAll(j, 1), QStringList({"-403@TEST/d.jvd"})) << code.constData() << delta;
             j.JVClose();
@@ -174,7 +180,8 @@ TEST(FileJvLink, RealtimeRequestsServeOneFilePerKey) {
 
     // Real-time records are delivered whatever their length.
     EXPECT_EQ(j.JVRTOpen(QStringLiteral("0B12"), QStringLiteral("20240629")), 0);
-    EXPECT_EQ(readAll(j), QStringList({"RAa0@0B12/20240629.jvd", "SEb0@0B12/20240629.jvd", "HRc0@0B12/20240629.jvd", "-203"}));
+    EXPECT_EQ(readAll(j),
+              QStringList({"RAa0@0B12/20240629.jvd", "SEb0@0B12/20240629.jvd", "HRc0@0B12/20240629.jvd", "-203"}));
     EXPECT_EQ(readAll(j), QStringList({"-203"}));
     EXPECT_EQ(j.JVFiledelete(QStringLiteral("20240629.jvd")), kJvNotARequestFile);
     j.JVClose();
@@ -219,16 +226,12 @@ TEST(FileJvLink, RealtimeRequestsThatCannotBeServedEndAtOnce) {
         std::int32_t open;
         const char* end;
     };
-    for (const Case& c : {Case{"0B30", "2024062905030112", kJvNoSuchData, "0"},
-                          Case{"0B12", "20240630", kJvNoSuchData, "-203"},
-                          Case{"0B30", "../../secret", kJvBadKey, "0"},
-                          Case{"0B30", "../../../secret.", kJvBadKey, "0"},
-                          Case{"0B12", "../20240629", kJvBadKey, "-203"},
-                          Case{"0B12", "2024062", kJvBadKey, "-203"},
-                          Case{"0B30", "x", kJvBadKey, "0"},
-                          Case{"0B30", "", kJvBadKey, "0"},
-                          Case{"0B99", "20240629", kJvBadDataSpec, "0"},
-                          Case{"../J", "20240629", kJvBadDataSpec, "0"}}) {
+    for (const Case& c :
+         {Case{"0B30", "2024062905030112", kJvNoSuchData, "0"}, Case{"0B12", "20240630", kJvNoSuchData, "-203"},
+          Case{"0B30", "../../secret", kJvBadKey, "0"}, Case{"0B30", "../../../secret.", kJvBadKey, "0"},
+          Case{"0B12", "../20240629", kJvBadKey, "-203"}, Case{"0B12", "2024062", kJvBadKey, "-203"},
+          Case{"0B30", "x", kJvBadKey, "0"}, Case{"0B30", "", kJvBadKey, "0"},
+          Case{"0B99", "20240629", kJvBadDataSpec, "0"}, Case{"../J", "20240629", kJvBadDataSpec, "0"}}) {
         EXPECT_EQ(j.JVRTOpen(QString::fromUtf8(c.code), QString::fromUtf8(c.key)), c.open) << c.code << c.key;
         EXPECT_EQ(readAll(j), QStringList({QString::fromUtf8(c.end)})) << c.code << c.key;
         j.JVClose();
@@ -417,10 +420,12 @@ TEST(FileJvLink, ADamagedFileIsNamedOnStderrWithItsFault) {
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string folder = QDir::cleanPath(app.file("JVDATA\\RACE")).toStdString();
     for (const std::string& line :
-         {"JV-Link: " + folder + "/1.jvd is reported as damaged (record 2 (from byte 1272) is a SE record of 300 bytes; "
-                                 "that kind has 555)\n",
-          "JV-Link: " + folder + "/2.jvd is reported as damaged (record 2 (from byte 1272) is 90000 bytes long, longer "
-                                 "than any JV-Data record (83285))\n",
+         {"JV-Link: " + folder +
+              "/1.jvd is reported as damaged (record 2 (from byte 1272) is a SE record of 300 bytes; "
+              "that kind has 555)\n",
+          "JV-Link: " + folder +
+              "/2.jvd is reported as damaged (record 2 (from byte 1272) is 90000 bytes long, longer "
+              "than any JV-Data record (83285))\n",
           "JV-Link: " + folder + "/3.jvd is reported as damaged (it cannot be opened: No such file or directory)\n"})
         EXPECT_NE(err.find(line), std::string::npos) << line << "in\n" << err;
 }

@@ -10,9 +10,9 @@
 
 using namespace rw;
 using namespace rw::jv;
+using rwtest::oddsRecord;
 using rwtest::OpenOutcome;
 using rwtest::ReadStep;
-using rwtest::oddsRecord;
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST_F(OddsDownload, EachButtonKeepsItsKindsAsLines) {
     app.write(QStringLiteral("O2THISWEEKN.dat"), "last week's line\r\n");
     app.write(QStringLiteral("O6THISWEEKN.dat"), "kept\r\n");
     OddsSourceFlag = 1;
-    jv.reads = {ReadStep::rec(o2), ReadStep::rec(o1), ReadStep::code(-1), ReadStep::rec(o4), ReadStep::rec(o6),
-                ReadStep::rec(o5), ReadStep::rec(o2b), ReadStep::code(0)};
+    jv.reads = {ReadStep::rec(o2), ReadStep::rec(o1), ReadStep::code(-1), ReadStep::rec(o4),
+                ReadStep::rec(o6), ReadStep::rec(o5), ReadStep::rec(o2b), ReadStep::code(0)};
     command2();
     EXPECT_EQ(OddsSourceFlag, 0);
     EXPECT_EQ(file(kO2WeekFile), o2 + o2b);  // the record's own CR LF ends each line

@@ -30,8 +30,8 @@ protected:
         return n;
     }
     QList<QByteArray> table(const char* raceId, const char* word) {
-        const QByteArray all =
-            app.read(QStringLiteral("KAIME\\") + QLatin1String(raceId) + QLatin1String(word) + QStringLiteral("ODDS.dat"));
+        const QByteArray all = app.read(QStringLiteral("KAIME\\") + QLatin1String(raceId) + QLatin1String(word) +
+                                        QStringLiteral("ODDS.dat"));
         QList<QByteArray> lines = all.split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         for (QByteArray& l : lines) {
@@ -58,9 +58,9 @@ TEST(OddsLines, LineNumbersOfTheCells) {
 
 TEST(OddsLines, NoOddsGiveZeroAndOtherTextsAreTenths) {
     const std::pair<const char*, float> cases[] = {
-        {"0000000", 0.0f}, {"-------", 0.0f}, {"*******", 0.0f}, {"       ", 0.0f},
-        {"000000", 0.0f},  {"------", 0.0f},  {"******", 0.0f},  {"      ", 0.0f},
-        {"0000123", 12.3f}, {"000010", 1.0f}, {"9999999", 999999.9f}, {"", 0.0f},
+        {"0000000", 0.0f},  {"-------", 0.0f}, {"*******", 0.0f},      {"       ", 0.0f},
+        {"000000", 0.0f},   {"------", 0.0f},  {"******", 0.0f},       {"      ", 0.0f},
+        {"0000123", 12.3f}, {"000010", 1.0f},  {"9999999", 999999.9f}, {"", 0.0f},
     };
     for (auto [text, value] : cases) EXPECT_EQ(OddsValue(text), value) << text;
 }
@@ -169,7 +169,8 @@ TEST_F(OddsTables, HorseNumbersOutsideTheGridsSetNoCell) {
     rb.raceKey(kKeyA);
     const std::pair<const char*, const char*> entries[] = {
         {"1902", "000080"}, {"02-1", "000080"}, {"9901", "000080"}, {"  03", "000090"}, {" 104", "000100"}};
-    for (int i = 0; i < 5; ++i) rb.set(odds::Combination(L, i), entries[i].first).set(odds::Odds(L, i), entries[i].second);
+    for (int i = 0; i < 5; ++i)
+        rb.set(odds::Combination(L, i), entries[i].first).set(odds::Odds(L, i), entries[i].second);
     source(u"O4THISWEEKN.dat", rb.bytes());
     build();
     const auto t = table("202412070511", "UMATAN");
@@ -237,8 +238,10 @@ TEST(OddsProcessing, MenuTextsFlagAndWindowInOrder) {
         const char* start;
         const char* end;
     } cases[] = {
-        {0, "KESF1THISWEEKNZ.Text2", "今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。", "今週のオッズ処理終了"},
-        {1, "KESF1THISWEEKNZ.Text3", "速報オッズ処理を開始しました。しばらくお待ちください。。。。。。", "速報オッズ処理終了"},
+        {0, "KESF1THISWEEKNZ.Text2", "今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。",
+         "今週のオッズ処理終了"},
+        {1, "KESF1THISWEEKNZ.Text3", "速報オッズ処理を開始しました。しばらくお待ちください。。。。。。",
+         "速報オッズ処理終了"},
     };
     for (const Case& c : cases) {
         RecordingUi ui;
@@ -273,7 +276,9 @@ TEST_F(OddsTables, GarbageLinesNameNoFileOutsideKaime) {
     build();
     EXPECT_EQ(QDir(app.file(QStringLiteral("KAIME"))).entryList(QDir::Files).size(), 4);  // the keyed race's
     for (const QString& f : QDir(app.file(QStringLiteral("KAIME"))).entryList(QDir::Files))
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{12}(SANRENTAN|SANREN|UMATAN|UMAREN)ODDS\\.dat$")).match(f).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{12}(SANRENTAN|SANREN|UMATAN|UMAREN)ODDS\\.dat$"))
+                        .match(f)
+                        .hasMatch())
             << qPrintable(f);
     EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
 }

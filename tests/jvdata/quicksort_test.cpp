@@ -24,10 +24,8 @@ void expectSameAsLiteral(std::vector<K> keys, long lo, long hi) {
     std::vector<K> refKeys = keys;
     std::vector<int> refComp = comp;
     rwtest::literalQuickSort<Asc>(refKeys, refComp, lo, hi);
-    if constexpr (Asc)
-        QuickSortAsc(keys, comp, lo, hi);
-    else
-        QuickSortDesc(keys, comp, lo, hi);
+    if constexpr (Asc) QuickSortAsc(keys, comp, lo, hi);
+    else QuickSortDesc(keys, comp, lo, hi);
     ASSERT_EQ(keys, refKeys);
     ASSERT_EQ(comp, refComp);
 }

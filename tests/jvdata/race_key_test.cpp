@@ -11,7 +11,16 @@ using jv::RaceKey;
 
 TEST(RaceKey, KeyTextsOfARecord) {
     // The common head, then year, month-day, racecourse, meeting, day, race number.
-    const QByteArray hr = "HR7" "20240629" "2024" "0629" "05" "03" "08" "11" + QByteArray(60, ' ');
+    const QByteArray hr =
+        "HR7"
+        "20240629"
+        "2024"
+        "0629"
+        "05"
+        "03"
+        "08"
+        "11" +
+        QByteArray(60, ' ');
     const RaceKey k = RaceKey::ofRecord(hr);
     EXPECT_EQ(k.raceId(), "202406290511");
     EXPECT_EQ(k.dayKey(), "20240629050308");

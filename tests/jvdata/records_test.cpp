@@ -56,19 +56,23 @@ TEST(Records, LayoutsHaveThePublishedLengths) {
 TEST(Records, WellFormedRecordsRoundTripByteForByte) {
     for (const char* name : {"テスト馬①", "ＡＢＣ", "髙橋㈱ｶﾀｶﾅ"}) {
         {
-            ParsedRA p; ParseRA(sampleRecord(Kind::RA, name), p);
+            ParsedRA p;
+            ParseRA(sampleRecord(Kind::RA, name), p);
             EXPECT_EQ(ToFixedRA(p), sampleRecord(Kind::RA, name));
         }
         {
-            ParsedSE p; ParseSE(sampleRecord(Kind::SE, name), p);
+            ParsedSE p;
+            ParseSE(sampleRecord(Kind::SE, name), p);
             EXPECT_EQ(ToFixedSE(p), sampleRecord(Kind::SE, name));
         }
         {
-            ParsedHR p; ParseHR(sampleRecord(Kind::HR), p);
+            ParsedHR p;
+            ParseHR(sampleRecord(Kind::HR), p);
             EXPECT_EQ(ToFixedHR(p), sampleRecord(Kind::HR));
         }
         {
-            ParsedUM p; ParseUM(sampleRecord(Kind::UM, name), p);
+            ParsedUM p;
+            ParseUM(sampleRecord(Kind::UM, name), p);
             EXPECT_EQ(ToFixedUM(p), sampleRecord(Kind::UM, name));
         }
     }
@@ -125,7 +129,10 @@ TEST(Records, O6HasAllGroups) {
     EXPECT_EQ(odds::entryCount(kO2), 153);
     EXPECT_EQ(odds::entryCount(kO5), 816);
     QByteArray rec = sampleRecord(Kind::O6);
-    rec.replace(83255, 17, "181716" "0012345" "4896");
+    rec.replace(83255, 17,
+                "181716"
+                "0012345"
+                "4896");
     ParsedO6 p;
     ParseO6(rec, p);
     EXPECT_EQ(p.item(odds::Combination(kO6, 4895)), "181716");

@@ -49,8 +49,8 @@ TEST(ScriptedJvLink, PlaysOpensStatusesAndReadsInOrderAndLogsThem) {
 
     EXPECT_EQ(s.log, QStringList({"JVInit(id)", "JVOpen(TOKURACETCVNRCVN,00000000000000,2)", "JVStatus", "JVStatus",
                                   "JVRead", "JVRead", "JVRead", "JVFiledelete(f2)", "JVClose",
-                                  "JVOpen(TOKURACETCVNRCVN,00000000000000,2)", "JVRead", "JVRead", "JVRead",
-                                  "JVCancel", "JVOpen(X,0,1)"}));
+                                  "JVOpen(TOKURACETCVNRCVN,00000000000000,2)", "JVRead", "JVRead", "JVRead", "JVCancel",
+                                  "JVOpen(X,0,1)"}));
     EXPECT_EQ(s.deletedFiles, QStringList({"f2"}));
 }
 

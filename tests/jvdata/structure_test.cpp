@@ -114,7 +114,11 @@ struct Run {
 std::unique_ptr<Run> runStructure(const AppFolder& app, bool withPackage = true) {
     if (withPackage) app.write(QStringLiteral("OPTION1N\\KYOSOBA.dat"), "x");
     auto run = std::make_unique<Run>();
-    ShellHandlers old = SetShellHandlers({[&](const QString& p) { run->started << p; return true; }, {}});
+    ShellHandlers old = SetShellHandlers({[&](const QString& p) {
+                                              run->started << p;
+                                              return true;
+                                          },
+                                          {}});
     run->ran = RunStructureProcessing(run->ui, run->log);
     SetShellHandlers(old);
     return run;
@@ -139,8 +143,8 @@ struct Literal {
     }
 
     template <class Written, class OnNew>
-    static void onePerKey(RecordFile& src, const std::vector<QByteArray>& keys, const std::vector<qint64>& comp,
-                          long n, std::vector<RecordFile*> outs, Written written, OnNew onNew) {
+    static void onePerKey(RecordFile& src, const std::vector<QByteArray>& keys, const std::vector<qint64>& comp, long n,
+                          std::vector<RecordFile*> outs, Written written, OnNew onNew) {
         qint64 k = 0;
         for (long p = 1; p <= n; ++p) {
             const QByteArray rec = src.read(comp[size_t(p)]);
@@ -210,12 +214,14 @@ struct Literal {
         emptyTextFile(f(u"KETTONUMTHISWEEKN.dat"));
         QFile::remove(f(u"UMTHISWEEKNNEW.dat"));
         RecordFile umNew(f(u"UMTHISWEEKNNEW.dat"), 1609);
-        onePerKey(um, horse, hc, n, {&umNew}, [](const QByteArray&) { return true; },
-                  [&](const QByteArray& key) { appendValues(f(u"KETTONUMTHISWEEKN.dat"), {CsvValue::text(key)}); });
+        onePerKey(
+            um, horse, hc, n, {&umNew}, [](const QByteArray&) { return true; },
+            [&](const QByteArray& key) { appendValues(f(u"KETTONUMTHISWEEKN.dat"), {CsvValue::text(key)}); });
         sortAsc(dam, dc, n);
         emptyTextFile(f(u"HAHAHANNUMTHISWEEKN.dat"));
         for (long p = 1; p <= n; ++p)
-            if (dam[size_t(p)] != dam[size_t(p) - 1]) appendValues(f(u"HAHAHANNUMTHISWEEKN.dat"), {CsvValue::text(dam[size_t(p)])});
+            if (dam[size_t(p)] != dam[size_t(p) - 1])
+                appendValues(f(u"HAHAHANNUMTHISWEEKN.dat"), {CsvValue::text(dam[size_t(p)])});
     }
 
     static QByteArray runKey(const QByteArray& r) {
@@ -226,7 +232,9 @@ struct Literal {
     void runFilePhase(bool firstMatch) const {
         QDir().mkpath(f(u"UMAGOTOTHISWEEKN"));
         const QList<QByteArray> list = readValues(f(u"KETTONUMTHISWEEKN.dat"));
-        auto path = [&](const QByteArray& reg) { return f(QStringLiteral("UMAGOTOTHISWEEKN\\") + QString::fromLatin1(reg) + QStringLiteral(".dat")); };
+        auto path = [&](const QByteArray& reg) {
+            return f(QStringLiteral("UMAGOTOTHISWEEKN\\") + QString::fromLatin1(reg) + QStringLiteral(".dat"));
+        };
         for (const auto& reg : list) {
             QFile::remove(path(reg));
             RecordFile(path(reg), 555).close();
@@ -459,8 +467,7 @@ TEST(Structure, ADiskThatFillsLeavesEveryFileWholeAndSaysSo) {
 TEST(Structure, OneListLinePerHorseAndPerDam) {
     AppFolder app;
     Week w;
-    w.um = {UM(H2, "1990000002", "a"), UM(H1, "1990000001", "b"), UM(H2, "1990000002", "c"),
-            UM(H3, "1990000002", "d")};
+    w.um = {UM(H2, "1990000002", "a"), UM(H1, "1990000001", "b"), UM(H2, "1990000002", "c"), UM(H3, "1990000002", "d")};
     w.writeTo(app.path());
     runStructure(app);
     EXPECT_EQ(app.read(QStringLiteral("KETTONUMTHISWEEKN.dat")),
@@ -538,13 +545,18 @@ TEST(Structure, MessagesEventsAndTheUmCountBeforeDeduplication) {
     w.um = {UM(H1, "1990000001", "U1"), UM(H1, "1990000001", "U1b"), UM(H2, "1990000001", "U2")};
     w.writeTo(app.path());
     auto run = runStructure(app);
-    EXPECT_EQ(run->ui.textLog,
-              (QStringList{QStringLiteral("KESF1THISWEEKNZ.Label1: ") + run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1")),
-                           QString::fromUtf8("KESF1THISWEEKNZ.Text4: 構造体処理を開始しました。しばらくお待ちください。。。。。。。"),
-                           QString::fromUtf8("KESF1THISWEEKNZ.Text4: 構造体処理終了  3"),
-                           QString::fromUtf8("KOUZOUTAIZ.Text1: 中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。")}));
-    EXPECT_TRUE(run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1")).startsWith(QString::fromUtf8("予想因子ウエイトは展開されています。作成日は ")));
-    EXPECT_FALSE(run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1")).contains(QString::fromUtf8("サポートサイト")));
+    EXPECT_EQ(
+        run->ui.textLog,
+        (QStringList{
+            QStringLiteral("KESF1THISWEEKNZ.Label1: ") + run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1")),
+            QString::fromUtf8("KESF1THISWEEKNZ.Text4: 構造体処理を開始しました。しばらくお待ちください。。。。。。。"),
+            QString::fromUtf8("KESF1THISWEEKNZ.Text4: 構造体処理終了  3"),
+            QString::fromUtf8(
+                "KOUZOUTAIZ.Text1: 中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。")}));
+    EXPECT_TRUE(run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1"))
+                    .startsWith(QString::fromUtf8("予想因子ウエイトは展開されています。作成日は ")));
+    EXPECT_FALSE(
+        run->ui.texts.value(QStringLiteral("KESF1THISWEEKNZ.Label1")).contains(QString::fromUtf8("サポートサイト")));
     EXPECT_EQ(run->ui.colors.value(QStringLiteral("KESF1THISWEEKNZ.Label1")), 0x80FF80u);
     EXPECT_EQ(run->ui.eventTurns, 1 + 2);  // after the start message, then once per entry
     EXPECT_TRUE(run->ui.messages.isEmpty());
@@ -554,8 +566,12 @@ TEST(Structure, MessagesEventsAndTheUmCountBeforeDeduplication) {
 TEST(Structure, AMissingPackageIsReportedAndTheWorkGoesOn) {
     AppFolder app;
     auto run = runStructure(app, /*withPackage=*/false);
-    EXPECT_EQ(run->ui.messages,
-              QStringList{app.path() + QString::fromUtf8("に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。")});
+    EXPECT_EQ(
+        run->ui.messages,
+        QStringList{
+            app.path() +
+            QString::fromUtf8(
+                "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。")});
     EXPECT_EQ(run->started, QStringList{app.path() + QStringLiteral("NEWSFX.EXE")});
     EXPECT_FALSE(run->ui.texts.contains(QStringLiteral("KESF1THISWEEKNZ.Label1")));
     EXPECT_EQ(run->ui.texts.value(kText4), QString::fromUtf8("構造体処理終了  0"));

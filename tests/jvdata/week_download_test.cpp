@@ -27,7 +27,11 @@ class WeekDownload : public ::testing::Test {
 protected:
     void SetUp() override {
         app.write(QStringLiteral("OPTION1N\\STALLION.dat"), "x");
-        shellWas = SetShellHandlers({[this](const QString& p) { started << p; return false; }, nullptr});
+        shellWas = SetShellHandlers({[this](const QString& p) {
+                                         started << p;
+                                         return false;
+                                     },
+                                     nullptr});
     }
     void TearDown() override {
         SetShellHandlers(shellWas);
@@ -65,9 +69,10 @@ protected:
 }  // namespace
 
 TEST_F(WeekDownload, StoresEachKindInItsFileAndDropsTheRest) {
-    jv.reads = {ReadStep::rec(ra1), ReadStep::rec(se1), ReadStep::code(-1), ReadStep::rec(um),
-                ReadStep::rec(um9), ReadStep::rec("TK1some other kind\r\n"), ReadStep::rec(ks),
-                ReadStep::rec(hr), ReadStep::rec(ra2), ReadStep::code(0)};
+    jv.reads = {ReadStep::rec(ra1), ReadStep::rec(se1), ReadStep::code(-1),
+                ReadStep::rec(um),  ReadStep::rec(um9), ReadStep::rec("TK1some other kind\r\n"),
+                ReadStep::rec(ks),  ReadStep::rec(hr),  ReadStep::rec(ra2),
+                ReadStep::code(0)};
     run();
     EXPECT_EQ(stored(u"RATHISWEEKN.dat", Kind::RA), (QList<QByteArray>{ra1, ra2}));
     EXPECT_EQ(stored(u"SETHISWEEKN.dat", Kind::SE), QList<QByteArray>{se1});
@@ -182,9 +187,14 @@ TEST_F(WeekDownload, MissingPackageStartsTheArchiveAndDownloadsAllTheSame) {
     jv.reads = {ReadStep::rec(ra1)};
     run();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], AppPath + QString::fromUtf8("に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
-    EXPECT_EQ(ui.text(QStringLiteral("KESF1THISWEEKNZ.Label1")),
-              QString::fromUtf8("まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
+    EXPECT_EQ(
+        ui.messages[0],
+        AppPath + QString::fromUtf8(
+                      "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
+    EXPECT_EQ(
+        ui.text(QStringLiteral("KESF1THISWEEKNZ.Label1")),
+        QString::fromUtf8(
+            "まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
     EXPECT_EQ(started, QStringList{AppPath + QStringLiteral("NEWSFX.EXE")});
     EXPECT_EQ(stored(u"RATHISWEEKN.dat", Kind::RA).size(), 1);
 }
@@ -208,8 +218,7 @@ TEST_F(WeekDownload, WeekFilesThatCannotBeDeletedAreNotAppendedTo) {
 
 TEST_F(WeekDownload, ADamagedFileWithoutANameIsReopenedOnce) {
     opens = {{0, 2, 0}, {0, 1, 0}};
-    jv.reads = {ReadStep::rec(ra1), ReadStep::code(-403), ReadStep::rec(ra2), ReadStep::code(-403),
-                ReadStep::rec(se1)};
+    jv.reads = {ReadStep::rec(ra1), ReadStep::code(-403), ReadStep::rec(ra2), ReadStep::code(-403), ReadStep::rec(se1)};
     run();
     EXPECT_EQ(stored(u"RATHISWEEKN.dat", Kind::RA), (QList<QByteArray>{ra1, ra2}));
     EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8("JVReadエラー。 RC=-403")});

@@ -77,13 +77,13 @@ TEST_F(ComputeButton, AnEmptyHorseListBuildsNothingAndEnds) {
     EXPECT_EQ(state.WeekListCount, 0);
     EXPECT_FALSE(app.exists(QString::fromUtf16(kHorseExtractFile)));
     EXPECT_TRUE(app.exists(QString::fromUtf16(kHorseStatsFile)));  // opened, so created
-    EXPECT_TRUE(app.exists(QString::fromUtf16(jv::kUmNewFile)));    // the builder still loads its tables
+    EXPECT_TRUE(app.exists(QString::fromUtf16(jv::kUmNewFile)));   // the builder still loads its tables
 }
 
 TEST_F(ComputeButton, ExtractsKeepPackageOrderListingsAndAnEarlierLongerTail) {
     dams("\"1100000002\",\"1100000001\",\"1100000002\"\r\n");
-    app.write(QString::fromUtf16(kDamStatsFile), stat(402, "1100000001", 'a') + stat(402, "1100000009", 'b') +
-                                                     stat(402, "1100000002", 'c'));
+    app.write(QString::fromUtf16(kDamStatsFile),
+              stat(402, "1100000001", 'a') + stat(402, "1100000009", 'b') + stat(402, "1100000002", 'c'));
     app.write(QString::fromUtf16(kDamExtractFile), stat(402, "1100000077", 'z').repeated(5));
     horses("\"2019100001\",\"2019100003\"\r\n");
     app.write(QString::fromUtf16(kHorseStatsFile), stat(228, "2019100001", 'h') + stat(228, "2019100002", 'i'));
@@ -91,7 +91,7 @@ TEST_F(ComputeButton, ExtractsKeepPackageOrderListingsAndAnEarlierLongerTail) {
     EXPECT_EQ(file(kDamExtractFile), stat(402, "1100000001", 'a') + stat(402, "1100000002", 'c').repeated(2) +
                                          stat(402, "1100000077", 'z').repeated(2));
     EXPECT_EQ(file(kHorseExtractFile), stat(228, "2019100001", 'h'));  // 2019100003 has no record
-    EXPECT_EQ(exFile("2019100001").size(), 0);                        // no runs: an empty file
+    EXPECT_EQ(exFile("2019100001").size(), 0);                         // no runs: an empty file
     EXPECT_TRUE(app.exists(QStringLiteral("UMAGOTOEXTHISWEEKN\\2019100003EX.dat")));
     // The dam list's tail stays beyond the horse list in the window's table.
     EXPECT_EQ(state.WeekListCount, 2);
@@ -111,15 +111,18 @@ TEST_F(ComputeButton, MissingListsAndPackageFilesGiveEmptyExtractsAndAreReported
 
 TEST_F(ComputeButton, ABadListValueAndAnUnreadableRunFileCostOnlyTheirHorse) {
     horses("\"2019100001\",\"../x\",\"2019100002\",\"2019100003\"\r\n");
-    app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100001.dat"), RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, "2019100001"));
+    app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100001.dat"),
+              RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, "2019100001"));
     QDir().mkpath(app.file(QStringLiteral("UMAGOTOTHISWEEKN\\2019100002.dat")));
-    app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100003.dat"), RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, "2019100003"));
+    app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100003.dat"),
+              RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, "2019100003"));
     ASSERT_TRUE(press());
     EXPECT_EQ(exFile("2019100001").size(), 2603);
     EXPECT_EQ(exFile("2019100003").size(), 2603);
     EXPECT_EQ(ui.text(ctl::ExpandedText3), kEnd);
     int named = 0;
-    for (const auto& s : skipped) named += s.find("../x") != std::string::npos || s.find("2019100002") != std::string::npos;
+    for (const auto& s : skipped)
+        named += s.find("../x") != std::string::npos || s.find("2019100002") != std::string::npos;
     EXPECT_EQ(named, 4);  // the bad value when emptying, building and computing; the unreadable run file
 }
 
@@ -173,7 +176,11 @@ TEST_F(ComputeButton, AValueHoldingAColonIsNamedWhereItsStepsStand) {
 TEST_F(ComputeButton, AStaleLastRecordThatCannotBeDeletedIsComputed) {
     horses("\"2019100001\"\r\n");
     const auto run = [](const char* race, const char* made) {
-        return RecordBuilder(Kind::SE).raceKey(race).setAt(4, made).set(jv::se::RegistrationNumber, "2019100001").image();
+        return RecordBuilder(Kind::SE)
+            .raceKey(race)
+            .setAt(4, made)
+            .set(jv::se::RegistrationNumber, "2019100001")
+            .image();
     };
     app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100001.dat"),
               run("2024120705040101", "20241201") + run("2024121405040101", "20241101"));
@@ -197,7 +204,8 @@ TEST_F(ComputeButton, BeyondTwoThousandListValuesTheBarStaysAt100) {
     dams(values);
     horses("");
     ASSERT_TRUE(press());
-    EXPECT_EQ(ui.bars.mid(0, 4), QStringList({"ProgressBar3=0", "ProgressBar4=0", "ProgressBar3=100", "ProgressBar3=0"}));
+    EXPECT_EQ(ui.bars.mid(0, 4),
+              QStringList({"ProgressBar3=0", "ProgressBar4=0", "ProgressBar3=100", "ProgressBar3=0"}));
 }
 
 TEST_F(ComputeButton, APressWhileTheStoreIsRewrittenDoesNothing) {

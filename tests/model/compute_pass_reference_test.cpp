@@ -82,8 +82,8 @@ TEST(ComputePassReference, FilesEqualTheStepByStepReading) {
             if (it->second == bytes) continue;
             qsizetype i = 0;
             while (i < bytes.size() && i < it->second.size() && bytes[i] == it->second[i]) ++i;
-            ADD_FAILURE() << "seed " << seed << ": " << name.toStdString() << " differs at byte " << i
-                          << " (record " << i / kExRecordLength + 1 << ", offset " << i % kExRecordLength << ")";
+            ADD_FAILURE() << "seed " << seed << ": " << name.toStdString() << " differs at byte " << i << " (record "
+                          << i / kExRecordLength + 1 << ", offset " << i % kExRecordLength << ")";
         }
         EXPECT_EQ(abandonedHorses(log), abandonedHorses(referenceLog)) << "seed " << seed;
         abandoned += int(abandonedHorses(log).size());

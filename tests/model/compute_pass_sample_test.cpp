@@ -39,7 +39,8 @@ bool matches(const QByteArray& c, const char* pattern) {
     static std::map<const char*, QRegularExpression> compiled;
     auto it = compiled.find(pattern);
     if (it == compiled.end())
-        it = compiled.emplace(pattern, QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern)))).first;
+        it =
+            compiled.emplace(pattern, QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern)))).first;
     return it->second.match(QLatin1String(c)).hasMatch();
 }
 
@@ -53,17 +54,20 @@ const std::map<int, std::function<bool(const QByteArray&)>> kRules = {
     {7, [](const QByteArray& c) { return whole(c, 10, 19); }},
     {8, [](const QByteArray& c) { return whole(c, 0, 249); }},
     {9, [](const QByteArray& c) { return matches(c, "0[0-5]\\d|060") && c != "000"; }},
-    {10, [](const QByteArray& c) {
+    {10,
+     [](const QByteArray& c) {
          const int r = c.toInt();
          return c.size() == 3 && r % 2 == 0 && ((r >= 96 && r <= 114) || (r >= 296 && r <= 314 && r != 300));
      }},
     {11, [](const QByteArray& c) { return c == "50" || whole(c, 52, 70); }},
-    {12, [](const QByteArray& c) {
+    {12,
+     [](const QByteArray& c) {
          const int m = c.mid(1).toInt();
          return matches(c, "[123]\\d\\d") && m >= 27 && m <= 59 && !(c[0] == '3' && m <= 33 && c != "334");
      }},
     {13, [](const QByteArray& c) { return c == "00" || whole(c, 1, 99); }},
-    {14, [](const QByteArray& c) {
+    {14,
+     [](const QByteArray& c) {
          static const QSet<int> e = [] {
              QSet<int> s{52, 78};
              for (int i = 1; i <= 39; ++i) s << i;
@@ -163,7 +167,8 @@ TEST_F(ComputePassSampleWeek, EveryItemGivesACodeItsRuleCanGive) {
                 while (code.endsWith(' ') && code != " ") code.chop(1);
                 bool ok = k == 21 ? matches(field, "(\\d\\d[ A-Z]|[ A-Z]) *") : kRules.at(k)(code);
                 if (k == 12 || k == 14) ok = ok || field.trimmed().isEmpty();
-                EXPECT_TRUE(ok) << "item " << k << " \"" << field.toStdString() << "\" of " << state->WeekList[h].toStdString();
+                EXPECT_TRUE(ok) << "item " << k << " \"" << field.toStdString() << "\" of "
+                                << state->WeekList[h].toStdString();
                 ++checked[k];
                 seen[k] << code;
             }
@@ -172,7 +177,8 @@ TEST_F(ComputePassSampleWeek, EveryItemGivesACodeItsRuleCanGive) {
     for (int k = 1; k <= 30; ++k) EXPECT_GT(checked[k], 1000) << k;
     // The sample week reaches the cases of the rules that need them.
     for (char kind : {'A', 'B'})
-        EXPECT_TRUE(std::any_of(seen[3].begin(), seen[3].end(), [&](const QByteArray& c) { return c.size() == 3 && c[1] == kind; }))
+        EXPECT_TRUE(std::any_of(seen[3].begin(), seen[3].end(),
+                                [&](const QByteArray& c) { return c.size() == 3 && c[1] == kind; }))
             << "a JRA run after a run of data kind " << kind;
     EXPECT_GT(seen[11].size(), 10);
     EXPECT_TRUE(seen[9].contains("001"));

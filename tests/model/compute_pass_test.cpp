@@ -89,9 +89,7 @@ protected:
         st.WeekList << number(h);
         st.WeekListCount = int(st.WeekList.size());
     }
-    QList<QByteArray> records(int h) const {
-        return rw::RecordFile::readAll(app.file(horseFile(h)), kExRecordLength);
-    }
+    QList<QByteArray> records(int h) const { return rw::RecordFile::readAll(app.file(horseFile(h)), kExRecordLength); }
     void run() {
         for (auto [m, s] : {std::pair{&st.TurfModel, Surface::Turf}, std::pair{&st.DirtModel, Surface::Dirt},
                             std::pair{&st.JumpModel, Surface::Jump}})
@@ -158,7 +156,8 @@ TEST_F(ComputePass, EachPassTestsItsOwnScope) {
             for (int i = 6; i <= 9; ++i) EXPECT_EQ(field(r, ex::SpeedTexts(i)), QByteArray(kNoSpeed)) << c.what;
             for (int k = 1; k <= 30; ++k) EXPECT_EQ(rw::getSingle(r, ex::SohaW(k).pos), 0.0f) << c.what;
             // Pass 3 leaves these as they were.
-            for (int i : {3, 4, 5, 10}) EXPECT_EQ(field(r, ex::SpeedTexts(i)), field(before, ex::SpeedTexts(i))) << c.what;
+            for (int i : {3, 4, 5, 10})
+                EXPECT_EQ(field(r, ex::SpeedTexts(i)), field(before, ex::SpeedTexts(i))) << c.what;
             for (int i = 0; i <= 19; ++i) EXPECT_EQ(rw::getSingle(r, ex::Result(i).pos), 7.0f) << c.what;
         }
         // Never written: index 0, weights 0, texts 11-19, results 13-19.
@@ -202,8 +201,8 @@ TEST_F(ComputePass, OnlyTheLastFourRunsAreClassified) {
 }
 
 TEST_F(ComputePass, CategoryLookupsInTheRunsSurface) {
-    addHorse(1, {exRecord({{ex::CourseCode, "06"}})});         // 61411 exactly
-    addHorse(2, {exRecord({{ex::CourseCode, "07"}})});         // 71411: retried as 61411
+    addHorse(1, {exRecord({{ex::CourseCode, "06"}})});                      // 61411 exactly
+    addHorse(2, {exRecord({{ex::CourseCode, "07"}})});                      // 71411: retried as 61411
     addHorse(3, {exRecord({{ex::CourseCode, "07"}, {ex::FrameNo, "5"}})});  // 71511: not even retried
     // Jockey code not in the statistics: item 7 "11", which dirt lists and turf does not.
     addHorse(4, {exRecord({{ex::TrackCode, "24"}})});
@@ -219,9 +218,9 @@ TEST_F(ComputePass, CategoryLookupsInTheRunsSurface) {
 }
 
 TEST_F(ComputePass, WeightsSumsAndResultBlock) {
-    addHorse(1, {exRecord()});                                  // 2024, 51411, 570
-    addHorse(2, {exRecord({{ex::RaceYear, "2019"}})});          // item 1 not in the model
-    addHorse(3, {exRecord({{ex::RaceYear, "2023"}})});          // item 1 without samples
+    addHorse(1, {exRecord()});                          // 2024, 51411, 570
+    addHorse(2, {exRecord({{ex::RaceYear, "2019"}})});  // item 1 not in the model
+    addHorse(3, {exRecord({{ex::RaceYear, "2023"}})});  // item 1 without samples
     run();
     ASSERT_TRUE(log.empty());
     const QByteArray r = records(1)[0];
@@ -307,13 +306,15 @@ TEST(ApplyFactorWeights, BadInputFailsExplicitly) {
 }
 
 TEST_F(ComputePass, AFailingHorseIsAbandonedAndTheNextComputed) {
-    addHorse(1, {exRecord(), exRecord({{ex::RaceTime, "0345"}})});              // equal times: pass 1
-    addHorse(2, {exRecord({{ex::Last3FTime, "   "}, {ex::RaceTime, "0000"},
-                           {ex::Distance, "16x0"}, {ex::SireNo, "0000000000"}})}); // distance: pass 3
-    st.WeekList << "20201X0003";                                               // never a file name
+    addHorse(1, {exRecord(), exRecord({{ex::RaceTime, "0345"}})});  // equal times: pass 1
+    addHorse(2, {exRecord({{ex::Last3FTime, "   "},
+                           {ex::RaceTime, "0000"},
+                           {ex::Distance, "16x0"},
+                           {ex::SireNo, "0000000000"}})});  // distance: pass 3
+    st.WeekList << "20201X0003";                            // never a file name
     st.WeekListCount = int(st.WeekList.size());
     addHorse(4, {exRecord()});
-    addHorse(5, {exRecord({{ex::RaceYear, "2022"}, {ex::FrameNo, "5"}})});     // a predicted ペース of 0
+    addHorse(5, {exRecord({{ex::RaceYear, "2022"}, {ex::FrameNo, "5"}})});  // a predicted ペース of 0
     run();
     ASSERT_EQ(log.skipped().size(), 4u);
     EXPECT_NE(log.skipped()[3].find("horse 2020110005: predicted ペース speed of 0"), std::string::npos);

@@ -38,8 +38,10 @@ QByteArray seImage(const QByteArray& reg, const QByteArray& race, const QByteArr
         .set(se::HorseName, rwtest::sj("テストホース"));
 }
 QByteArray umImage(const QByteArray& reg, const QByteArray& birth = "20190401", const QByteArray& dam = "1100000001") {
-    return RecordBuilder(Kind::UM, '1', '7').set(rw::jv::um::RegistrationNumber, reg).set(kUmBirth, birth).set(
-        rw::jv::um::DamNumber, dam);
+    return RecordBuilder(Kind::UM, '1', '7')
+        .set(rw::jv::um::RegistrationNumber, reg)
+        .set(kUmBirth, birth)
+        .set(rw::jv::um::DamNumber, dam);
 }
 QByteArray ksImage(const QByteArray& code, const QByteArray& birth) {
     return RecordBuilder(Kind::KS, '1', '5').set(rw::jv::ks::JockeyCode, code).set(kKsBirth, birth).image();
@@ -98,8 +100,8 @@ TEST_F(BuildExpanded, ARecordJoinsItsRunRaceHorseAndJockey) {
     EXPECT_EQ(m(rec, ex::FoalOrder), "01");  // no dam-foal list: a dam not found
     // Blanks and zero bytes whatever the master data holds (its pedigree
     // is full of digits).
-    for (const char* blank : {"SpareText", "SalePrice", "SireBirthYear", "DamNo", "DamArea", "DamSireNo",
-                              "Pedigree5No", "Pedigree6Area", "Pedigree7No", "Pedigree7Area"})
+    for (const char* blank : {"SpareText", "SalePrice", "SireBirthYear", "DamNo", "DamArea", "DamSireNo", "Pedigree5No",
+                              "Pedigree6Area", "Pedigree7No", "Pedigree7Area"})
         EXPECT_EQ(m(rec, ex::at(blank)), QByteArray(ex::at(blank).width, ' ')) << blank;
     for (const char* zero : {"Pedigree3No", "Pedigree3Name", "Pedigree3Area", "DamSireName", "Pedigree5Name",
                              "Pedigree6Name", "SpareByte", "OwnerName"})
@@ -159,8 +161,10 @@ TEST_F(BuildExpanded, AnEmptyRaceFileInANewWindowLeavesTheRaceMembersBlank) {
 
 TEST_F(BuildExpanded, AStaleLastRecordIsDroppedAndNeverShowsAnotherHorsesRecords) {
     QByteArray big, small;
-    for (int k = 0; k < 5; ++k) big += seImage(kReg1, kRace1, "00101", k < 4 ? "2024110" + QByteArray::number(k + 1) : "20241001");
-    for (int k = 0; k < 3; ++k) small += seImage(kReg2, kRace2, "00101", k < 2 ? "2024120" + QByteArray::number(k + 1) : "20241130");
+    for (int k = 0; k < 5; ++k)
+        big += seImage(kReg1, kRace1, "00101", k < 4 ? "2024110" + QByteArray::number(k + 1) : "20241001");
+    for (int k = 0; k < 3; ++k)
+        small += seImage(kReg2, kRace2, "00101", k < 2 ? "2024120" + QByteArray::number(k + 1) : "20241130");
     runs(kReg1, big);
     runs(kReg2, small);
     runs(kReg3, seImage(kReg3, kRace1, "00101", "20241201"));  // one run: nothing to compare
@@ -226,15 +230,12 @@ TEST_F(BuildExpanded, DamFoalOrderCountsTwentyOneRecordsFromTheDamsFirst) {
     struct Case {
         QByteArray dam, reg, order;
     } cases[] = {
-        {"1100000001", "2019000042", "03"},  // the third record from record 40
-        {"1100000001", "2019000040", "01"},
-        {"1100000001", "2019000060", "21"},  // record j + 20
-        {"1100000001", "2019000061", "01"},  // record j + 21: beyond the window
-        {"1100000001", "2019000041", "02"},
-        {"1100000009", "2019000021", "21"},  // another dam's foal … 
-        {"1100000009", "2019000020", "20"},
-        {"1100000002", "2019000070", "06"},  // the window ends with the file
-        {"1100000003", "2019000042", "01"},  // a dam not listed
+        {"1100000001", "2019000042", "03"},                                      // the third record from record 40
+        {"1100000001", "2019000040", "01"}, {"1100000001", "2019000060", "21"},  // record j + 20
+        {"1100000001", "2019000061", "01"},                                      // record j + 21: beyond the window
+        {"1100000001", "2019000041", "02"}, {"1100000009", "2019000021", "21"},  // another dam's foal …
+        {"1100000009", "2019000020", "20"}, {"1100000002", "2019000070", "06"},  // the window ends with the file
+        {"1100000003", "2019000042", "01"},                                      // a dam not listed
     };
     for (const Case& c : cases) {
         const QByteArray um = umImage(c.reg, "20190401", c.dam);

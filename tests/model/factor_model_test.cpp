@@ -120,7 +120,7 @@ TEST_F(FactorModelLoad, CountsAndCodesOnlyLeaveTheWeightsUnread) {
 struct BrokenCase {
     const char* name;
     std::function<void(ModelText&, const rwtest::AppFolder&)> breakIt;  // after writing
-    QString file;                                                        // which file is named
+    QString file;                                                       // which file is named
     const char* reason;
 };
 
@@ -134,12 +134,12 @@ TEST_F(FactorModelLoad, EachFailureStopsAtItsFileAndNamesIt) {
         {"count above 6000",
          [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "6001" + QByteArray(29 * 2, ',')); },
          f.totalData, "outside 0 to 6000"},
-        {"count below 0", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "-1,0,0"); },
-         f.totalData, "outside 0 to 6000"},
-        {"short pace file", [&](ModelText& t, const rwtest::AppFolder& a) { a.write(f.pace, t.pace.left(4)); },
-         f.pace, "ends after"},
-        {"weight not a number", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.soha, "1.5,abc,3"); },
-         f.soha, "is not a number"},
+        {"count below 0", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "-1,0,0"); }, f.totalData,
+         "outside 0 to 6000"},
+        {"short pace file", [&](ModelText& t, const rwtest::AppFolder& a) { a.write(f.pace, t.pace.left(4)); }, f.pace,
+         "ends after"},
+        {"weight not a number", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.soha, "1.5,abc,3"); }, f.soha,
+         "is not a number"},
         {"sample count not whole", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.sampleCounts, "1,2.5"); },
          f.sampleCounts, "not a whole number"},
     };

@@ -49,10 +49,10 @@ TEST(ItemRules, DaysKeepTheLastFourDigits) {
     EXPECT_EQ(Days(a, QDate(2023, 12, 31)), 9999);
     EXPECT_EQ(Days(QDate(1990, 1, 1), QDate(2024, 1, 1)), 12418 - 10000);
     // Far back: the number written out is negative; its last four characters.
-    EXPECT_EQ(Days(a, a.addDays(-10005)), -5);      // "-5"
-    EXPECT_EQ(Days(a, a.addDays(-10999)), -999);    // "-999"
-    EXPECT_EQ(Days(a, a.addDays(-11000)), 1000);    // "-1000"
-    EXPECT_EQ(Days(a, a.addDays(-22345)), 2345);    // "-12345"
+    EXPECT_EQ(Days(a, a.addDays(-10005)), -5);    // "-5"
+    EXPECT_EQ(Days(a, a.addDays(-10999)), -999);  // "-999"
+    EXPECT_EQ(Days(a, a.addDays(-11000)), 1000);  // "-1000"
+    EXPECT_EQ(Days(a, a.addDays(-22345)), 2345);  // "-12345"
     EXPECT_FALSE(dateOf("    ", "  ", "  "));
     EXPECT_FALSE(dateOf("2023", "02", "29"));
     EXPECT_EQ(raceDateOf(exRecord({{ex::RaceMonthDay, "1231"}})), QDate(2024, 12, 31));
@@ -60,8 +60,8 @@ TEST(ItemRules, DaysKeepTheLastFourDigits) {
 
 TEST(ItemRules, PreviousRunLooksOnlyAtTheRecordBefore) {
     // Abnormality codes of records 1 to 5.
-    const QList<QByteArray> codes[] = {{"0", "0", "0", "0"}, {"1", "0", "0", "0"}, {"0", "1", "0", "0"},
-                                       {"0", "1", "1", "0"}, {"0", "0", "1", "1"}};
+    const QList<QByteArray> codes[] = {
+        {"0", "0", "0", "0"}, {"1", "0", "0", "0"}, {"0", "1", "0", "0"}, {"0", "1", "1", "0"}, {"0", "0", "1", "1"}};
     struct Case {
         int codes;
         int cur;

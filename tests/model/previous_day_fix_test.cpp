@@ -35,8 +35,11 @@ QByteArray entry(const QByteArray& reg, const QByteArray& body, const QByteArray
         .set(se::TimeDifference, "0123");
 }
 QByteArray race(const QByteArray& key16, char kind) {
-    return RecordBuilder(Kind::RA, kind, '3').raceKey(key16).set(ra::WeatherCode, "3").set(ra::TurfGoingCode, "4").set(
-        ra::DirtGoingCode, "2");
+    return RecordBuilder(Kind::RA, kind, '3')
+        .raceKey(key16)
+        .set(ra::WeatherCode, "3")
+        .set(ra::TurfGoingCode, "4")
+        .set(ra::DirtGoingCode, "2");
 }
 QByteArray payoff(const QByteArray& key16) { return RecordBuilder(Kind::HR).raceKey(key16); }
 
@@ -79,10 +82,8 @@ TEST_F(PreviousDayFix, JockeyAndWeightBeforeAChangeReplaceOnlyWhenNotZero) {
     struct Case {
         QByteArray jockeyBefore, weightBefore, jockey, shortName, weight;
     } cases[] = {
-        {"00000", "000", "01111", rwtest::sj("騎手甲"), "560"},
-        {"     ", "   ", "01111", rwtest::sj("騎手甲"), "560"},
-        {"0 0 0", " 0 ", "01111", rwtest::sj("騎手甲"), "560"},
-        {"01234", "540", "01234", rwtest::sj("騎手乙"), "540"},
+        {"00000", "000", "01111", rwtest::sj("騎手甲"), "560"}, {"     ", "   ", "01111", rwtest::sj("騎手甲"), "560"},
+        {"0 0 0", " 0 ", "01111", rwtest::sj("騎手甲"), "560"}, {"01234", "540", "01234", rwtest::sj("騎手乙"), "540"},
         {"0 1  ", " 5 ", "0 1  ", rwtest::sj("騎手乙"), " 5 "},  // blanks ignored: 1 and 5
     };
     list("\"2019100001\"");

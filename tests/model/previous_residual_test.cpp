@@ -33,9 +33,9 @@ void setup(Horse& h) {
 // The previous run: its stored codes, track and times.
 Fields previous(const char* track, const char* distance, const char* time, const char* last3f,
                 std::initializer_list<rwtest::FieldValue> more = {}) {
-    Fields f{{ex::TrackCode, track}, {ex::Distance, distance}, {ex::RaceTime, time}, {ex::Last3FTime, last3f},
-             {ex::Category(1), "2024"}, {ex::Category(2), "52411"}, {ex::SireNo, "1119999999"},
-             {ex::DamSireNo, "0000000000"}, {ex::BlinkerCode, "0"}};
+    Fields f{{ex::TrackCode, track},     {ex::Distance, distance},      {ex::RaceTime, time},
+             {ex::Last3FTime, last3f},   {ex::Category(1), "2024"},     {ex::Category(2), "52411"},
+             {ex::SireNo, "1119999999"}, {ex::DamSireNo, "0000000000"}, {ex::BlinkerCode, "0"}};
     f += more;
     return f;
 }
@@ -45,33 +45,45 @@ Fields previous(const char* track, const char* distance, const char* time, const
 TEST(PreviousResidual, PaceAgainstThePrediction) {
     // Pace speeds: 1600 m in 1356 with 345: 58.9; 1278: 67.5; 1536: 45.5;
     // 1000 m in 7145 with 345: 3.6.
-    rwtest::expectCodes(17, {
-        {"debut", {{}}, "10"},
-        {"58.9 against 61.2: 7", {previous("11", "1600", "1356", "345"), {}}, "7"},
-        {"6 km/h above: 16 gives 10", {previous("11", "1600", "1278", "345"), {}}, "10"},
-        {"sire, dam sire and blinker fields weigh items 20, 21, 26",
-         {previous("11", "1600", "1356", "345", {{ex::SireNo, "1110012345"}, {ex::DamSireNo, "          "},
-                                                  {ex::BlinkerCode, "1"}}), {}}, "4"},
-        {"a weight beyond 20 counts", {previous("11", "1600", "1536", "345", {{ex::Category(3), "A1D"}}), {}}, "15"},
-        {"item 1 without a category weighs 0", {previous("11", "1000", "7145", "345", {{ex::Category(1), "2030"}}), {}}, "13"},
-        {"dirt 23", {previous("23", "1600", "1536", "345"), {}}, "15"},
-        {"dirt 25: the dirt sum, left at 0", {previous("25", "1000", "7145", "345"), {}}, "13"},
-        {"jump", {previous("54", "3000", "3200", "345"), {}}, "15"},
-        {"no measured pace", {previous("11", "1600", "1356", "   "), {}}, "10"},
-        {"a scratched previous run is passed over",
-         {previous("11", "1600", "1356", "345"), {{ex::AbnormalityCode, "1"}, {ex::Last3FTime, "   "}}, {}}, "7"},
-    }, setup);
+    rwtest::expectCodes(
+        17,
+        {
+            {"debut", {{}}, "10"},
+            {"58.9 against 61.2: 7", {previous("11", "1600", "1356", "345"), {}}, "7"},
+            {"6 km/h above: 16 gives 10", {previous("11", "1600", "1278", "345"), {}}, "10"},
+            {"sire, dam sire and blinker fields weigh items 20, 21, 26",
+             {previous("11", "1600", "1356", "345",
+                       {{ex::SireNo, "1110012345"}, {ex::DamSireNo, "          "}, {ex::BlinkerCode, "1"}}),
+              {}},
+             "4"},
+            {"a weight beyond 20 counts",
+             {previous("11", "1600", "1536", "345", {{ex::Category(3), "A1D"}}), {}},
+             "15"},
+            {"item 1 without a category weighs 0",
+             {previous("11", "1000", "7145", "345", {{ex::Category(1), "2030"}}), {}},
+             "13"},
+            {"dirt 23", {previous("23", "1600", "1536", "345"), {}}, "15"},
+            {"dirt 25: the dirt sum, left at 0", {previous("25", "1000", "7145", "345"), {}}, "13"},
+            {"jump", {previous("54", "3000", "3200", "345"), {}}, "15"},
+            {"no measured pace", {previous("11", "1600", "1356", "   "), {}}, "10"},
+            {"a scratched previous run is passed over",
+             {previous("11", "1600", "1356", "345"), {{ex::AbnormalityCode, "1"}, {ex::Last3FTime, "   "}}, {}},
+             "7"},
+        },
+        setup);
 }
 
 TEST(PreviousResidual, AgariAgainstThePrediction) {
-    rwtest::expectCodes(29, {
-        {"debut", {{}}, "10"},
-        {"35.4 against 34.1: 11", {previous("11", "1600", "1356", "610"), {}}, "11"},
-        {"40.0 against 34.1: 16 gives 10", {previous("11", "1600", "1356", "540"), {}}, "10"},
-        {"dirt 24", {previous("24", "1600", "1356", "610"), {}}, "15"},
-        {"jump: 200 m over the last time", {previous("54", "3000", "3200", "130"), {}}, "10"},
-        {"no measured 上がり", {previous("11", "1600", "1356", "   "), {}}, "10"},
-    }, setup);
+    rwtest::expectCodes(29,
+                        {
+                            {"debut", {{}}, "10"},
+                            {"35.4 against 34.1: 11", {previous("11", "1600", "1356", "610"), {}}, "11"},
+                            {"40.0 against 34.1: 16 gives 10", {previous("11", "1600", "1356", "540"), {}}, "10"},
+                            {"dirt 24", {previous("24", "1600", "1356", "610"), {}}, "15"},
+                            {"jump: 200 m over the last time", {previous("54", "3000", "3200", "130"), {}}, "10"},
+                            {"no measured 上がり", {previous("11", "1600", "1356", "   "), {}}, "10"},
+                        },
+                        setup);
 }
 
 TEST(PreviousResidual, FailuresOfThePreviousRunPassUp) {
@@ -93,7 +105,7 @@ TEST(SurfaceLookups, ChooseTheModelByTrackAndTakeTheFirstMatch) {
         float paceTurf, paceDirt, paceJump;
     } cases[] = {
         {"00", 2, 61.2f, 0, 0}, {"22", 2, 61.2f, 0, 0}, {"23", 1, 0, 40, 0}, {"24", 1, 0, 40, 0},
-        {"25", 1, 0, 0, 55}, {"29", 1, 0, 0, 55}, {"30", 1, 0, 0, 55}, {"54", 1, 0, 0, 55},
+        {"25", 1, 0, 0, 55},    {"29", 1, 0, 0, 55},    {"30", 1, 0, 0, 55}, {"54", 1, 0, 0, 55},
     };
     for (const Case& c : cases) {
         st.ExRecord = exRecord(previous(c.track, "1600", "1356", "345"));
@@ -107,10 +119,11 @@ TEST(SurfaceLookups, ChooseTheModelByTrackAndTakeTheFirstMatch) {
         EXPECT_EQ(st.CategoryNo, 31);
     }
     // The first of two equal codes; items 20, 21 and 26 by their own fields.
-    st.ExRecord = exRecord(previous("11", "1600", "1356", "345", {{ex::SireNo, "1110012345"},
-                                                                    {ex::DamSireNo, "          "},
-                                                                    {ex::BlinkerCode, "1"},
-                                                                    {ex::Category(20), "1110012345"}}));
+    st.ExRecord = exRecord(previous("11", "1600", "1356", "345",
+                                    {{ex::SireNo, "1110012345"},
+                                     {ex::DamSireNo, "          "},
+                                     {ex::BlinkerCode, "1"},
+                                     {ex::Category(20), "1110012345"}}));
     FindCategoryIndexesBySurface(st, h.scan);
     EXPECT_EQ(st.SurfaceIndex[2], 1);
     EXPECT_EQ(st.SurfaceIndex[20], 1);

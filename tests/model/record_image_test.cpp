@@ -50,10 +50,8 @@ TEST(RecordImage, AMissingFileIsCreatedEmptyAndAFolderIsRefused) {
     QDir().mkpath(app.file(QStringLiteral("D.dat")));
     for (const bool whole : {false, true}) {
         try {
-            if (whole)
-                RecordImageFile(AppFile(u"D.dat"), 3);
-            else
-                ReadRecordImage(AppFile(u"D.dat"), 3, PartRecord::Nearest, &count);
+            if (whole) RecordImageFile(AppFile(u"D.dat"), 3);
+            else ReadRecordImage(AppFile(u"D.dat"), 3, PartRecord::Nearest, &count);
             ADD_FAILURE() << "a folder was read";
         } catch (const StepFailure& e) {
             EXPECT_NE(std::string(e.what()).find("D.dat: not a regular file"), std::string::npos) << e.what();

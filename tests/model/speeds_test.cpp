@@ -45,10 +45,8 @@ TEST(MeasuredSpeeds, TextsOfEachCase) {
         {"negative pace wraps", "11", "1000", "0550", "600", "3600000", "8800000", "6545454"},
     };
     for (const SpeedCase& c : cases) {
-        const QByteArray r = exRecord({{ex::TrackCode, c.track},
-                                       {ex::Distance, c.distance},
-                                       {ex::RaceTime, c.time},
-                                       {ex::Last3FTime, c.last3f}});
+        const QByteArray r = exRecord(
+            {{ex::TrackCode, c.track}, {ex::Distance, c.distance}, {ex::RaceTime, c.time}, {ex::Last3FTime, c.last3f}});
         EXPECT_EQ(AgariSpeed(r), c.agari) << c.what;
         EXPECT_EQ(PaceSpeed(r), c.pace) << c.what;
         EXPECT_EQ(SohaSpeed(r), c.soha) << c.what;

@@ -81,8 +81,8 @@ protected:
 };
 
 TEST_F(FindStats, FirstMatchWinsAndKeysCompareAsWholeTexts) {
-    QByteArray file = record(228, "0000000001", 'a') + record(228, "0000000002", 'b') +
-                      record(228, "0000000001", 'c') + record(228, "00000003  ", 'd');
+    QByteArray file = record(228, "0000000001", 'a') + record(228, "0000000002", 'b') + record(228, "0000000001", 'c') +
+                      record(228, "00000003  ", 'd');
     app.write(QString::fromUtf16(kHorseStatsFile), file);
     auto hit = FindStatsRecord(index, kHorseStatsFile, 228, "0000000001");
     ASSERT_TRUE(hit);

@@ -19,9 +19,10 @@ CodeTable tableOf(const QByteArray& content) {
 }  // namespace
 
 TEST(CodeTable, TheLaterOfTwoMatchingRowsWins) {
-    const CodeTable t = tableOf(sj("2001,05,a,b,東京,e,Tokyo,x\r\n"
-                                   "2005,11,a,b,サラ系２歳,e,f,g\r\n"
-                                   "\"2001\",\"05\",a,b,東京２,e,Tokyo2,x\r\n"));
+    const CodeTable t =
+        tableOf(sj("2001,05,a,b,東京,e,Tokyo,x\r\n"
+                   "2005,11,a,b,サラ系２歳,e,f,g\r\n"
+                   "\"2001\",\"05\",a,b,東京２,e,Tokyo2,x\r\n"));
     EXPECT_EQ(CodeName(t, "2001", "05", 4), sj("東京２"));
     EXPECT_EQ(CodeName(t, "2001", "05", 6), "Tokyo2");
     EXPECT_EQ(CodeName(t, "2005", "11", 4), sj("サラ系２歳"));
@@ -43,9 +44,10 @@ TEST(CodeTable, AMissingCodeOrFileGivesNoValueAndAnEmptyNameIsAValue) {
 }
 
 TEST(CodeTable, ARowOfSevenValuesShiftsEveryLaterRow) {
-    const CodeTable t = tableOf("2001,01,a,b,Sapporo,e,f\r\n"      // seven values
-                                "2001,02,a,b,Hakodate,e,g,h\r\n"
-                                "2001,03,a,b,Fukushima,e,i,j\r\n");
+    const CodeTable t = tableOf(
+        "2001,01,a,b,Sapporo,e,f\r\n"  // seven values
+        "2001,02,a,b,Hakodate,e,g,h\r\n"
+        "2001,03,a,b,Fukushima,e,i,j\r\n");
     // Row 0 takes "2001" of the next line as its eighth value.
     EXPECT_EQ(t.rows[0][7], "2001");
     EXPECT_EQ(CodeName(t, "2001", "01", 4), "Sapporo");
@@ -63,8 +65,7 @@ TEST(CodeTable, AColumnOutsideZeroToSevenIsAFailedStatement) {
     QByteArray target = "kept";
     try {
         target = CodeName(t, "2001", "05", 9);
-    } catch (const rw::StepFailure&) {
-    }
+    } catch (const rw::StepFailure&) {}
     EXPECT_EQ(target, "kept");
 }
 

@@ -52,7 +52,9 @@ QByteArray winOdds(const QByteArray& key16, const QList<Win>& entries) {
     RecordBuilder b(Kind::O1, '1', ' ');
     b.raceKey(key16);
     for (int i = 0; i < entries.size(); ++i)
-        b.set(odds::WinHorse(i), entries[i].horse).set(odds::WinOdds(i), entries[i].odds).set(odds::WinPopularity(i), entries[i].popularity);
+        b.set(odds::WinHorse(i), entries[i].horse)
+            .set(odds::WinOdds(i), entries[i].odds)
+            .set(odds::WinPopularity(i), entries[i].popularity);
     return b;
 }
 
@@ -116,7 +118,8 @@ TEST_F(FlashResults, AnEntryChangesOnlyTheFiveCurrentRaceItemsOfItsHorse) {
 TEST_F(FlashResults, TheWinOddsOfTheRaceOverrideTheEntriesPopularityAndOdds) {
     const QByteArray before = app.read(kRunners);
     const Result r7{"07", "01", "1339", "04", "0087", "338"}, r2{"02", "02", "1341", "01", "0021", "340"};
-    feed({winOdds(kRace, {{"02", "0019", "01"}, {"07", "0102", "05"}})}, {flashEntry(kRace, r7), flashEntry(kRace, r2)});
+    feed({winOdds(kRace, {{"02", "0019", "01"}, {"07", "0102", "05"}})},
+         {flashEntry(kRace, r7), flashEntry(kRace, r2)});
     load();
     EXPECT_TRUE(skipped.empty());
     QByteArray expected = withResult(withResult(before, 7, r7), 2, r2);
@@ -157,7 +160,8 @@ TEST_F(FlashResults, ASecondFetchAppendsTheFlashRecordsAgainAndLeavesTheRunnerFi
     EXPECT_EQ(app.read(QStringLiteral("RARIALTIME.dat")), ra + ra);
     EXPECT_EQ(app.read(QStringLiteral("SERIALTIME.dat")), se + se);
     EXPECT_EQ(app.read(QStringLiteral("HRRIALTIME.dat")), hr + hr);
-    EXPECT_EQ(app.read(QStringLiteral("O1RIALTIME.dat")), winOdds(kRace, {{"03", "0149", "06"}})) << "the last fetch only";
+    EXPECT_EQ(app.read(QStringLiteral("O1RIALTIME.dat")), winOdds(kRace, {{"03", "0149", "06"}}))
+        << "the last fetch only";
 }
 
 TEST_F(FlashResults, FlashValuesNeverNameOrExtendAFile) {
@@ -165,13 +169,16 @@ TEST_F(FlashResults, FlashValuesNeverNameOrExtendAFile) {
     // already past), a RaceID that is not digits, horse numbers outside the
     // file's records: each skipped and reported, nothing created or grown.
     const QByteArray noFile = "2024120705040101";
-    const QByteArray hostile = RecordBuilder(Kind::SE, '7').raceKey(kRace).set(head::Racecourse, "..").set(se::HorseNumber, "01");
+    const QByteArray hostile =
+        RecordBuilder(Kind::SE, '7').raceKey(kRace).set(head::Racecourse, "..").set(se::HorseNumber, "01");
     QList<QByteArray> entries = {flashEntry(noFile, {"01", "01", "1300", "01", "0010", "330"}), hostile};
-    for (const char* h : {"11", "00", "ab", "-1"}) entries.append(flashEntry(kRace, {h, "01", "1300", "01", "0010", "330"}));
+    for (const char* h : {"11", "00", "ab", "-1"})
+        entries.append(flashEntry(kRace, {h, "01", "1300", "01", "0010", "330"}));
     QByteArray all;
     for (const QByteArray& e : entries) all += e;
     app.write(QStringLiteral("SERIALTIME.dat"), all);
-    app.write(QStringLiteral("O1RIALTIME.dat"), winOdds(noFile, {{"01", "0010", "01"}}) + winOdds(kRace, {{"11", "0010", "01"}, {"99", "0010", "01"}}));
+    app.write(QStringLiteral("O1RIALTIME.dat"),
+              winOdds(noFile, {{"01", "0010", "01"}}) + winOdds(kRace, {{"11", "0010", "01"}, {"99", "0010", "01"}}));
     const auto before = rwtest::filesUnder(app.path());
 
     SkipLog log("flash results");
@@ -185,7 +192,8 @@ TEST_F(FlashResults, FlashValuesNeverNameOrExtendAFile) {
     ASSERT_EQ(s.size(), 6u + 3u);
     EXPECT_NE(s[0].find("is not 12 digits"), std::string::npos) << s[0];
     for (size_t i : {1, 2, 3, 4, 6, 7}) EXPECT_NE(s[i].find("is not a record"), std::string::npos) << s[i];
-    for (size_t i : {5, 8}) EXPECT_NE(s[i].find("race 202412070501 has no runner file; 1 of its"), std::string::npos) << s[i];
+    for (size_t i : {5, 8})
+        EXPECT_NE(s[i].find("race 202412070501 has no runner file; 1 of its"), std::string::npos) << s[i];
 }
 
 // A routine Monday: the week's stored records mark one race cancelled (data

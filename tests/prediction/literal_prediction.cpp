@@ -57,7 +57,8 @@ QByteArray blanked(QByteArrayView r, Field f) {
     return v;
 }
 QByteArray idOf(QByteArrayView r) {
-    return at(r, jv::head::Year) + at(r, jv::head::MonthDay) + at(r, jv::head::Racecourse) + at(r, jv::head::RaceNumber);
+    return at(r, jv::head::Year) + at(r, jv::head::MonthDay) + at(r, jv::head::Racecourse) +
+           at(r, jv::head::RaceNumber);
 }
 QByteArray right(const QByteArray& s, int n) { return s.size() <= n ? s : s.right(n); }
 QByteArray two(int n) { return right(QByteArray::number(n + 100), 2); }
@@ -68,8 +69,7 @@ template <class F>
 void attempt(F&& f) {
     try {
         f();
-    } catch (const StepFailure&) {
-    }
+    } catch (const StepFailure&) {}
 }
 
 struct Literal {
@@ -89,8 +89,7 @@ struct Literal {
                         t(codes.lookup("2005", at(ra, jv::ra::RaceTypeCode), 4)),
                         t(codes.lookup("2007", at(ra, jv::findField(jv::kRA, "race condition codes", {}, 4)), 2)),
                         t(cp932::firstChars(codes.lookup("2003", at(ra, jv::ra::GradeCode), 2), 4)),
-                        t(cp932::firstChars(codes.lookup("2009", track, 3), 1)), t(at(ra, jv::ra::Distance)),
-                        t("SD"),
+                        t(cp932::firstChars(codes.lookup("2009", track, 3), 1)), t(at(ra, jv::ra::Distance)), t("SD"),
                         t(codes.lookup("2011", at(ra, jv::ra::WeatherCode), 2) +
                           codes.lookup("2010", at(ra, dirt ? jv::ra::DirtGoingCode : jv::ra::TurfGoingCode), 2))});
     }
@@ -225,19 +224,19 @@ struct Literal {
             attempt([&] { s.CurrentHR = readRecord(hrPath, 719, payoffNo[s.RaceIndex]); });
             if (at(s.CurrentHR, jv::head::RaceNumber) == "01") {
                 s.TierHitTotals = {};
-                for (PcTicketKind* k : {&s.PcTicketStats.Tansho1, &s.PcTicketStats.Tansho2, &s.PcTicketStats.Fukusho1,
-                                        &s.PcTicketStats.Fukusho2, &s.PcTicketStats.UmarenF, &s.PcTicketStats.UmarenB,
-                                        &s.PcTicketStats.UmatanF, &s.PcTicketStats.SanrenpukuB,
-                                        &s.PcTicketStats.Sanrentan12, &s.PcTicketStats.Sanrentan23,
-                                        &s.PcTicketStats.Sanrentan13})
+                for (PcTicketKind* k :
+                     {&s.PcTicketStats.Tansho1, &s.PcTicketStats.Tansho2, &s.PcTicketStats.Fukusho1,
+                      &s.PcTicketStats.Fukusho2, &s.PcTicketStats.UmarenF, &s.PcTicketStats.UmarenB,
+                      &s.PcTicketStats.UmatanF, &s.PcTicketStats.SanrenpukuB, &s.PcTicketStats.Sanrentan12,
+                      &s.PcTicketStats.Sanrentan23, &s.PcTicketStats.Sanrentan13})
                     k->HitCount = 0, k->PaySum = 0, k->TicketSum = 0;
             }
             RecordFile runner(RunnerFile(id), kRunnerRecordLength);
             const int N = int(runner.count());
             s.HorseCount = N;
-            for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName,
-                            &s.HorseAge, &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText,
-                            &s.RankedHorse})
+            for (auto* a :
+                 {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName, &s.HorseAge,
+                  &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText, &s.RankedHorse})
                 *a = QList<QByteArray>(N + 1);
             for (auto* a : {&s.PredSpeed, &s.ResidualValue, &s.CompositeSpeed, &s.ActualSpeed, &s.SortValue})
                 *a = QList<float>(N + 1);
@@ -292,7 +291,8 @@ struct Literal {
                 const QByteArray fp = blanked(h, rr::FinishPosition(0));
                 s.FinishPos[k] = fp >= "01" && fp <= "05" ? fp : QByteArray("**");
                 s.Popularity[k] = rightNumber(blanked(h, rr::WinPopularity(0)));
-                appendValues(score, {t(id), ni(k), nf(s.CompositeSpeed[k]), nf(s.PredSpeed[k]), nf(s.ResidualValue[k])});
+                appendValues(score,
+                             {t(id), ni(k), nf(s.CompositeSpeed[k]), nf(s.PredSpeed[k]), nf(s.ResidualValue[k])});
             }
             double sd = 0;
             attempt([&] { sd = PopulationStdDev(s.CompositeSpeed, N).value_or(0); });
@@ -318,11 +318,11 @@ struct Literal {
             for (int h = 1; h <= N; ++h) {
                 const auto age = parseStrict(s.HorseAge[h]);
                 const QByteArray ageText = age ? right("  " + doubleText(std::floor(*age)), 2) : QByteArray("  ");
-                appendValues(lup, {ni(h), t(s.FrameNo[h]), t(right(" " + QByteArray::number(h), 2)), t(s.PredRank[h]),
-                                   t(s.SexName[h]), t(ageText), t(cp932::firstChars(s.HorseName[h], 9)),
-                                   t(s.CarriedWeight[h]), t(cp932::firstChars(s.JockeyName[h], 4)),
-                                   t(cp932::firstChars(s.TrainerName[h], 4)), t(s.PredTimeText[h]),
-                                   t(s.PredLast3FText[h])});
+                appendValues(
+                    lup, {ni(h), t(s.FrameNo[h]), t(right(" " + QByteArray::number(h), 2)), t(s.PredRank[h]),
+                          t(s.SexName[h]), t(ageText), t(cp932::firstChars(s.HorseName[h], 9)), t(s.CarriedWeight[h]),
+                          t(cp932::firstChars(s.JockeyName[h], 4)), t(cp932::firstChars(s.TrainerName[h], 4)),
+                          t(s.PredTimeText[h]), t(s.PredLast3FText[h])});
             }
             // Pairs.
             for (s.CurIndex = 1; s.CurIndex <= N; ++s.CurIndex)
@@ -387,7 +387,8 @@ struct Literal {
                         float rs = s.ResidualValue[i] + s.ResidualValue[j];
                         rs = rs + s.ResidualValue[e];
                         s.TrioPredSum[q] = ps, s.TrioResidSum[q] = rs, s.TrioScore[q] = ps + rs;
-                        appendValues(score, {t(id), t("Sanrenpuku"), t(s.TrioBets[q]), nf(s.TrioScore[q]), nf(ps), nf(rs)});
+                        appendValues(score,
+                                     {t(id), t("Sanrenpuku"), t(s.TrioBets[q]), nf(s.TrioScore[q]), nf(ps), nf(rs)});
                     }
             QuickSortDesc(s.TrioScore, s.TrioBets, 1, s.TrioCount);
             for (int k = 1; k <= s.TrioCount; ++k) s.TrioBetsAsc[k] = s.TrioBets[k];
@@ -404,7 +405,8 @@ struct Literal {
             for (s.CurIndex = 1; s.CurIndex <= s.TrioCount; ++s.CurIndex) {
                 OrderTrioBySpeed(s);
                 s.TrioBets[s.CurIndex] = s.TrioHorseA + s.TrioHorseB + s.TrioHorseC;
-                appendValues(sanrentanSort, {t(id), t("sanrentan"), t(s.TrioBets[s.CurIndex]), nf(s.TrioScore[s.CurIndex])});
+                appendValues(sanrentanSort,
+                             {t(id), t("sanrentan"), t(s.TrioBets[s.CurIndex]), nf(s.TrioScore[s.CurIndex])});
             }
             betFile(kSanrentanFolder, 10, s.TrioCount, [&](int k) {
                 const QByteArray& x = s.TrioBets[k];

@@ -39,7 +39,7 @@ RandomWeek makeWeek(unsigned seed, bool results, int races, int largestField) {
         RaceOptions o;
         o.track = QList<QByteArray>{"10", "24", "52", "23", "00"}[pick(5)];
         o.kind = results ? (pick(3) ? '7' : '2') : "2256"[pick(4)];
-        if (!(results && pick(9) == 0)) w.ra += raRecord(key, o);        // some payoffs lack a race record
+        if (!(results && pick(9) == 0)) w.ra += raRecord(key, o);            // some payoffs lack a race record
         if (!results && pick(7) == 0) w.ra += raRecord(key, {.kind = '5'});  // listed twice
         if (!results && pick(9) == 0) w.ra += raRecord(key, {.kind = '1'});  // not listed
         payoffKeys.append(key);
@@ -74,8 +74,8 @@ RandomWeek makeWeek(unsigned seed, bool results, int races, int largestField) {
 }
 
 void install(rwtest::AppFolder& app, const RandomWeek& w) {
-    for (const char* d : {"RACE", "KAIME", "UMAREN", "WIDE", "UMATAN", "SANRENPUKU", "SANRENTAN", "TEKICHU",
-                          "SOKUDO", "JRACODE", "UMAGOTOEXTHISWEEKN"})
+    for (const char* d : {"RACE", "KAIME", "UMAREN", "WIDE", "UMATAN", "SANRENPUKU", "SANRENTAN", "TEKICHU", "SOKUDO",
+                          "JRACODE", "UMAGOTOEXTHISWEEKN"})
         QDir().mkpath(app.path() + d);
     app.write(QString::fromUtf16(rw::jv::kRaNewFile), w.ra);
     app.write(QString::fromUtf16(rw::jv::kSeNewFile), w.se);

@@ -74,8 +74,7 @@ TEST(PastRunResidual, TheVariantsOnTheirCases) {
         for (float v : c.residuals) {
             if (c.slot >= 0 && c.slot < kWeightSlots) rw::putSingle(s.CurrentHorse, rr::Result(c.slot, 7).pos, v);
             if (c.fails) EXPECT_THROW(call(c.op, s), rw::StepFailure);
-            else
-                call(c.op, s);
+            else call(c.op, s);
         }
         EXPECT_FLOAT_EQ(s.ResidualSum, c.endSum);
         EXPECT_EQ(s.ResidualCount, c.endCount);

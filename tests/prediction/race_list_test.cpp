@@ -52,8 +52,11 @@ TEST(PredictionMode, AnEmptyRaceFileListsNoRace) {
 
 TEST(RaceList, NormalModeListsKindsTwoToSixAndARaceWithTwoKindsTwice) {
     rwtest::AppFolder app;
-    writeWeek(app, {{K(1), {60}, {.kind = '1'}}, {K(2), {60}, {.kind = '7'}}, {K(3), {60, 61}, {.kind = '2'}},
-                    {K(3), {}, {.kind = '5'}}, {K(12), {60}, {.kind = '5'}}});
+    writeWeek(app, {{K(1), {60}, {.kind = '1'}},
+                    {K(2), {60}, {.kind = '7'}},
+                    {K(3), {60, 61}, {.kind = '2'}},
+                    {K(3), {}, {.kind = '5'}},
+                    {K(12), {60}, {.kind = '5'}}});
     const RunState s = run(app);
     ASSERT_EQ(s.RaceCount, 3);
     EXPECT_EQ(s.RaceIdList, (QList<QByteArray>{"", "202412070503", "202412070503", "202412070512"}));
@@ -82,8 +85,8 @@ TEST(RaceList, DetailRowColumnsFromTheRaceRecordAndTheCodeTable) {
     EXPECT_EQ(lines[0], "\"202412070501\",\"1\",\"1025\",\"01\",\"\"," + common + q(sj("ダ")) + ",\"1600\",\"SD\"," +
                             q(sj("晴稍重")));
     // Jump track "52": the turf going; a short title keeps its blanks up to 12 characters.
-    EXPECT_EQ(lines[1], "\"202412070502\",\"2\",\"1025\",\"02\"," + q(sj("短い名") + QByteArray(9, ' ')) + "," + common +
-                            q(sj("障")) + ",\"1600\",\"SD\"," + q(sj("晴良")));
+    EXPECT_EQ(lines[1], "\"202412070502\",\"2\",\"1025\",\"02\"," + q(sj("短い名") + QByteArray(9, ' ')) + "," +
+                            common + q(sj("障")) + ",\"1600\",\"SD\"," + q(sj("晴良")));
     // RaceTable holds the rows read back, the weather and going then from the last runner.
     EXPECT_EQ(s.RaceTable[1][rt::RaceName], QByteArray());
     EXPECT_EQ(s.RaceTable[2][rt::TrackName], sj("障"));
@@ -95,7 +98,9 @@ TEST(RaceList, ResultsModeListsOneRacePerPayoffWithOneAlignedDetailRowEach) {
     // Races 1 and 2 have a kind "2" and a kind "7" record; the payoffs come
     // in another order, and one payoff has no race record.
     writeWeek(app,
-              {{K(1), {60}, {.kind = '2'}}, {K(1), {}, {.kind = '7', .distance = "2000"}}, {K(2), {61}, {.kind = '2'}},
+              {{K(1), {60}, {.kind = '2'}},
+               {K(1), {}, {.kind = '7', .distance = "2000"}},
+               {K(2), {61}, {.kind = '2'}},
                {K(2), {}, {.kind = '7', .distance = "1800"}}},
               true, {K(2), K(9), K(1)});
     const RunState s = run(app);

@@ -93,8 +93,10 @@ TEST(RaceLoop, RunnersAtSixtyToSixtyFourKilometresPerHour) {
     rwtest::AppFolder app;
     writeWeek(app, {{K(1), {60, 61, 62, 63, 64}}});
     const RunState s = runWeek(app);
-    EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501UMARENSORT.dat"))[0], "\"202412070501\",\"Umaren\",\"0405\",127");
-    EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501UMATANSORT.dat"))[0], "\"202412070501\",\"Umatan\",\"0504\",127");
+    EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501UMARENSORT.dat"))[0],
+              "\"202412070501\",\"Umaren\",\"0405\",127");
+    EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501UMATANSORT.dat"))[0],
+              "\"202412070501\",\"Umatan\",\"0504\",127");
     EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501SANRENSORT.dat"))[0],
               "\"202412070501\",\"Sanrenpuke\",\"030405\",189");
     EXPECT_EQ(rw::readLines(app.file("KAIME\\202412070501SANRENTANSORT.dat"))[0],
@@ -166,7 +168,8 @@ TEST(RaceLoop, SpreadAndSpeedInMetresPerMinute) {
 TEST(RaceLoop, FixedArraysKeepEarlierRacesBeyondTheFieldAndGrowPastEighteen) {
     rwtest::AppFolder app;
     QList<float> sixteen = equal(16), twenty = equal(20);
-    writeWeek(app, {{K(1), twenty, {}, {.finish = "05"}}, {K(2), sixteen, {}, {.finish = "02"}},
+    writeWeek(app, {{K(1), twenty, {}, {.finish = "05"}},
+                    {K(2), sixteen, {}, {.finish = "02"}},
                     {K(3), equal(8), {}, {.finish = "07"}}});
     const RunState s = runWeek(app);
     ASSERT_EQ(s.FinishPos.size(), 21);
@@ -236,7 +239,8 @@ RaceWriterSlots judging() {
     };
     w[WriterSlot::WritePcRaceBlock] = [](RunState& s) {
         const int race = rw::member(s.CurrentHR, 26, 2).toInt();
-        if (race == 1 || race == 5 || race == 9) s.PcTicketStats.Tansho1.HitCount += 1, s.PcTicketStats.Tansho1.PaySum += 510;
+        if (race == 1 || race == 5 || race == 9)
+            s.PcTicketStats.Tansho1.HitCount += 1, s.PcTicketStats.Tansho1.PaySum += 510;
     };
     return w;
 }

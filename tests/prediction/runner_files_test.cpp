@@ -18,7 +18,8 @@ namespace {
 QByteArray runsOf(int m, const QByteArray& reg, RunOptions o = {}) {
     QByteArray out;
     for (int j = 1; j <= m; ++j)
-        out += exRecord(key16("20240601", "05", 1 + j % 12, "01", QByteArray::number(10 + j % 90).constData()), 1, reg, o);
+        out +=
+            exRecord(key16("20240601", "05", 1 + j % 12, "01", QByteArray::number(10 + j % 90).constData()), 1, reg, o);
     return out;
 }
 QList<QByteArray> split(const QByteArray& bytes, int len) {
@@ -50,7 +51,8 @@ TEST(RunnerFiles, ThreeExpandedRecordsFillSlotsZeroToTwoAndLeaveTheRestEmpty) {
         EXPECT_EQ(at(r, rr::TrackCode(slot)), QByteArray(2, '\0'));
     }
     for (int slot = 3; slot < kWeightSlots; ++slot)
-        EXPECT_EQ(at(r, rr::Result(slot, 0)).toByteArray() + at(r, rr::PaceW(slot, 23)).toByteArray(), QByteArray(8, 0));
+        EXPECT_EQ(at(r, rr::Result(slot, 0)).toByteArray() + at(r, rr::PaceW(slot, 23)).toByteArray(),
+                  QByteArray(8, 0));
     EXPECT_EQ(at(r, rr::Age), "03");
     EXPECT_EQ(at(r, rr::DamSireName), QByteArray(36, '\0'));
     EXPECT_EQ(at(r, rr::SampleCounts(4)), "0000012");
@@ -114,7 +116,8 @@ TEST(RunnerFiles, HorseNumbersOneTwoFourGiveFourRecordsWithAZeroGap) {
 TEST(RunnerFiles, WeatherAndGoingFromSlotZeroWithTheDirtRangeToFortyNine) {
     CodeTable codes;
     FillCodeTable(codes, rw::splitValues(codeTable()));
-    for (auto [track, going] : {std::pair{"22", "良"}, std::pair{"23", "重"}, std::pair{"49", "重"}, std::pair{"52", "良"}}) {
+    for (auto [track, going] :
+         {std::pair{"22", "良"}, std::pair{"23", "重"}, std::pair{"49", "重"}, std::pair{"52", "良"}}) {
         RunOptions o;
         o.track = track;
         QByteArray r = fresh();

@@ -8,7 +8,13 @@ using namespace rw;
 
 TEST(RunnerRaceKey, KeyTextsOfARunSlot) {
     QByteArray runner(prediction::kRunnerRecordLength, '\0');
-    const QByteArray slot2 = "2023" "1224" "06" "05" "08" "12";
+    const QByteArray slot2 =
+        "2023"
+        "1224"
+        "06"
+        "05"
+        "08"
+        "12";
     putFixed(runner, prediction::rr::RunRaceKey(2).pos, slot2.size(), slot2);
     EXPECT_EQ(prediction::RunnerRaceKey(runner, 2).raceKey16(), "2023122406050812");
     EXPECT_EQ(prediction::RunnerRaceKey(runner, 2).raceId(), "202312240612");

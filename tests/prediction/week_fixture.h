@@ -179,7 +179,8 @@ inline void writeWeek(const rwtest::AppFolder& app, const QList<Race>& races, bo
             QByteArray runs;
             RunOptions o = r.run;
             o.composite = r.speeds[h - 1];
-            for (int j = 0; j < r.runs; ++j) runs += exRecord(j == r.runs - 1 ? r.key : key16("20240601", "05", 1), h, reg, o);
+            for (int j = 0; j < r.runs; ++j)
+                runs += exRecord(j == r.runs - 1 ? r.key : key16("20240601", "05", 1), h, reg, o);
             app.write("UMAGOTOEXTHISWEEKN\\" + QString::fromLatin1(reg) + "EX.dat", runs);
         }
         if (withPayoffs && payoffKeys.isEmpty()) hr += hrRecord(r.key);

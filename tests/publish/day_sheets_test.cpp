@@ -27,8 +27,8 @@ Race field(int n, const char* start, std::vector<int> ranks, std::vector<const c
     r.key16 = QByteArray("20240601060301") + QByteArray::number(n).rightJustified(2, '0');
     r.start = start;
     for (size_t i = 0; i < ranks.size(); ++i)
-        r.runners.push_back({frames[i], names[i], "牡", "04", "56.0", "騎手", "調教師", ranks[i], 60.0f, popularity[i],
-                             arrivals[i]});
+        r.runners.push_back(
+            {frames[i], names[i], "牡", "04", "56.0", "騎手", "調教師", ranks[i], 60.0f, popularity[i], arrivals[i]});
     return r;
 }
 
@@ -66,7 +66,10 @@ QByteArray sheetDayPayoffs() {
            // a dead heat for first: the rank-1 runner (4) stands second among the entries
            payoff(day + "05", {{"02", "000000240"}, {"04", "000000260"}},
                   {{"02", "000000120"}, {"04", "000000130"}, {"01", "000000150"}}) +
-           payoff("20240602060302" "01", {{"01", "000000500"}}, {{"01", "000000500"}});
+           payoff(
+               "20240602060302"
+               "01",
+               {{"01", "000000500"}}, {{"01", "000000500"}});
 }
 
 class DaySheets : public ::testing::Test {
@@ -166,7 +169,8 @@ TEST(PayoutIndex, EqualsALiteralScanOfThePayoffFile) {
             return e;
         };
         for (int i = 0; i < records; ++i) {
-            const QByteArray key = "20240601060301" + QByteArray::number(1 + rng.bounded(races + 1)).rightJustified(2, '0');
+            const QByteArray key =
+                "20240601060301" + QByteArray::number(1 + rng.bounded(races + 1)).rightJustified(2, '0');
             file += payoff(key, randomEntries(1 + int(rng.bounded(3))), randomEntries(1 + int(rng.bounded(5))));
         }
         if (rng.bounded(3) == 0) file.chop(int(rng.bounded(600)));

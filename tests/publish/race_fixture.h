@@ -39,9 +39,9 @@ struct Race {
     const char* track = "芝";
     const char* distance = "1600";
     std::vector<Runner> runners;
-    std::vector<const char*> pairs;   // PairBets from position 1
-    std::vector<const char*> trios;   // SLineTrios entries 1..7
-    int trioCount = -1;               // -1: the number of trios of the field
+    std::vector<const char*> pairs;  // PairBets from position 1
+    std::vector<const char*> trios;  // SLineTrios entries 1..7
+    int trioCount = -1;              // -1: the number of trios of the field
     const char* raceName = "サンプル特別";
     const char* typeName = "３歳";
     const char* conditionName = "未勝利";
@@ -55,7 +55,8 @@ inline QByteArray padded(const char* utf8, qsizetype width) { return rw::fixedBy
 inline void FillTestCodeTable(rw::prediction::RunState& s) {
     QList<QByteArray> v;
     auto row = [&](const char* code, const char* name, const char* latin) {
-        v << "2001" << code << "" << "" << sj(name) << "" << QByteArray(latin) << "";
+        v << "2001" << code << ""
+          << "" << sj(name) << "" << QByteArray(latin) << "";
     };
     row("06", "中山", "Nakayama");
     row("09", "阪神", "hanshin");
@@ -83,8 +84,7 @@ inline void LoadRace(rw::prediction::RunState& s, const Race& race, int index = 
     s.RaceIndex = index;
     const int n = int(race.runners.size());
     s.HorseCount = n;
-    for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName,
-                    &s.HorseAge})
+    for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName, &s.HorseAge})
         *a = QList<QByteArray>(n + 1);
     s.CompositeSpeed = QList<float>(n + 1);
     for (auto* a : {&s.PredRank, &s.ArrivalOrder, &s.Popularity, &s.FinishPos})

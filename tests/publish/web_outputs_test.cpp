@@ -80,9 +80,9 @@ TEST_F(WebOutputs, WeekdaysOfTheRaceDate) {
         const char* weekday;
     };
     // JRA races on a Wednesday or Thursday around New Year show their own day.
-    for (const Case& c : {Case{2024, 6, 1, "土"}, Case{2024, 6, 2, "日"}, Case{2024, 6, 3, "月"},
-                          Case{2024, 12, 3, "火"}, Case{2024, 5, 15, "水"}, Case{2025, 1, 2, "木"},
-                          Case{2024, 12, 27, "金"}})
+    for (const Case& c :
+         {Case{2024, 6, 1, "土"}, Case{2024, 6, 2, "日"}, Case{2024, 6, 3, "月"}, Case{2024, 12, 3, "火"},
+          Case{2024, 5, 15, "水"}, Case{2025, 1, 2, "木"}, Case{2024, 12, 27, "金"}})
         EXPECT_EQ(WeekdayText(c.y, c.m, c.d), rwtest::sj(c.weekday)) << c.y << "/" << c.m << "/" << c.d;
     EXPECT_THROW(WeekdayText(2024, 2, 30), StepFailure);
 }

@@ -260,10 +260,8 @@ TEST(PastDays, BadDayFilesAreNamedOnceEach) {
         SCOPED_TRACE(c.name);
         rwtest::AppFolder app;
         reffix::writeHistory(app);
-        if (c.folder)
-            QDir().mkpath(app.file("TEKICHU\\20240622050101tekichu.txt"));
-        else
-            app.write("TEKICHU\\20240622050101tekichu.txt", c.tekichu);
+        if (c.folder) QDir().mkpath(app.file("TEKICHU\\20240622050101tekichu.txt"));
+        else app.write("TEKICHU\\20240622050101tekichu.txt", c.tekichu);
         app.write("TEKICHU\\20240622050101lupRCM.txt", c.lup);
         const Load l = load();
         int named = 0;

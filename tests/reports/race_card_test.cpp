@@ -25,9 +25,7 @@ namespace rr = rw::prediction::rr;
 
 namespace {
 
-QString goldenFile(const QString& name) {
-    return QStringLiteral(RACEWEEK_SOURCE_DIR "/tests/reports/golden/") + name;
-}
+QString goldenFile(const QString& name) { return QStringLiteral(RACEWEEK_SOURCE_DIR "/tests/reports/golden/") + name; }
 
 // A scratch application folder with the race card's folder in place.
 struct CardFolder : rwtest::AppFolder {
@@ -101,7 +99,8 @@ TEST(RaceCard, FixtureWeekMatchesTheHandWrittenFiles) {
             EXPECT_EQ(app.card(day, results), expected) << name.toStdString();
         }
         EXPECT_EQ(s.LastDayKeyMmk, QStringLiteral("20260307090105"));
-        EXPECT_FALSE(app.exists(results ? "SHUTSUBAHYO\\20260307060205mmk.txt" : "SHUTSUBAHYO\\20260307060205mmkRCM.txt"));
+        EXPECT_FALSE(
+            app.exists(results ? "SHUTSUBAHYO\\20260307060205mmk.txt" : "SHUTSUBAHYO\\20260307060205mmkRCM.txt"));
     }
 }
 
@@ -216,7 +215,7 @@ TEST(RaceCard, LinesAreSizedByTheRegisteredCountComparedAsText) {
         bool shortFirst;           // S1 with four trios
         int slineFrom;             // first trio position left in SLineTrios
     } cases[] = {
-        {"04", 1, 1, true, 1}, {"00", 1, 1, true, 1}, {"05", 1, 1, false, 1}, {"06", 2, 2, false, 8},
+        {"04", 1, 1, true, 1},   {"00", 1, 1, true, 1},   {"05", 1, 1, false, 1},  {"06", 2, 2, false, 8},
         {"12", 3, 3, false, 15}, {"  ", 3, 3, false, 15}, {"1 ", 3, 3, false, 15}, {"0A", 3, 3, false, 15},
     };
     for (const Case& c : cases) {
@@ -313,8 +312,8 @@ TEST(RaceCard, TheRuleComparesYearDateCourseAndRaceNumberButNotMeetingOrDay) {
         s.CurrentHR.replace(pos - 1, v.size(), v.toByteArray());
         return ResultLinesApply(s);
     };
-    EXPECT_TRUE(apply(22, "99"));   // meeting
-    EXPECT_TRUE(apply(24, "99"));   // day
+    EXPECT_TRUE(apply(22, "99"));  // meeting
+    EXPECT_TRUE(apply(24, "99"));  // day
     EXPECT_FALSE(apply(12, "2025"));
     EXPECT_FALSE(apply(16, "0308"));
     EXPECT_FALSE(apply(20, "06"));
@@ -411,10 +410,10 @@ TEST(RaceCard, RunnerLinesGoByHorseNumber) {
 }
 
 TEST(RaceCard, SpeedTexts) {
-    EXPECT_EQ(MetresPerMinuteText(60.125f), "1002");    // 1002.07…
+    EXPECT_EQ(MetresPerMinuteText(60.125f), "1002");  // 1002.07…
     EXPECT_EQ(MetresPerMinuteText(59.9f), " 998");
     EXPECT_EQ(MetresPerMinuteText(0.0f), " 0");
-    EXPECT_EQ(MetresPerMinuteText(700.0f), "1666");     // 11666 keeps its last four characters
+    EXPECT_EQ(MetresPerMinuteText(700.0f), "1666");  // 11666 keeps its last four characters
     EXPECT_EQ(MetresPerMinuteText(-1.0f), " -16");
     EXPECT_THROW(MetresPerMinuteText(std::numeric_limits<float>::quiet_NaN()), rw::StepFailure);
     EXPECT_THROW(MetresPerMinuteText(std::numeric_limits<float>::infinity()), rw::StepFailure);
@@ -426,9 +425,9 @@ TEST(RaceCard, SpeedTexts) {
 TEST(TrifectaComments, TableOfCases) {
     struct Case {
         const char* name;
-        int trioPosition;     // where the trio 5, 1, 2 (A, B, C) stands; 0: nowhere
-        QByteArray winner;    // first 3連単 combination
-        QList<QByteArray> cm; // the comment texts
+        int trioPosition;      // where the trio 5, 1, 2 (A, B, C) stands; 0: nowhere
+        QByteArray winner;     // first 3連単 combination
+        QList<QByteArray> cm;  // the comment texts
     };
     const Case cases[] = {
         {"no trifecta paid", 3, "000000", {}},

@@ -58,8 +58,8 @@ TEST(TaggedDayFile, RaceLinesInTheirFormsAndCounts) {
     const auto plain = sjList({"RC", "1", "1005", "01", "", "サラ系３歳", "未勝利", "", "ダ", "1200", " 5", "晴良"});
     EXPECT_EQ(values(RaceLine(s, RcForm::Plain, false)), plain);
     EXPECT_EQ(values(RaceLine(s, RcForm::Plain, true)), plain + QList<QByteArray>{""});
-    const auto named = sjList({"RC", "1", "1005", "01", "", "サラ系３歳未勝利", "サラ系３歳未勝利", "", "ダ", "1200",
-                               " 5", "晴良"});
+    const auto named =
+        sjList({"RC", "1", "1005", "01", "", "サラ系３歳未勝利", "サラ系３歳未勝利", "", "ダ", "1200", " 5", "晴良"});
     EXPECT_EQ(values(RaceLine(s, RcForm::Named, false)), named);
     EXPECT_EQ(values(RaceLine(s, RcForm::Named, true)).size(), 13);
     // In both forms the ninth value after the tag is the distance, the tenth SD.
@@ -81,25 +81,25 @@ TEST(TaggedDayFile, RunnerHeadersByFileModeAndTrack) {
     };
     const Case cases[] = {
         {DayFileKind::Upload, false, "49",
-         sjList({"RR", "n", "w", "馬", "予", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "調教師名", "推定タイム",
-                 "推定上3F"})},
+         sjList({"RR", "n", "w", "馬", "予", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "調教師名",
+                 "推定タイム", "推定上3F"})},
         {DayFileKind::Upload, true, "00",
-         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "調教師名",
-                 "推定タイム", "実タイム", "推定上3F", "実上3F"})},
+         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　",
+                 "調教師名", "推定タイム", "実タイム", "推定上3F", "実上3F"})},
         {DayFileKind::Upload, true, "51",
-         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "調教師名",
-                 "推定タイム", "実タイム", "推定平1F", "実平1F"})},
+         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　",
+                 "調教師名", "推定タイム", "実タイム", "推定平1F", "実平1F"})},
         {DayFileKind::Labelled, false, "  ",
          sjList({"RR", "連番", "枠番", "馬番", "予順", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "調教師名",
                  "推定タイム", "推定平1F"})},
         {DayFileKind::Labelled, true, "24",
-         sjList({"RR", "連番", "枠番", "馬番", "予順", "人気", "入線", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　",
-                 "調教師名", "推定タイム", "実タイム", "推定上3F", "実上3F"})},
+         sjList({"RR", "連番", "枠番", "馬番", "予順", "人気", "入線", "性", "齢", "馬名　　　　　　　", "負担",
+                 "騎手名　", "調教師名", "推定タイム", "実タイム", "推定上3F", "実上3F"})},
         {DayFileKind::Selection, false, "11",
          sjList({"RR", "n", "w", "馬", "予", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "推定タイム"})},
         {DayFileKind::Selection, true, "11",
-         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　", "推定タイム",
-                 "実タイム"})},
+         sjList({"RR", "n", "w", "馬", "予", "人", "入", "性", "齢", "馬名　　　　　　　", "負担", "騎手名　",
+                 "推定タイム", "実タイム"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("track \"") + c.track + "\" items " + std::to_string(c.items.size()));

@@ -20,7 +20,8 @@ PressResult runPress(const QString& appDir, const QStringList& args, qint64 file
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"), QStringList{QStringLiteral("--app-dir"), appDir} + args);
+    p.start(QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"),
+            QStringList{QStringLiteral("--app-dir"), appDir} + args);
     PressResult r;
     if (!p.waitForFinished(600000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

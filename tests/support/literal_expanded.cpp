@@ -97,9 +97,12 @@ void literalBuildExpandedRecords(const QList<QByteArray>& weekList) {
     for (const QByteArray& r : weekList) {
         if (!rw::isRegistrationNumber(r)) continue;
         try {
-            const QString exPath = rw::AppFile(QStringLiteral("UMAGOTOEXTHISWEEKN\\") + QString::fromLatin1(r) + QStringLiteral("EX.dat"));
+            const QString exPath =
+                rw::AppFile(QStringLiteral("UMAGOTOEXTHISWEEKN\\") + QString::fromLatin1(r) + QStringLiteral("EX.dat"));
             RecordFile exFile(exPath, 2603);
-            RecordFile runFile(rw::AppFile(QStringLiteral("UMAGOTOTHISWEEKN\\") + QString::fromLatin1(r) + QStringLiteral(".dat")), 555);
+            RecordFile runFile(
+                rw::AppFile(QStringLiteral("UMAGOTOTHISWEEKN\\") + QString::fromLatin1(r) + QStringLiteral(".dat")),
+                555);
             const qint64 n = runFile.count();
             if (n > 0) {
                 for (const UmRow& row : umTable)
@@ -135,11 +138,11 @@ void literalBuildExpandedRecords(const QList<QByteArray>& weekList) {
                     place(ex, 728, 36, horse.sireDam);
                     place(ex, 764, 24, {});
                     place(ex, 788, 36, at(se, 41, 36));
-                    place(ex, 825, 6, at(se, 77, 6));   // symbol, sex, breed, coat
-                    place(ex, 831, 14, at(se, 85, 14)); // east/west, trainer code and name
+                    place(ex, 825, 6, at(se, 77, 6));    // symbol, sex, breed, coat
+                    place(ex, 831, 14, at(se, 85, 14));  // east/west, trainer code and name
                     place(ex, 845, 6, at(se, 99, 6));
                     place(ex, 915, 60, at(se, 169, 60));
-                    place(ex, 975, 13, at(se, 289, 13)); // weights, blinker, spare, jockey code
+                    place(ex, 975, 13, at(se, 289, 13));  // weights, blinker, spare, jockey code
                     place(ex, 988, 4, jockey.birth.left(4));
                     place(ex, 992, 2, jockey.birth.mid(4, 2));
                     place(ex, 994, 2, jockey.birth.mid(6, 2));

@@ -31,8 +31,7 @@ inline LiteralPayouts LiteralRunnerPayouts(rw::prediction::RunState& s, QByteArr
         rec.append(QByteArray(719 - rec.size(), '\0'));
         s.CurrentHR = rec;
         auto item = [&](Field fl) { return rec.mid(fl.offset(), fl.width); };
-        if (item(head::Year) + item(head::MonthDay) + item(head::Racecourse) + item(head::RaceNumber) != race)
-            continue;
+        if (item(head::Year) + item(head::MonthDay) + item(head::Racecourse) + item(head::RaceNumber) != race) continue;
         out = {};
         for (int i = 2; i >= 0; --i)
             if (item(hr::Payout("win payouts", i, "horse number")) == number)

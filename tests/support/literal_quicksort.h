@@ -15,8 +15,7 @@ bool literalLess(const K& a, const K& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
         });
-    else
-        return a < b;
+    else return a < b;
 }
 
 template <bool Asc, class Keys, class Companions>

@@ -45,15 +45,15 @@ const QList<QByteArray> kJockeys = {"01001", "01002", "01003", "00000", "01009"}
 const QList<QByteArray> kTrainers = {"01101", "01102", "     ", "01109"};
 const QList<QByteArray> kTracks = {"10", "11", "12", "17", "18", "21", "22", "23", "24", "25", "29",
                                    "30", "49", "50", "51", "54", "59", "00", "11", "24", "24", "54"};
-const QList<QByteArray> kTimeDiffs = {"0000", "-000", "-003", "-007", "-015", "+000", "+001", "+012", "+029",
-                                      "+035", "+045", "+051", "+999", "    "};
+const QList<QByteArray> kTimeDiffs = {"0000", "-000", "-003", "-007", "-015", "+000", "+001",
+                                      "+012", "+029", "+035", "+045", "+051", "+999", "    "};
 
 QByteArray run(QRandomGenerator& rng, const QByteArray& horse, const QDate& date, const QDate& birth) {
     QByteArray r = printableBytes(rng, kExRecordLength);
     // The computed block as the builder leaves it: zero bytes, or what an
     // earlier press left in the buffer.
-    const QByteArray block = chance(rng, 80) ? QByteArray(ex::ComputedBlock.width, '\0')
-                                             : printableBytes(rng, ex::ComputedBlock.width);
+    const QByteArray block =
+        chance(rng, 80) ? QByteArray(ex::ComputedBlock.width, '\0') : printableBytes(rng, ex::ComputedBlock.width);
     r.replace(ex::ComputedBlock.offset(), ex::ComputedBlock.width, block);
     auto set = [&](Field f, const QByteArray& v) { put(r, f, v); };
     set(ex::RecordEnd, "\r\n");
@@ -208,15 +208,15 @@ void writeModelFromCodes(QRandomGenerator& rng, const QList<QByteArray>& list) {
             RunScope scope = RunScope::Out;
             try {
                 scope = ModelScope(r);
-            } catch (...) {
-            }
+            } catch (...) {}
             if (scope == RunScope::Out) continue;
             auto& items = codes[size_t(scope) - 1];
             for (int k = 1; k <= 30; ++k) {
                 const QByteArray c = get(r, ex::Category(k)).toByteArray();
                 if (!items[size_t(k)].contains(c)) items[size_t(k)] << c;
             }
-            for (const auto& [k, f] : {std::pair{20, ex::SireNo}, std::pair{21, ex::DamSireNo}, std::pair{26, ex::BlinkerCode}})
+            for (const auto& [k, f] :
+                 {std::pair{20, ex::SireNo}, std::pair{21, ex::DamSireNo}, std::pair{26, ex::BlinkerCode}})
                 if (chance(rng, 30) && !items[size_t(k)].contains(get(r, f).toByteArray()))
                     items[size_t(k)] << get(r, f).toByteArray();
         }

@@ -110,8 +110,7 @@ RandomWeek writeRandomExpandedWeek(QRandomGenerator& rng, const RandomWeekOption
             date += int(rng.bounded(1, 40));
             const bool stale = k == runs - 1 && chance(rng, 40);
             rw::putFixed(r, 4, 8, num(stale ? date - 60 : date, 8));
-            rw::putFixed(r, 12, 16,
-                         chance(rng, 15) ? QByteArray("2023123109010199") : pick(rng, raceKeys));
+            rw::putFixed(r, 12, 16, chance(rng, 15) ? QByteArray("2023123109010199") : pick(rng, raceKeys));
             rw::putFixed(r, 31, 10, h);
             rw::putFixed(r, 297, 5, pick(rng, jockeys));
             file += r;
@@ -175,10 +174,8 @@ void restoreApp(const std::map<QString, QByteArray>& files) {
     QDir root(rw::AppPath);
     for (const QString& entry : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString p = root.filePath(entry);
-        if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
-            QDir(p).removeRecursively();
-        else
-            QFile::remove(p);
+        if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink()) QDir(p).removeRecursively();
+        else QFile::remove(p);
     }
     QDir().mkpath(root.filePath(QStringLiteral("UMAGOTOEXTHISWEEKN")));
     QDir().mkpath(root.filePath(QStringLiteral("UMAGOTOTHISWEEKN")));

@@ -12,9 +12,7 @@ void RecordingUi::messageBox(const QString& t) {
     if (onMessage) onMessage(t);
 }
 
-void RecordingUi::setProgress(const QString& control, int value, int maximum) {
-    progress[control] = {value, maximum};
-}
+void RecordingUi::setProgress(const QString& control, int value, int maximum) { progress[control] = {value, maximum}; }
 
 void RecordingUi::processEvents() {
     ++eventTurns;

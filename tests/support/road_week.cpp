@@ -158,8 +158,7 @@ std::unique_ptr<RoadWeek> PressedRoadWeek(rw::sample::Scale scale, rw::sample::S
         for (const QFileInfo& old : QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             if (old.fileName() == QLatin1String("lock") || old.fileName().contains(stamp)) continue;
             if (old.isDir()) QDir(old.filePath()).removeRecursively();
-            else
-                QFile::remove(old.filePath());
+            else QFile::remove(old.filePath());
         }
         QDir(folder).removeRecursively();
         if (!QDir().mkpath(folder)) throw std::runtime_error("road week: cannot make " + folder.toStdString());

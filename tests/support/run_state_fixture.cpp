@@ -42,21 +42,26 @@ struct Race {
     const char* key16;
     const char* registered;
     const char* track;
-    const char* row[11];  // RaceTable columns 1 to 11
+    const char* row[11];                           // RaceTable columns 1 to 11
     int predTime, actualTime, predL3f, actualL3f;  // of rank 1 / arrival 1, tenths
-    QList<Horse> horses;  // horse numbers 1..N
+    QList<Horse> horses;                           // horse numbers 1..N
 };
 
-const char* const kJockeys[] = {"横山武史", "武豊", "ルメール", "川田将雅", "戸崎圭太", "松山弘平",
+const char* const kJockeys[] = {"横山武史", "武豊",     "ルメール", "川田将雅", "戸崎圭太", "松山弘平",
                                 "岩田望来", "坂井瑠星", "鮫島克駿", "西村淳也", "横山和生", "北村友一"};
-const char* const kTrainers[] = {"国枝栄", "藤原英昭", "堀宣行", "矢作芳人", "友道康夫", "木村哲也",
+const char* const kTrainers[] = {"国枝栄",   "藤原英昭", "堀宣行",   "矢作芳人", "友道康夫", "木村哲也",
                                  "中内田充", "池江泰寿", "杉山晴紀", "手塚貴久", "鹿戸雄一", "高野友和"};
 
 const Race& race(int k) {
     static const Race races[kFixtureRaces] = {
-        {"2026030706020501", "05", "24",
+        {"2026030706020501",
+         "05",
+         "24",
          {"1", "1005", "01", "", "サラ系３歳", "未勝利", "", "ダ", "1200", " 5", "晴良"},
-         714, 712, 360, 358,
+         714,
+         712,
+         360,
+         358,
          {
              {"1", "アサクサキング", "牡", "56.0", "ABCDE", 2, 2, 2, "02"},
              {"2", "サクラバクシンオー", "牝", "54.0", "BBCCA", 4, 4, 3, "03"},
@@ -64,9 +69,14 @@ const Race& race(int k) {
              {"4", "タイキ", "セ", "56.0", "CDEEC", 5, 5, 5, "05"},
              {"5", "マチカネフクキタル", "牝", "54.0", "BCABD", 3, 3, 4, "04"},
          }},
-        {"2026030706020502", "12", "11",
+        {"2026030706020502",
+         "12",
+         "11",
          {"2", "1035", "02", "若竹賞", "サラ系３歳", "１勝クラス", "", "芝", "1800", "12", "晴稍"},
-         1068, 1065, 340, 338,
+         1068,
+         1065,
+         340,
+         338,
          {
              {"1", "イクイノックス", "牡", "57.0", "ABCDE", 6, 6, 8, "**"},
              {"2", "リバティアイランド", "牝", "55.0", "BCDEA", 3, 3, 5, "05"},
@@ -81,9 +91,14 @@ const Race& race(int k) {
              {"8", "ジェラルディーナ", "牝", "55.0", "ABABA", 7, 7, 9, "**"},
              {"8", "ディープボンド", "牡", "57.0", "CDCDC", 2, 2, 4, "04"},
          }},
-        {"2026030709010501", "08", "23",
+        {"2026030709010501",
+         "08",
+         "23",
          {"1", "0950", "01", "", "サラ系３歳", "未勝利", "", "ダ", "1400", " 8", "曇良"},
-         840, 838, 370, 368,
+         840,
+         838,
+         370,
+         368,
          {
              {"1", "オルフェーヴル", "牡", "57.0", "ABCDE", 4, 4, 4, "04"},
              {"2", "ゴールドシップ", "牡", "57.0", "EDCBA", 2, 2, 1, "01"},
@@ -204,8 +219,8 @@ void FillLexicographicBets(BetLists& bets, const QList<int>& horseAtRank) {
 RunState FixtureRun(bool results) {
     RunState s;
     QList<QByteArray> values;
-    for (const char* v : {"2001", "06", "", "", "中山", "", "NAKAYAMA", "", "2001", "09", "", "", "阪神", "",
-                          "HANSHIN", ""})
+    for (const char* v :
+         {"2001", "06", "", "", "中山", "", "NAKAYAMA", "", "2001", "09", "", "", "阪神", "", "HANSHIN", ""})
         values.append(cp(v));
     FillCodeTable(s.CodeTable, values);
     s.ResultsMode = results ? 1 : 0;

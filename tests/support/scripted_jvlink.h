@@ -37,9 +37,7 @@ struct ReadStep {
     QByteArray record;
     QString fileName;
 
-    static ReadStep rec(QByteArray bytes, QString file = QString()) {
-        return {1, std::move(bytes), std::move(file)};
-    }
+    static ReadStep rec(QByteArray bytes, QString file = QString()) { return {1, std::move(bytes), std::move(file)}; }
     static ReadStep code(std::int32_t result, QString file = QString()) { return {result, {}, std::move(file)}; }
 };
 
@@ -80,8 +78,8 @@ public:
     // --- JvLink ---
     std::int32_t JVInit(const QString& softwareId) override;
     std::int32_t JVSetUIProperties() override;
-    std::int32_t JVOpen(const QString& dataSpec, const QString& fromTime, std::int32_t option,
-                        std::int32_t& readCount, std::int32_t& downloadCount, QString& lastFileTimestamp) override;
+    std::int32_t JVOpen(const QString& dataSpec, const QString& fromTime, std::int32_t option, std::int32_t& readCount,
+                        std::int32_t& downloadCount, QString& lastFileTimestamp) override;
     std::int32_t JVStatus() override;
     std::int32_t JVRead(QByteArray& buffer, std::int32_t& size, QString& fileName) override;
     std::int32_t JVFiledelete(const QString& fileName) override;

@@ -71,8 +71,8 @@ TEST_F(SampleModel, EverySurfaceReadsWholeThroughTheSystemsReader) {
     EXPECT_FALSE(QFile::exists(dir->path() + QStringLiteral("/OPTION1N/QA1ShogAgariWeightData201401N2018.dat")));
     EXPECT_FALSE(QFile::exists(dir->path() + QStringLiteral("/OPTION1N/QA1ShogPaceWeightData201401N2018.dat")));
     // The fit's figures follow the 30 counts.
-    const QList<QByteArray> total = rw::splitValues(
-        rwtest::readFile(dir->path() + QStringLiteral("/OPTION1N/QA1SibaTotalData201401N2018.dat")));
+    const QList<QByteArray> total =
+        rw::splitValues(rwtest::readFile(dir->path() + QStringLiteral("/OPTION1N/QA1SibaTotalData201401N2018.dat")));
     EXPECT_GT(total.size(), 30);
     EXPECT_EQ(summary->modelLeftOut.size(), 5);
 }
@@ -123,12 +123,12 @@ TEST_F(SampleModel, TheSimpleItemsOfTheWeeksRecordsFindTheirCategories) {
         const QByteArray wd = at(ra, jra::WeekdayCode);
         const QByteArray d = wd == "1" || wd == "2" ? wd : QByteArray("2");
         const QByteArray frame = at(se, jse::FrameNumber), horseNo = at(se, jse::HorseNumber);
-        QByteArray item2 = t == 10                                         ? c + d + horseNo + track
-                           : t == 11 || t == 12 || t == 17 || t == 18      ? c + d + frame + track
-                           : t == 21                                       ? c + d + frame + "17"
-                           : t == 22                                       ? c + d + frame + "18"
-                           : t >= 23 && t <= 29                            ? c + d + frame
-                                                                           : c + track + d;
+        QByteArray item2 = t == 10                                    ? c + d + horseNo + track
+                           : t == 11 || t == 12 || t == 17 || t == 18 ? c + d + frame + track
+                           : t == 21                                  ? c + d + frame + "17"
+                           : t == 22                                  ? c + d + frame + "18"
+                           : t >= 23 && t <= 29                       ? c + d + frame
+                                                                      : c + track + d;
         if (listed(s, 2, item2)) {
         } else {
             EXPECT_EQ(course, "09") << item2.constData();
@@ -152,7 +152,8 @@ TEST_F(SampleModel, TheSimpleItemsOfTheWeeksRecordsFindTheirCategories) {
         // Weights beyond 20 km/h in a category the week uses.
         const FactorModel& m = model(s);
         for (int j = 1; j <= m.CategoryCount[27]; ++j)
-            if (m.code(27, j).first(4) == at(ra, jvh::Meeting) + at(ra, jvh::Day) && std::abs(m.agari(27, j)) > 20) ++big;
+            if (m.code(27, j).first(4) == at(ra, jvh::Meeting) + at(ra, jvh::Day) && std::abs(m.agari(27, j)) > 20)
+                ++big;
         ++checked;
     }
     EXPECT_GT(checked, 5000);

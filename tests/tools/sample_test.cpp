@@ -69,8 +69,8 @@ std::vector<Delivered> deliver(const Generated& g, const QStringList& folders) {
 }
 
 QStringList allFolders() {
-    return {QStringLiteral("TOKU"), QStringLiteral("RACE"), QStringLiteral("TCVN"), QStringLiteral("RCVN"), QStringLiteral("TCOV"),
-            QStringLiteral("RCOV"), QStringLiteral("0B30"), QStringLiteral("0B12")};
+    return {QStringLiteral("TOKU"), QStringLiteral("RACE"), QStringLiteral("TCVN"), QStringLiteral("RCVN"),
+            QStringLiteral("TCOV"), QStringLiteral("RCOV"), QStringLiteral("0B30"), QStringLiteral("0B12")};
 }
 
 // Problems are collected and shown a few at a time, so that a broken
@@ -114,10 +114,12 @@ void checkRecordsReimage(const Generated& g, Problems& bad) {
             ParsedKS p;
             ParseKS(r, p);
             const QByteArray img = ToFixedKS(p);
-            bad.check(img.size() == 4161 && img.left(1015) == r.left(1015) && img.endsWith("\r\n"), where + ": bad KS image");
+            bad.check(img.size() == 4161 && img.left(1015) == r.left(1015) && img.endsWith("\r\n"),
+                      where + ": bad KS image");
             // Items re-imaged one by one give the image again.
             QByteArray again(4161, ' ');
-            for (const Field& f : flatItems(Kind::KS)) again.replace(f.imagePos - 1, f.imageWidth, item(r, f).left(f.imageWidth));
+            for (const Field& f : flatItems(Kind::KS))
+                again.replace(f.imagePos - 1, f.imageWidth, item(r, f).left(f.imageWidth));
             bad.check(again == img, where + ": KS image differs from its items");
             break;
         }
@@ -126,11 +128,36 @@ void checkRecordsReimage(const Generated& g, Problems& bad) {
             // and the items of the layout tile them (checked by the build).
             QByteArray held;
             switch (*k) {
-            case Kind::O1: { ParsedO1 p; ParseO1(r, p); held = p.bytes; break; }
-            case Kind::O2: { ParsedO2 p; ParseO2(r, p); held = p.bytes; break; }
-            case Kind::O4: { ParsedO4 p; ParseO4(r, p); held = p.bytes; break; }
-            case Kind::O5: { ParsedO5 p; ParseO5(r, p); held = p.bytes; break; }
-            default: { ParsedO6 p; ParseO6(r, p); held = p.bytes; break; }
+            case Kind::O1: {
+                ParsedO1 p;
+                ParseO1(r, p);
+                held = p.bytes;
+                break;
+            }
+            case Kind::O2: {
+                ParsedO2 p;
+                ParseO2(r, p);
+                held = p.bytes;
+                break;
+            }
+            case Kind::O4: {
+                ParsedO4 p;
+                ParseO4(r, p);
+                held = p.bytes;
+                break;
+            }
+            case Kind::O5: {
+                ParsedO5 p;
+                ParseO5(r, p);
+                held = p.bytes;
+                break;
+            }
+            default: {
+                ParsedO6 p;
+                ParseO6(r, p);
+                held = p.bytes;
+                break;
+            }
             }
             bad.check(held == r, where + ": the parser does not hold the record");
         }
@@ -141,11 +168,13 @@ void checkRecordsReimage(const Generated& g, Problems& bad) {
     bad.check(!ks.isEmpty() && ks.size() % 4161 == 0, "KS20200101NEW.dat length");
     for (qsizetype at = 0; at + 4161 <= ks.size(); at += 4161) {
         const QByteArray img = ks.mid(at, 4161);
-        bad.check(img.startsWith("KS") && img.endsWith("\r\n") && isdigit(uchar(img[11])), "KS image at " + std::to_string(at));
+        bad.check(img.startsWith("KS") && img.endsWith("\r\n") && isdigit(uchar(img[11])),
+                  "KS image at " + std::to_string(at));
     }
     // Statistics files: fixed-length records ending in CR LF.
-    const std::pair<const char*, int> stats[] = {{"KYOSOBA.dat", 228}, {"HAHAUMA.dat", 402}, {"STALLION.dat", 402},
-                                                 {"KISHUSEISEI.dat", 121}, {"CHOKYOSEISEI.dat", 121}, {"HNSKOPTION1N.dat", 22}};
+    const std::pair<const char*, int> stats[] = {{"KYOSOBA.dat", 228},      {"HAHAUMA.dat", 402},
+                                                 {"STALLION.dat", 402},     {"KISHUSEISEI.dat", 121},
+                                                 {"CHOKYOSEISEI.dat", 121}, {"HNSKOPTION1N.dat", 22}};
     for (const auto& [name, len] : stats) {
         const QByteArray b = readFile(g.path(QStringLiteral("OPTION1N/") + QLatin1String(name)));
         bad.check(!b.isEmpty() && b.size() % len == 0, std::string(name) + " length");
@@ -174,7 +203,9 @@ int jraFrame(int horse, int runners) {
 
 struct Entry {
     int horse = 0, frame = 0, position = 0, sharers = 0, odds = 0, popularity = 0, abnormal = 0;
-    bool canTake(int place) const { return abnormal == 0 && position > 0 && place >= position && place <= position + sharers; }
+    bool canTake(int place) const {
+        return abnormal == 0 && position > 0 && place >= position && place <= position + sharers;
+    }
 };
 
 using Combos = std::set<std::vector<int>>;
@@ -212,14 +243,25 @@ std::map<std::string, Combos> expectedPayouts(const std::vector<Entry>& es, int 
 
 std::map<std::string, Combos> payoutsOf(const QByteArray& hr, std::map<int, int>* winPay = nullptr) {
     std::map<std::string, Combos> got;
-    struct Kind { const char* key; const char* row; int count; int parts; int width; };
-    const Kind kinds[] = {{"win", "win payouts", 3, 1, 2},          {"place", "place payouts", 5, 1, 2},
-                          {"bracket", "bracket quinella payouts", 3, 2, 1}, {"quinella", "quinella payouts", 3, 2, 2},
-                          {"wide", "wide payouts", 7, 2, 2},        {"exacta", "exacta payouts", 6, 2, 2},
-                          {"trio", "trio payouts", 3, 3, 2},        {"trifecta", "trifecta payouts", 6, 3, 2}};
+    struct Kind {
+        const char* key;
+        const char* row;
+        int count;
+        int parts;
+        int width;
+    };
+    const Kind kinds[] = {{"win", "win payouts", 3, 1, 2},
+                          {"place", "place payouts", 5, 1, 2},
+                          {"bracket", "bracket quinella payouts", 3, 2, 1},
+                          {"quinella", "quinella payouts", 3, 2, 2},
+                          {"wide", "wide payouts", 7, 2, 2},
+                          {"exacta", "exacta payouts", 6, 2, 2},
+                          {"trio", "trio payouts", 3, 3, 2},
+                          {"trifecta", "trifecta payouts", 6, 3, 2}};
     for (const Kind& k : kinds)
         for (int i = 0; i < k.count; ++i) {
-            const Field comb = k.parts == 1 ? findField(kHR, k.row, "horse number", i) : findField(kHR, k.row, "combination", i);
+            const Field comb =
+                k.parts == 1 ? findField(kHR, k.row, "horse number", i) : findField(kHR, k.row, "combination", i);
             const QByteArray c = item(hr, comb);
             if (c.trimmed().isEmpty()) continue;
             std::vector<int> v;
@@ -268,15 +310,14 @@ void checkRace(const QByteArray& key, char kind, const RaceData& rd, Problems& b
     const int wd = date.dayOfWeek() == 6 ? 1 : date.dayOfWeek() == 7 ? 2 : date.dayOfWeek() + 3;
     bad.check(num(rd.ra, ra::WeekdayCode) == wd, where + ": weekday code");
     const bool jraCourse = key.mid(8, 2) >= "01" && key.mid(8, 2) <= "10";
-    if (kind == 'A' || kind == 'B')
-        bad.check(!jraCourse, where + ": a local or overseas run at a JRA racecourse");
-    else
-        bad.check(date >= QDate(2011, 1, 1) && jraCourse, where + ": outside the model's scope");
+    if (kind == 'A' || kind == 'B') bad.check(!jraCourse, where + ": a local or overseas run at a JRA racecourse");
+    else bad.check(date >= QDate(2011, 1, 1) && jraCourse, where + ": outside the model's scope");
     const QByteArray track = item(rd.ra, ra::TrackCode);
     const bool jump = track >= "51" && track <= "59";
     bad.check((track >= "10" && track <= "29") || jump, where + ": track code " + str(track));
     const QByteArray make = item(rd.ra, head::MakeDate);
-    bad.check(kind == '1' || kind == '2' ? make < key.left(8) : make >= key.left(8), where + ": make date " + str(make));
+    bad.check(kind == '1' || kind == '2' ? make < key.left(8) : make >= key.left(8),
+              where + ": make date " + str(make));
     std::set<int> numbers;
     std::vector<Entry> es;
     int winnerTime = 0;
@@ -295,7 +336,8 @@ void checkRace(const QByteArray& key, char kind, const RaceData& rd, Problems& b
         if (e.sharers) *deadHeat = true;
         es.push_back(e);
     }
-    bad.check(numbers.size() == size_t(n) && (numbers.empty() || *numbers.rbegin() == n), where + ": horse numbers not 1..n");
+    bad.check(numbers.size() == size_t(n) && (numbers.empty() || *numbers.rbegin() == n),
+              where + ": horse numbers not 1..n");
     if (kind != '7' && kind != 'f') return;
 
     // Results: arrival follows time, sectional times agree.
@@ -311,7 +353,8 @@ void checkRace(const QByteArray& key, char kind, const RaceData& rd, Problems& b
         const int l3 = num(s, se::Last3F);
         bad.check(l3 > 0 && l3 < tenths, where + ": last 3 furlongs");
         const int speed = num(rd.ra, ra::Distance) * 10 / std::max(1, tenths);  // m/s
-        bad.check(jump ? speed >= 12 && speed <= 17 : speed >= 14 && speed <= 19, where + ": speed " + std::to_string(speed));
+        bad.check(jump ? speed >= 12 && speed <= 17 : speed >= 14 && speed <= 19,
+                  where + ": speed " + std::to_string(speed));
         if (num(s, se::ArrivalOrder) == 1) winnerTime = tenths;
     }
     std::sort(byArrival.begin(), byArrival.end());
@@ -367,7 +410,8 @@ struct WeekCheck {
 WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
     WeekCheck out;
     const sample::Summary& sum = g.summary;
-    const auto week = deliver(g, {QStringLiteral("TOKU"), QStringLiteral("RACE"), QStringLiteral("TCVN"), QStringLiteral("RCVN")});
+    const auto week =
+        deliver(g, {QStringLiteral("TOKU"), QStringLiteral("RACE"), QStringLiteral("TCVN"), QStringLiteral("RCVN")});
     std::set<QByteArray> horses, jockeys;
     for (const Delivered& d : week) {
         if (d.rec.startsWith("UM")) {
@@ -387,14 +431,16 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
     std::map<QByteArray, std::map<QByteArray, std::pair<char, int>>> careers;
     for (const Delivered& d : week)
         if (d.rec.startsWith("SE") && d.rec[2] != '1' && d.rec[2] != '9')
-            careers[item(d.rec, se::RegistrationNumber)][item(d.rec, head::RaceKey16)] = {d.rec[2], num(d.rec, se::AbnormalityCode)};
+            careers[item(d.rec, se::RegistrationNumber)][item(d.rec, head::RaceKey16)] = {
+                d.rec[2], num(d.rec, se::AbnormalityCode)};
     for (const auto& [horse, runs] : careers) {
         std::vector<std::pair<char, int>> v;
         for (const auto& [key, run] : runs) v.push_back(run);
         for (const auto& [kind, abnormal] : v)
             if (kind == 'A' || kind == 'B') out.awayKinds.insert(kind);
         out.scratchedDebut |= v.size() >= 2 && v[0].second == 1;
-        for (size_t i = 0; i + 2 < v.size(); ++i) out.scratchedTwice |= v[i].second == 1 && v[i + 1].second == 1 && v[i + 2].second == 0;
+        for (size_t i = 0; i + 2 < v.size(); ++i)
+            out.scratchedTwice |= v[i].second == 1 && v[i + 1].second == 1 && v[i + 2].second == 0;
     }
 
     // The week's race records come last in the delivery.
@@ -417,8 +463,10 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
     // Every entry has a horse master, every rider a jockey master.
     for (const Delivered& d : week)
         if (d.rec.startsWith("SE")) {
-            bad.check(horses.count(item(d.rec, se::RegistrationNumber)) == 1, "an entry without UM: " + str(item(d.rec, se::RegistrationNumber)));
-            bad.check(jockeys.count(item(d.rec, se::JockeyCode)) == 1, "a rider without KS: " + str(item(d.rec, se::JockeyCode)));
+            bad.check(horses.count(item(d.rec, se::RegistrationNumber)) == 1,
+                      "an entry without UM: " + str(item(d.rec, se::RegistrationNumber)));
+            bad.check(jockeys.count(item(d.rec, se::JockeyCode)) == 1,
+                      "a rider without KS: " + str(item(d.rec, se::JockeyCode)));
         }
 
     // Races, entries, results and payouts, in the download and in the flash feed.
@@ -438,13 +486,19 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
         bad.check(k.count('2') == (known ? 0u : 1u), str(r.raceKey16) + ": final entries");
         bad.check(k.count('1') == (r.announcedEarly ? 1u : 0u), str(r.raceKey16) + ": announced entries");
         bad.check(k.count(r.cancelled ? 'c' : 'f') == 1, str(r.raceKey16) + ": flash results");
-        if (scenario == Scenario::Monday) bad.check(k.count(r.cancelled ? '9' : '7') == 1, str(r.raceKey16) + ": official results");
+        if (scenario == Scenario::Monday)
+            bad.check(k.count(r.cancelled ? '9' : '7') == 1, str(r.raceKey16) + ": official results");
         else bad.check(k.count('7') == 0 && k.count('9') == 0, str(r.raceKey16) + ": results on a Friday");
         // Announced, final and official make dates follow each other.
         const char final = known ? '9' : '2';
-        if (r.announcedEarly) bad.check(item(races.at({r.raceKey16, '1'}).ra, head::MakeDate) < item(races.at({r.raceKey16, final}).ra, head::MakeDate), "kind 1 not older");
+        if (r.announcedEarly)
+            bad.check(item(races.at({r.raceKey16, '1'}).ra, head::MakeDate) <
+                          item(races.at({r.raceKey16, final}).ra, head::MakeDate),
+                      "kind 1 not older");
         if (scenario == Scenario::Monday && !r.cancelled)
-            bad.check(item(races.at({r.raceKey16, '2'}).ra, head::MakeDate) < item(races.at({r.raceKey16, '7'}).ra, head::MakeDate), "kind 2 not older");
+            bad.check(item(races.at({r.raceKey16, '2'}).ra, head::MakeDate) <
+                          item(races.at({r.raceKey16, '7'}).ra, head::MakeDate),
+                      "kind 2 not older");
         ++out.races;
     }
 
@@ -454,8 +508,10 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
     bool dashes = false, stars = false, zero = false;
     for (const Delivered& d : odds) oddsKinds[item(d.rec, head::RaceKey16)].insert(d.rec.left(2));
     for (const sample::WeekRace& r : sum.weekRaces) {
-        bad.check(oddsKinds[r.raceKey16] == std::set<QByteArray>{"O1", "O2", "O4", "O5", "O6"}, str(r.raceKey16) + ": odds download");
-        const auto flash = splitRecords(readFile(g.path(QStringLiteral("JVDATA/0B30/") + QString::fromLatin1(r.raceKey16) + QStringLiteral(".jvd"))));
+        bad.check(oddsKinds[r.raceKey16] == std::set<QByteArray>{"O1", "O2", "O4", "O5", "O6"},
+                  str(r.raceKey16) + ": odds download");
+        const auto flash = splitRecords(readFile(
+            g.path(QStringLiteral("JVDATA/0B30/") + QString::fromLatin1(r.raceKey16) + QStringLiteral(".jvd"))));
         bad.check(flash.size() == 5, str(r.raceKey16) + ": flash odds");
         for (const QByteArray& o : flash) {
             const Layout& L = layout(*kindOf(o));
@@ -463,7 +519,8 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
             const Field c0 = odds::Combination(L, 0), o0 = odds::Odds(L, 0);
             const int stride = odds::Combination(L, 1).pos - c0.pos;
             for (int i = 0; i < odds::entryCount(L); ++i) {
-                const QByteArray comb = o.mid(c0.pos - 1 + i * stride, c0.width), text = o.mid(o0.pos - 1 + i * stride, o0.width);
+                const QByteArray comb = o.mid(c0.pos - 1 + i * stride, c0.width),
+                                 text = o.mid(o0.pos - 1 + i * stride, o0.width);
                 int highest = 0;
                 for (int p = 0; p < comb.size(); p += 2) highest = std::max(highest, comb.mid(p, 2).toInt());
                 if (comb.trimmed().isEmpty()) {
@@ -481,9 +538,11 @@ WeekCheck checkWeek(const Generated& g, Scenario scenario, Problems& bad) {
         int listed = 0;
         const Field c0 = odds::Combination(kO6, 0);
         for (int i = 0; i < 4896 && o6.size() == 83285; ++i) listed += o6.at(c0.pos - 1 + i * 17) != ' ';
-        bad.check(listed == r.runners * (r.runners - 1) * (r.runners - 2), str(r.raceKey16) + ": trifecta combinations");
+        bad.check(listed == r.runners * (r.runners - 1) * (r.runners - 2),
+                  str(r.raceKey16) + ": trifecta combinations");
     }
-    if (sum.weekRaces.size() > 3) bad.check(dashes && stars && zero, "no withdrawn or unbought combinations in the odds");
+    if (sum.weekRaces.size() > 3)
+        bad.check(dashes && stars && zero, "no withdrawn or unbought combinations in the odds");
     return out;
 }
 
@@ -510,7 +569,8 @@ TEST(SampleSmall, TheSameSeedGivesTheSameBytes) {
     EXPECT_TRUE(a == b);
     // Another seed, another week.
     const auto c = filesOf(generated(Scale::Small, Scenario::Monday, 2));
-    EXPECT_NE(a.at(QStringLiteral("JVDATA/RACE/20241206-2SE.jvd")), c.at(QStringLiteral("JVDATA/RACE/20241206-2SE.jvd")));
+    EXPECT_NE(a.at(QStringLiteral("JVDATA/RACE/20241206-2SE.jvd")),
+              c.at(QStringLiteral("JVDATA/RACE/20241206-2SE.jvd")));
 }
 
 TEST(SampleSmall, OneRaceDayOfThreeRacesWithItsEvents) {
@@ -532,7 +592,8 @@ TEST(SampleSmall, OneRaceDayOfThreeRacesWithItsEvents) {
     // Names carry characters only code page 932 has.
     QByteArray all;
     for (const QString& f : s.files)
-        if (f.startsWith(QLatin1String("JVDATA/RACE/2024120")) || f.startsWith(QLatin1String("JVDATA/TCVN"))) all += readFile(g.path(f));
+        if (f.startsWith(QLatin1String("JVDATA/RACE/2024120")) || f.startsWith(QLatin1String("JVDATA/TCVN")))
+            all += readFile(g.path(f));
     const QString text = cp932::decode(all);
     for (const char* c : {"①", "髙", "ｶ"}) EXPECT_TRUE(text.contains(QString::fromUtf8(c))) << c;
     EXPECT_TRUE(text.contains(QString::fromUtf8("㈱")) || text.contains(QString::fromUtf8("㈲")));
@@ -541,12 +602,13 @@ TEST(SampleSmall, OneRaceDayOfThreeRacesWithItsEvents) {
 TEST(SampleSmall, CommandLineRejectsBadArguments) {
     const QString exe = QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-sample");
     QTemporaryDir dir;
-    const QStringList bad[] = {{},
-                               {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("huge"),
-                                QStringLiteral("--scenario"), QStringLiteral("friday")},
-                               {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("small")},
-                               {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("small"),
-                                QStringLiteral("--scenario"), QStringLiteral("monday"), QStringLiteral("--seed"), QStringLiteral("x")}};
+    const QStringList bad[] = {
+        {},
+        {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("huge"),
+         QStringLiteral("--scenario"), QStringLiteral("friday")},
+        {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("small")},
+        {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("--scale"), QStringLiteral("small"),
+         QStringLiteral("--scenario"), QStringLiteral("monday"), QStringLiteral("--seed"), QStringLiteral("x")}};
     for (const QStringList& args : bad) {
         QProcess p;
         p.start(exe, args);
@@ -555,8 +617,9 @@ TEST(SampleSmall, CommandLineRejectsBadArguments) {
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
     }
     QProcess ok;
-    ok.start(exe, {QStringLiteral("--app-dir"), dir.path() + QStringLiteral("/app"), QStringLiteral("--scale"), QStringLiteral("small"),
-                   QStringLiteral("--scenario"), QStringLiteral("friday"), QStringLiteral("--seed"), QStringLiteral("1")});
+    ok.start(exe, {QStringLiteral("--app-dir"), dir.path() + QStringLiteral("/app"), QStringLiteral("--scale"),
+                   QStringLiteral("small"), QStringLiteral("--scenario"), QStringLiteral("friday"),
+                   QStringLiteral("--seed"), QStringLiteral("1")});
     ASSERT_TRUE(ok.waitForFinished(30000));
     EXPECT_EQ(ok.exitCode(), 0);
     EXPECT_EQ(readFile(dir.path() + QStringLiteral("/app/JVDATA/RACE/20241206-2SE.jvd")),
@@ -619,7 +682,8 @@ TEST(SampleTypical, MondayWeekIsFridayWeekPlusResultsThatFollowTheRace) {
         ++deadHeats;
         const RaceData& rd = races.at({r.raceKey16, '7'});
         int second = 0;
-        for (const QByteArray& s : rd.se) second += num(s, se::ConfirmedPosition) == 2 && item(s, se::DeadHeatKind) == "1";
+        for (const QByteArray& s : rd.se)
+            second += num(s, se::ConfirmedPosition) == 2 && item(s, se::DeadHeatKind) == "1";
         EXPECT_EQ(second, 2);
         EXPECT_EQ(payoutsOf(rd.hr)["quinella"].size(), 2u);
     }
@@ -658,6 +722,7 @@ TEST(SampleTypical, MondayWeekIsFridayWeekPlusResultsThatFollowTheRace) {
     QStringList extra;
     for (const auto& [name, bytes] : mon)
         if (!fri.count(name)) extra << name;
-    EXPECT_EQ(extra, (QStringList{QStringLiteral("JVDATA/RACE/20241209-1RA.jvd"), QStringLiteral("JVDATA/RACE/20241209-2SE.jvd"),
+    EXPECT_EQ(extra, (QStringList{QStringLiteral("JVDATA/RACE/20241209-1RA.jvd"),
+                                  QStringLiteral("JVDATA/RACE/20241209-2SE.jvd"),
                                   QStringLiteral("JVDATA/RACE/20241209-3HR.jvd")}));
 }

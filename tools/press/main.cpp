@@ -148,8 +148,8 @@ void printPressedWindows(const QStringList& presses) {
     QStringList windows;
     for (const QString& p : presses) {
         const QString window = p.section(QLatin1Char('.'), 0, 0);
-        if (!p.contains(QLatin1Char('.')) || p.startsWith(QLatin1Char('-')) || window == QLatin1String("KESF1THISWEEKNZ") ||
-            windows.contains(window))
+        if (!p.contains(QLatin1Char('.')) || p.startsWith(QLatin1Char('-')) ||
+            window == QLatin1String("KESF1THISWEEKNZ") || windows.contains(window))
             continue;
         windows.append(window);
     }
@@ -375,7 +375,8 @@ int main(int argc, char** argv) {
             const double elapsed = elapsedSeconds() - t0, processor = processorSeconds() - c0;
             const auto [peak, now] = residentMemoryKb();
             peakSeen = std::max(peakSeen, peak);
-            std::fprintf(stderr, "StepTime: %s\t%.6f\t%.6f\t%ld\t%ld\n", qPrintable(press), elapsed, processor, peak, now);
+            std::fprintf(stderr, "StepTime: %s\t%.6f\t%.6f\t%ld\t%ld\n", qPrintable(press), elapsed, processor, peak,
+                         now);
         }
     }
 

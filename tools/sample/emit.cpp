@@ -137,16 +137,19 @@ constexpr Pay pay(std::string_view row, std::string_view comb) {
     return {series(kHR, row, comb), series(kHR, row, "payout"), series(kHR, row, "popularity")};
 }
 constexpr Pay Win = pay("win payouts", "horse number"), Place = pay("place payouts", "horse number"),
-              Bracket = pay("bracket quinella payouts", "combination"), Quinella = pay("quinella payouts", "combination"),
-              Wide = pay("wide payouts", "combination"), Exacta = pay("exacta payouts", "combination"),
-              Trio = pay("trio payouts", "combination"), Trifecta = pay("trifecta payouts", "combination");
+              Bracket = pay("bracket quinella payouts", "combination"),
+              Quinella = pay("quinella payouts", "combination"), Wide = pay("wide payouts", "combination"),
+              Exacta = pay("exacta payouts", "combination"), Trio = pay("trio payouts", "combination"),
+              Trifecta = pay("trifecta payouts", "combination");
 }  // namespace hrf
 
 namespace o1f {
 constexpr Series WinHorse = series(kO1, "win odds", "horse number"), WinOdds = series(kO1, "win odds", "odds"),
                  WinPop = series(kO1, "win odds", "popularity");
-constexpr Series PlaceHorse = series(kO1, "place odds", "horse number"), PlaceLow = series(kO1, "place odds", "lowest odds"),
-                 PlaceHigh = series(kO1, "place odds", "highest odds"), PlacePop = series(kO1, "place odds", "popularity");
+constexpr Series PlaceHorse = series(kO1, "place odds", "horse number"),
+                 PlaceLow = series(kO1, "place odds", "lowest odds"),
+                 PlaceHigh = series(kO1, "place odds", "highest odds"),
+                 PlacePop = series(kO1, "place odds", "popularity");
 constexpr Series BracketComb = series(kO1, "bracket quinella odds", "combination"),
                  BracketOdds = series(kO1, "bracket quinella odds", "odds"),
                  BracketPop = series(kO1, "bracket quinella odds", "popularity");
@@ -187,7 +190,9 @@ constexpr Field Styles = findField(kUM, "running style counts", {}, 0);
 }  // namespace umf
 
 // Element i of a repeated item whose first element is f.
-constexpr Field nth(Field f, int i) { return Field{f.pos + i * f.width, f.width, f.imagePos + i * f.imageWidth, f.imageWidth}; }
+constexpr Field nth(Field f, int i) {
+    return Field{f.pos + i * f.width, f.width, f.imagePos + i * f.imageWidth, f.imageWidth};
+}
 
 namespace ksf {
 constexpr Field DeleteKind = findField(kKS, "delete kind");
@@ -321,7 +326,8 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             for (int b : claims[1])
                 for (int c : claims[2])
                     if (a != b && a != c && b != c)
-                        winning.insert({r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
+                        winning.insert(
+                            {r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
 
     auto fill = [&](Book& book, int count, auto stateOf, auto probOf, double takeout, int maxTenths) {
         book.odds.assign(size_t(count), -3);
@@ -331,25 +337,59 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
         }
         if (ranked) book.rank();
     };
-    fill(ro.win, 18, [&](int i) { return ro.state[size_t(i + 1)]; }, [&](int i) { return ro.m.p[size_t(i + 1)]; }, 0.8, 9999);
-    fill(ro.place, 18, [&](int i) { return ro.state[size_t(i + 1)]; },
-         [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999);
+    fill(
+        ro.win, 18, [&](int i) { return ro.state[size_t(i + 1)]; }, [&](int i) { return ro.m.p[size_t(i + 1)]; }, 0.8,
+        9999);
+    fill(
+        ro.place, 18, [&](int i) { return ro.state[size_t(i + 1)]; },
+        [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999);
     ro.placeLo = ro.placeHi = ro.place;
     for (int i = 0; i < 18; ++i)
         if (ro.place.odds[size_t(i)] > 0) {
             ro.placeLo.odds[size_t(i)] = std::max(10, ro.place.odds[size_t(i)] * 85 / 100);
-            ro.placeHi.odds[size_t(i)] = std::min(9999, std::max(ro.placeLo.odds[size_t(i)], ro.place.odds[size_t(i)] * 13 / 10));
+            ro.placeHi.odds[size_t(i)] =
+                std::min(9999, std::max(ro.placeLo.odds[size_t(i)], ro.place.odds[size_t(i)] * 13 / 10));
         }
-    fill(ro.quinella, 153, [&](int i) { return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]}); },
-         [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999);
-    fill(ro.wide, 153, [&](int i) { return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]}); },
-         [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999);
-    fill(ro.exacta, 306, [&](int i) { return combinationState(ro, {O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]}); },
-         [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999);
-    fill(ro.trio, 816, [&](int i) { const auto& t = O.trios[size_t(i)]; return combinationState(ro, {t[0], t[1], t[2]}); },
-         [&](int i) { const auto& t = O.trios[size_t(i)]; return ro.m.trio(t[0], t[1], t[2]); }, 0.75, 999999);
-    fill(ro.trifecta, 4896, [&](int i) { const auto& t = O.triples[size_t(i)]; return combinationState(ro, {t[0], t[1], t[2]}); },
-         [&](int i) { const auto& t = O.triples[size_t(i)]; return ro.m.trifecta(t[0], t[1], t[2]); }, 0.725, 9999999);
+    fill(
+        ro.quinella, 153,
+        [&](int i) {
+            return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
+        },
+        [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999);
+    fill(
+        ro.wide, 153,
+        [&](int i) {
+            return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
+        },
+        [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999);
+    fill(
+        ro.exacta, 306,
+        [&](int i) {
+            return combinationState(ro, {O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]});
+        },
+        [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999);
+    fill(
+        ro.trio, 816,
+        [&](int i) {
+            const auto& t = O.trios[size_t(i)];
+            return combinationState(ro, {t[0], t[1], t[2]});
+        },
+        [&](int i) {
+            const auto& t = O.trios[size_t(i)];
+            return ro.m.trio(t[0], t[1], t[2]);
+        },
+        0.75, 999999);
+    fill(
+        ro.trifecta, 4896,
+        [&](int i) {
+            const auto& t = O.triples[size_t(i)];
+            return combinationState(ro, {t[0], t[1], t[2]});
+        },
+        [&](int i) {
+            const auto& t = O.triples[size_t(i)];
+            return ro.m.trifecta(t[0], t[1], t[2]);
+        },
+        0.725, 9999999);
     // Long shots nobody bought.
     for (int i = 0; i < 4896; ++i) {
         const auto& t = O.triples[size_t(i)];
@@ -363,8 +403,10 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
     for (int f = 1; f <= 8; ++f)
         for (int g = f; g <= 8; ++g, ++k) {
             if (!ro.bracketSold) continue;
-            if (ro.frameSize[size_t(f)] == 0 || ro.frameSize[size_t(g)] == 0 || (f == g && ro.frameSize[size_t(f)] < 2)) continue;
-            if (ro.frameStarters[size_t(f)] == 0 || ro.frameStarters[size_t(g)] == 0 || (f == g && ro.frameStarters[size_t(f)] < 2)) {
+            if (ro.frameSize[size_t(f)] == 0 || ro.frameSize[size_t(g)] == 0 || (f == g && ro.frameSize[size_t(f)] < 2))
+                continue;
+            if (ro.frameStarters[size_t(f)] == 0 || ro.frameStarters[size_t(g)] == 0 ||
+                (f == g && ro.frameStarters[size_t(f)] < 2)) {
                 ro.bracket.odds[size_t(k)] = r.scratchKind == 2 ? -2 : -1;
                 continue;
             }
@@ -392,9 +434,7 @@ int trioIndex(int a, int b, int c) {
     std::sort(k.begin(), k.end());
     return int(std::lower_bound(t.begin(), t.end(), k) - t.begin());
 }
-int tripleIndex(int a, int b, int c) {
-    return (a - 1) * 272 + (b - 1 - (b > a)) * 16 + (c - 1 - (c > a) - (c > b));
-}
+int tripleIndex(int a, int b, int c) { return (a - 1) * 272 + (b - 1 - (b > a)) * 16 + (c - 1 - (c > a) - (c > b)); }
 int bracketIndex(int f, int g) {
     if (f > g) std::swap(f, g);
     int idx = 0;
@@ -560,7 +600,8 @@ struct Emitter {
             x.num(sef::MiningOrder, 0);
         } else {
             int order = 1;
-            for (const Run& o : r.runs) order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
+            for (const Run& o : r.runs)
+                order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
             const int centi = run.mining;
             x.num(sef::MiningKind, 1);
             x.put(sef::MiningTime, digits(centi / 6000, 1) + digits(centi % 6000, 4));
@@ -613,14 +654,16 @@ struct Emitter {
         // Win and place.
         int k = 0;
         for (int a : slot(0))
-            if (k < 3) putHorse(hrf::Win, k++, no(a), ro.win.odds[size_t(no(a) - 1)] * 10, ro.win.popularity(no(a) - 1));
+            if (k < 3)
+                putHorse(hrf::Win, k++, no(a), ro.win.odds[size_t(no(a) - 1)] * 10, ro.win.popularity(no(a) - 1));
         std::vector<int> placed;
         for (int s = 0; s < ro.places; ++s)
             for (int a : slot(s))
                 if (std::find(placed.begin(), placed.end(), a) == placed.end()) placed.push_back(a);
         k = 0;
         for (int a : placed)
-            if (k < 5) putHorse(hrf::Place, k++, no(a), ro.place.odds[size_t(no(a) - 1)] * 10, ro.place.popularity(no(a) - 1));
+            if (k < 5)
+                putHorse(hrf::Place, k++, no(a), ro.place.odds[size_t(no(a) - 1)] * 10, ro.place.popularity(no(a) - 1));
         // Pairs and triples that can take distinct finishing claims.
         std::set<std::array<int, 2>> quin, ex, wideSet;
         std::set<std::array<int, 3>> tri, tfa;
@@ -662,19 +705,22 @@ struct Emitter {
         for (const auto& q : quin)
             if (k < 3) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10, ro.quinella.popularity(i));
+                put(hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10,
+                    ro.quinella.popularity(i));
             }
         k = 0;
         for (const auto& q : wideSet)
             if (k < 7) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10, ro.wide.popularity(i));
+                put(hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10,
+                    ro.wide.popularity(i));
             }
         k = 0;
         for (const auto& q : ex)
             if (k < 6) {
                 const int i = orderedIndex(q[0], q[1]);
-                put(hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10, ro.exacta.popularity(i));
+                put(hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10,
+                    ro.exacta.popularity(i));
             }
         k = 0;
         for (const auto& t : tri)
@@ -687,8 +733,8 @@ struct Emitter {
         for (const auto& t : tfa)
             if (k < 6) {
                 const int i = tripleIndex(t[0], t[1], t[2]);
-                put(hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2), ro.trifecta.odds[size_t(i)] * 10,
-                    ro.trifecta.popularity(i));
+                put(hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
+                    ro.trifecta.odds[size_t(i)] * 10, ro.trifecta.popularity(i));
             }
         return x.b;
     }
@@ -742,8 +788,8 @@ struct Emitter {
     }
 
     template <typename Combos, typename Text>
-    QByteArray multi(const Layout& L, const char* code, const Race& r, const RaceOdds& ro, const Book& book, const Combos& combos,
-                     Text combText, qint64 votes) {
+    QByteArray multi(const Layout& L, const char* code, const Race& r, const RaceOdds& ro, const Book& book,
+                     const Combos& combos, Text combText, qint64 votes) {
         Rec x(L);
         x.b.replace(0, 2, code);
         oddsHead(x, r, ro, r.date);
@@ -794,7 +840,8 @@ struct Emitter {
         const Ancestor& D = w.ancestors[size_t(w.dams[size_t(h.dam)].anc)];
         auto anc = [&](int i) -> const Ancestor* { return i >= 0 ? &w.ancestors[size_t(i)] : nullptr; };
         const Ancestor* g[4] = {anc(S.sire), anc(S.dam), anc(D.sire), anc(D.dam)};
-        const Ancestor* line[14] = {&S, &D, g[0], g[1], g[2], g[3], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        const Ancestor* line[14] = {&S,      &D,      g[0],    g[1],    g[2],    g[3],    nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
         for (int k = 0; k < 4; ++k) {
             line[6 + 2 * k] = g[k] ? anc(g[k]->sire) : nullptr;
             line[7 + 2 * k] = g[k] ? anc(g[k]->dam) : nullptr;
@@ -870,7 +917,8 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
                 x.num(ksf::sub(row, "race key", g), 0);
                 x.num(ksf::sub(row, "starters", g), 0);
                 x.num(ksf::sub(row, "registration number", g), 0);
-                if (kind == 0) x.num(ksf::sub(row, "confirmed position", g), 0), x.num(ksf::sub(row, "abnormality code", g), 0);
+                if (kind == 0)
+                    x.num(ksf::sub(row, "confirmed position", g), 0), x.num(ksf::sub(row, "abnormality code", g), 0);
                 continue;
             }
             const QDate d = j.licence.addDays(7 * (kind * 8 + g * 40 + rng.range(1, 6)));
@@ -878,7 +926,8 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
                                    digits(rng.range(1, 8), 2) + digits(rng.range(1, 12), 2);
             x.put(ksf::sub(row, "race key", g), key);
             x.num(ksf::sub(row, "starters", g), rng.range(8, 16));
-            x.put(ksf::sub(row, "registration number", g), digits(d.year() - 3, 4) + digits(100000 + rng.below(800000), 6));
+            x.put(ksf::sub(row, "registration number", g),
+                  digits(d.year() - 3, 4) + digits(100000 + rng.below(800000), 6));
             x.put(ksf::sub(row, "horse name", g), w.horses[size_t(rng.below(int(w.horses.size())))].name.name);
             if (kind == 0) {
                 x.num(ksf::sub(row, "confirmed position", g), rng.range(1, 14));
@@ -896,8 +945,9 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
             continue;
         }
         const QDate d = QDate(2024 - i, rng.range(1, 11), 1).addDays(rng.below(27));
-        x.put(ksf::sub("latest graded wins", "race key", i),
-              dateText(d) + digits(rng.range(1, 10), 2) + digits(rng.range(1, 5), 2) + digits(rng.range(1, 8), 2) + "11");
+        x.put(
+            ksf::sub("latest graded wins", "race key", i),
+            dateText(d) + digits(rng.range(1, 10), 2) + digits(rng.range(1, 5), 2) + digits(rng.range(1, 8), 2) + "11");
         const QByteArray name = cp932::encode(specialRaceName(rng.below(specialRaceNameCount())));
         x.put(ksf::sub("latest graded wins", "race name", i), name);
         x.put(ksf::sub("latest graded wins", "short race name 10", i), cp932::firstChars(name, 10));
@@ -905,8 +955,10 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
         x.put(ksf::sub("latest graded wins", "short race name 3", i), cp932::firstChars(name, 3));
         x.put(ksf::sub("latest graded wins", "grade code", i), QByteArray(1, "ABC"[rng.below(3)]));
         x.num(ksf::sub("latest graded wins", "starters", i), rng.range(10, 18));
-        x.put(ksf::sub("latest graded wins", "registration number", i), digits(d.year() - 4, 4) + digits(100000 + rng.below(800000), 6));
-        x.put(ksf::sub("latest graded wins", "horse name", i), w.horses[size_t(rng.below(int(w.horses.size())))].name.name);
+        x.put(ksf::sub("latest graded wins", "registration number", i),
+              digits(d.year() - 4, 4) + digits(100000 + rng.below(800000), 6));
+        x.put(ksf::sub("latest graded wins", "horse name", i),
+              w.horses[size_t(rng.below(int(w.horses.size())))].name.name);
     }
     // Accumulated results: this year, last year, all years. The best riders'
     // career prize money needs all ten digits.
@@ -954,12 +1006,14 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
 void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
     Emitter e{w, out};
     const QDate firstDay = w.weekDates.front(), lastDay = w.weekDates.back();
-    const QDate announced = firstDay.addDays(-2);   // Thursday: entries announced (kind 1)
+    const QDate announced = firstDay.addDays(-2);     // Thursday: entries announced (kind 1)
     const QDate finalEntries = firstDay.addDays(-1);  // Friday: final entries (kind 2)
-    const QDate official = lastDay.addDays(1);      // the day after the last race day: official results
+    const QDate official = lastDay.addDays(1);        // the day after the last race day: official results
     const QDate masters = announced;
     auto stamp = [](const QDate& d) { return QString::fromLatin1(dateText(d)); };
-    auto mondayAfter = [](const QDate& d) { return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7); };
+    auto mondayAfter = [](const QDate& d) {
+        return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7);
+    };
 
     // RACE: the past by month, then the week's announcements, final entries
     // and (on Monday) official results, so the week's records come last.
@@ -968,7 +1022,8 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         const QDate make = mondayAfter(r.date);
         const QString base = QStringLiteral("JVDATA/RACE/") + month;
         out.add(base + QStringLiteral("-1RA.jvd"), e.ra(r, r.dataKind, make), QStringLiteral("RACE/RA"));
-        for (const Run& run : r.runs) out.add(base + QStringLiteral("-2SE.jvd"), e.se(r, run, r.dataKind, make), QStringLiteral("RACE/SE"));
+        for (const Run& run : r.runs)
+            out.add(base + QStringLiteral("-2SE.jvd"), e.se(r, run, r.dataKind, make), QStringLiteral("RACE/SE"));
         // No payoffs of past races: the week's download carries the payoffs
         // of the week's races only, which ④ and the results mode take as
         // the list of the week's races.
@@ -981,7 +1036,8 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
     for (const Race& r : w.week)
         if (r.announcedEarly) {
             out.add(early + QStringLiteral("-1RA.jvd"), e.ra(r, '1', announced), QStringLiteral("RACE/RA"));
-            for (const Run& run : r.runs) out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', announced), QStringLiteral("RACE/SE"));
+            for (const Run& run : r.runs)
+                out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', announced), QStringLiteral("RACE/SE"));
         }
     // After the weekend the stored data knows the cancelled race: its final
     // entries are delivered as they stand since the race day, data kind "9",
@@ -991,7 +1047,8 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         const char kind = known ? '9' : '2';
         const QDate made = known ? r.date : finalEntries;
         out.add(entries + QStringLiteral("-1RA.jvd"), e.ra(r, kind, made), QStringLiteral("RACE/RA"));
-        for (const Run& run : r.runs) out.add(entries + QStringLiteral("-2SE.jvd"), e.se(r, run, kind, made), QStringLiteral("RACE/SE"));
+        for (const Run& run : r.runs)
+            out.add(entries + QStringLiteral("-2SE.jvd"), e.se(r, run, kind, made), QStringLiteral("RACE/SE"));
     }
     std::vector<RaceOdds> weekOdds;
     for (const Race& r : w.week) weekOdds.push_back(oddsOf(r, true));
@@ -1000,17 +1057,21 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
             const Race& r = w.week[i];
             if (r.cancelled) continue;  // no results: its entries say so
             out.add(results + QStringLiteral("-1RA.jvd"), e.ra(r, '7', official), QStringLiteral("RACE/RA"));
-            for (const Run& run : r.runs) out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', official), QStringLiteral("RACE/SE"));
-            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', official), QStringLiteral("RACE/HR"));
+            for (const Run& run : r.runs)
+                out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', official), QStringLiteral("RACE/SE"));
+            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', official),
+                    QStringLiteral("RACE/HR"));
         }
 
     // TCVN: every horse; RCVN: every active rider.
     std::vector<int> order(w.horses.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return w.horses[size_t(a)].reg < w.horses[size_t(b)].reg; });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return w.horses[size_t(a)].reg < w.horses[size_t(b)].reg; });
     for (size_t k = 0; k < order.size(); ++k) {
         const Horse& h = w.horses[size_t(order[k])];
-        const QString file = QStringLiteral("JVDATA/TCVN/") + stamp(masters) + QStringLiteral("-UM%1.jvd").arg(k / 1000 + 1, 2, 10, QLatin1Char('0'));
+        const QString file = QStringLiteral("JVDATA/TCVN/") + stamp(masters) +
+                             QStringLiteral("-UM%1.jvd").arg(k / 1000 + 1, 2, 10, QLatin1Char('0'));
         out.add(file, e.um(h, masters), QStringLiteral("TCVN/UM"));
         sum.horses.append(h.reg);
         if (h.retired) sum.retiredHorses.append(h.reg);
@@ -1018,8 +1079,8 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
     for (size_t j = 0; j < w.jockeys.size(); ++j) {
         const Person& p = w.jockeys[j];
         if (p.retiredOn.isValid()) continue;
-        out.add(QStringLiteral("JVDATA/RCVN/") + stamp(masters) + QStringLiteral("-KS.jvd"), ksRecord(w, p, masters, w.opt.seed * 131 + j),
-                QStringLiteral("RCVN/KS"));
+        out.add(QStringLiteral("JVDATA/RCVN/") + stamp(masters) + QStringLiteral("-KS.jvd"),
+                ksRecord(w, p, masters, w.opt.seed * 131 + j), QStringLiteral("RCVN/KS"));
         sum.jockeys.append(p.code);
     }
 
@@ -1037,7 +1098,8 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
             tk.replace(32, 60, fixedBytes(r.name, 60));
             tk[21655] = '\r';
             tk[21656] = '\n';
-            out.add(QStringLiteral("JVDATA/TOKU/") + stamp(tokuDate) + QStringLiteral("-TK.jvd"), tk, QStringLiteral("TOKU/TK"));
+            out.add(QStringLiteral("JVDATA/TOKU/") + stamp(tokuDate) + QStringLiteral("-TK.jvd"), tk,
+                    QStringLiteral("TOKU/TK"));
         }
 
     // Odds of the week: TCOV holds win to trio, RCOV the trifectas; the flash
@@ -1049,10 +1111,11 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         for (int k = 0; k < 5; ++k) {
             const QString kind = QString::fromLatin1(kKinds[k]);
             const QString folder = k == 4 ? QStringLiteral("RCOV") : QStringLiteral("TCOV");
-            out.add(QStringLiteral("JVDATA/") + folder + QLatin1Char('/') + stamp(r.date) + QLatin1Char('-') + kind + QStringLiteral(".jvd"),
+            out.add(QStringLiteral("JVDATA/") + folder + QLatin1Char('/') + stamp(r.date) + QLatin1Char('-') + kind +
+                        QStringLiteral(".jvd"),
                     rec[size_t(k)], folder + QLatin1Char('/') + kind);
-            out.add(QStringLiteral("JVDATA/0B30/") + QString::fromLatin1(r.raceKey16()) + QStringLiteral(".jvd"), rec[size_t(k)],
-                    QStringLiteral("0B30/") + kind);
+            out.add(QStringLiteral("JVDATA/0B30/") + QString::fromLatin1(r.raceKey16()) + QStringLiteral(".jvd"),
+                    rec[size_t(k)], QStringLiteral("0B30/") + kind);
         }
     }
 

@@ -43,8 +43,7 @@ Summary generate(const Options& options, const QString& appDir) {
         if (QFileInfo(root.filePath(QLatin1String(folder))).isSymLink())
             throw std::runtime_error(std::string("refusing to write through the link ") + folder);
     QDir jv(root.filePath(QStringLiteral("JVDATA")));
-    if (jv.exists() && !jv.removeRecursively())
-        throw std::runtime_error("cannot clear " + jv.path().toStdString());
+    if (jv.exists() && !jv.removeRecursively()) throw std::runtime_error("cannot clear " + jv.path().toStdString());
     for (const auto& [name, bytes] : out.files) {
         const QString path = root.filePath(name);
         if (!QDir().mkpath(QFileInfo(path).path()))

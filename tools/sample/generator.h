@@ -52,7 +52,7 @@ struct WeekRace {
     QByteArray course;     // "06" …
     int dayIndex = 0;      // 0 for the Saturday
     int raceNumber = 0;
-    int runners = 0;       // registered runners (horse numbers 1..runners)
+    int runners = 0;  // registered runners (horse numbers 1..runners)
     int distance = 0;
     QByteArray trackCode;
     bool announcedEarly = false;  // has entries of data kind "1"
@@ -63,14 +63,14 @@ struct WeekRace {
 };
 
 struct Summary {
-    QList<QByteArray> raceDates;     // the week's race days, YYYYMMDD
-    QList<WeekRace> weekRaces;       // in date, course, race number order
-    QList<QByteArray> weekHorses;    // registration numbers of the week's entries
-    QList<QByteArray> horses;        // every UM record's registration number
-    QList<QByteArray> retiredHorses; // UM records of data kind "9"
-    QList<QByteArray> jockeys;       // codes in the week's KS
-    QList<QByteArray> packageJockeys;// codes in "KS20200101NEW.dat"
-    QByteArray pastDeadHeatRace;     // RaceKey16 of a past race with a dead heat for third
+    QList<QByteArray> raceDates;       // the week's race days, YYYYMMDD
+    QList<WeekRace> weekRaces;         // in date, course, race number order
+    QList<QByteArray> weekHorses;      // registration numbers of the week's entries
+    QList<QByteArray> horses;          // every UM record's registration number
+    QList<QByteArray> retiredHorses;   // UM records of data kind "9"
+    QList<QByteArray> jockeys;         // codes in the week's KS
+    QList<QByteArray> packageJockeys;  // codes in "KS20200101NEW.dat"
+    QByteArray pastDeadHeatRace;       // RaceKey16 of a past race with a dead heat for third
     int pastRaces = 0;
     int pastRuns = 0;
     // Record counts by "<FOLDER>/<KIND>" (e.g. "RACE/SE", "0B30/O6") and by

@@ -12,10 +12,11 @@
 namespace {
 
 int usage(const char* problem) {
-    std::fprintf(stderr,
-                 "raceweek-sample: %s\n"
-                 "usage: raceweek-sample --app-dir DIR --scale small|typical|large --scenario friday|monday [--seed N]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "raceweek-sample: %s\n"
+        "usage: raceweek-sample --app-dir DIR --scale small|typical|large --scenario friday|monday [--seed N]\n",
+        problem);
     return 2;
 }
 
@@ -53,12 +54,15 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const rw::sample::Summary s = rw::sample::generate(opt, appDir);
-        std::printf("%lld files, %lld horses, %lld races this week, %d past races, %lld ms\n", qlonglong(s.files.size()),
-                    qlonglong(s.horses.size()), qlonglong(s.weekRaces.size()), s.pastRaces, qlonglong(timer.elapsed()));
+        std::printf("%lld files, %lld horses, %lld races this week, %d past races, %lld ms\n",
+                    qlonglong(s.files.size()), qlonglong(s.horses.size()), qlonglong(s.weekRaces.size()), s.pastRaces,
+                    qlonglong(timer.elapsed()));
         QStringList categories;
-        for (const auto& [surface, n] : s.modelCategories) categories << surface + QLatin1Char(' ') + QString::number(n);
+        for (const auto& [surface, n] : s.modelCategories)
+            categories << surface + QLatin1Char(' ') + QString::number(n);
         std::printf("model categories: %s\n", qPrintable(categories.join(QStringLiteral(", "))));
-        for (const QString& left : s.modelLeftOut) std::printf("left out of the model: %s\n", left.toUtf8().constData());
+        for (const QString& left : s.modelLeftOut)
+            std::printf("left out of the model: %s\n", left.toUtf8().constData());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "raceweek-sample: %s\n", e.what());

@@ -43,11 +43,11 @@ double field(const QByteArray& rec, model::statslayout::Field f) { return model:
 struct Domain {
     std::map<QByteArray, std::set<QByteArray>> courseTracks;  // "06" -> {"17", "18"}
     int maxHorseNo = 0;
-    std::set<QByteArray> grades;       // grade codes of every race (a previous run may be anywhere)
-    std::set<QByteArray> symbols;      // first two characters of race symbol codes
-    std::set<QByteArray> youngest;     // youngest-age condition codes
+    std::set<QByteArray> grades;    // grade codes of every race (a previous run may be anywhere)
+    std::set<QByteArray> symbols;   // first two characters of race symbol codes
+    std::set<QByteArray> youngest;  // youngest-age condition codes
     std::set<int> distances;
-    std::set<int> weights;             // carried, 0.1 kg
+    std::set<int> weights;  // carried, 0.1 kg
     std::set<int> apprentices;
     std::set<QByteArray> meetingDays;  // meeting & day
     std::set<int> registered;
@@ -111,14 +111,14 @@ Domain domainOf(const World& w, int surface) {
 }
 
 struct Bands {
-    std::set<int> jockeyTurf, jockeyDirt, jockeyOther;     // item 7 / 19 rate fields
+    std::set<int> jockeyTurf, jockeyDirt, jockeyOther;  // item 7 / 19 rate fields
     std::set<int> trainerTurf, trainerDirt, trainerOther;
-    std::set<int> horseFlat, horseJump;                    // item 8
-    std::set<int> horseEarnFlat, horseEarnJump;            // item 30: LogBand of earnings per run
-    std::set<int> sireAmount;                              // item 13
-    std::set<int> sireEarnFlat, sireEarnJump;              // item 20
+    std::set<int> horseFlat, horseJump;                            // item 8
+    std::set<int> horseEarnFlat, horseEarnJump;                    // item 30: LogBand of earnings per run
+    std::set<int> sireAmount;                                      // item 13
+    std::set<int> sireEarnFlat, sireEarnJump;                      // item 20
     std::array<std::set<int>, 4> turfGoing, dirtGoing, jumpGoing;  // item 16
-    std::array<std::set<int>, 3> turfDistance, dirtDistance;      // item 23
+    std::array<std::set<int>, 3> turfDistance, dirtDistance;       // item 23
     std::set<int> sireJumpPlace;
 };
 
@@ -271,8 +271,7 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
     for (const QByteArray& g : d.grades) {
         if (flat)
             for (int r : d.raceNos) c[21].insert(two(r) + g);
-        else
-            c[21].insert(g);
+        else c[21].insert(g);
     }
 
     if (flat)
@@ -410,7 +409,7 @@ void emitModel(const World& w, Output& out, Summary& sum) {
     const QByteArray leftOutCourse = "9";
 
     for (int surface : {int(Turf), int(Dirt), int(Jump)}) {
-        const model::Surface s = surface == Turf ? model::Surface::Turf
+        const model::Surface s = surface == Turf   ? model::Surface::Turf
                                  : surface == Dirt ? model::Surface::Dirt
                                                    : model::Surface::Jump;
         const Domain d = domainOf(w, surface);
@@ -426,7 +425,8 @@ void emitModel(const World& w, Output& out, Summary& sum) {
                 kept.insert(code);
             }
             codes[2] = kept;
-            sum.modelLeftOut << QStringLiteral("%1 item 2: the codes of racecourse 09 (the retry with \"6\" finds them)")
+            sum.modelLeftOut << QStringLiteral(
+                                    "%1 item 2: the codes of racecourse 09 (the retry with \"6\" finds them)")
                                     .arg(model::SurfaceWord(s));
         }
         // A rare code of a rate item: the highest place-rate band of item 8.
@@ -436,7 +436,8 @@ void emitModel(const World& w, Output& out, Summary& sum) {
             for (const QByteArray& code : codes[8])
                 if (code != "10" && code.toInt() > best) best = code.toInt(), rare = code;
             codes[8].erase(rare);
-            sum.modelLeftOut << QStringLiteral("%1 item 8: the rare code \"%2\"").arg(model::SurfaceWord(s), QString::fromLatin1(rare));
+            sum.modelLeftOut << QStringLiteral("%1 item 8: the rare code \"%2\"")
+                                    .arg(model::SurfaceWord(s), QString::fromLatin1(rare));
         }
 
         // The week's first meeting day at its first racecourse carries

@@ -17,10 +17,10 @@ struct HorseName {
 };
 
 struct PersonName {
-    QByteArray full;     // "髙田　健太"
-    QByteArray kana;     // half-width kana "ﾀｶﾀﾞ ｹﾝﾀ"
-    QByteArray english;  // "Kenta Takada"
-    QByteArray shortName;// at most four characters
+    QByteArray full;       // "髙田　健太"
+    QByteArray kana;       // half-width kana "ﾀｶﾀﾞ ｹﾝﾀ"
+    QByteArray english;    // "Kenta Takada"
+    QByteArray shortName;  // at most four characters
 };
 
 class NameMaker {

@@ -61,7 +61,11 @@ QByteArray horseStats(const Foal& f, const World& w, Rng& rng) {
         flatEarn = flatStarts * (300 + rng.below(2500));
         jumpEarn = jumpStarts * (500 + rng.below(2000));
         wins = std::min<qint64>(flatPlaces, rng.below(4));
-        placings = {int(wins), int(flatPlaces - wins) / 2, int(flatPlaces - wins) - int(flatPlaces - wins) / 2, 0, 0,
+        placings = {int(wins),
+                    int(flatPlaces - wins) / 2,
+                    int(flatPlaces - wins) - int(flatPlaces - wins) / 2,
+                    0,
+                    0,
                     int(flatStarts + jumpStarts - flatPlaces)};
     }
     s.num(10, 6, rate(flatPlaces, flatStarts));
@@ -79,14 +83,15 @@ QByteArray horseStats(const Foal& f, const World& w, Rng& rng) {
 }
 
 // Sire and dam statistics share one layout.
-QByteArray breedingStats(const QByteArray& key, double quality, double turf, qint64 starts, qint64 places, qint64 earnings,
-                         double scale, Rng& rng) {
+QByteArray breedingStats(const QByteArray& key, double quality, double turf, qint64 starts, qint64 places,
+                         qint64 earnings, double scale, Rng& rng) {
     Stat s(402);
     s.text(0, 10, key);
     const qint64 flatStarts = qint64(double(starts) * scale) + rng.below(int(40 * scale) + 1);
     const qint64 jumpStarts = flatStarts / (12 + rng.below(20));
     const double placeRate = places && starts ? double(places) / double(starts) : 0.18 + 0.1 * quality;
-    const qint64 perRun = std::max<qint64>(50, qint64(earnings > 0 && starts > 0 ? double(earnings) / double(starts) / 10.0 : 400 * std::exp(quality)));
+    const qint64 perRun = std::max<qint64>(
+        50, qint64(earnings > 0 && starts > 0 ? double(earnings) / double(starts) / 10.0 : 400 * std::exp(quality)));
     s.num(10, 6, flatStarts / 6 + 1);  // foals
     s.num(16, 6, flatStarts / 8 + 1);  // runners
     s.num(22, 6, qint64(double(flatStarts) * placeRate / 3));
@@ -187,7 +192,8 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
             if (y > 0) e.foals.push_back({paddingReg(y), y, -1});
         }
         if (e.foals.empty()) continue;
-        std::sort(e.foals.begin(), e.foals.end(), [](const Foal& a, const Foal& b) { return a.birthYear < b.birthYear; });
+        std::sort(e.foals.begin(), e.foals.end(),
+                  [](const Foal& a, const Foal& b) { return a.birthYear < b.birthYear; });
         foalCount += qint64(e.foals.size());
         dams.push_back(std::move(e));
     }
@@ -225,11 +231,12 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
     // STALLION.dat: the world's sires and older ones.
     std::vector<std::pair<QByteArray, QByteArray>> sires;
     for (const Stallion& s : w.sires)
-        sires.push_back({w.ancestors[size_t(s.anc)].no,
-                         breedingStats(w.ancestors[size_t(s.anc)].no, s.quality, s.turf, s.starts, s.places, s.earnings, 40.0, rng)});
+        sires.push_back({w.ancestors[size_t(s.anc)].no, breedingStats(w.ancestors[size_t(s.anc)].no, s.quality, s.turf,
+                                                                      s.starts, s.places, s.earnings, 40.0, rng)});
     for (int i = 0; int(sires.size()) < P.pkgSires; ++i) {
         const QByteArray no = QByteArray("11") + digits(8000000 + 3 * i, 8);
-        sires.push_back({no, breedingStats(no, rng.normal() * 0.4, rng.normal(), rng.range(100, 20000), 0, 0, 1.0, rng)});
+        sires.push_back(
+            {no, breedingStats(no, rng.normal() * 0.4, rng.normal(), rng.range(100, 20000), 0, 0, 1.0, rng)});
     }
     std::sort(sires.begin(), sires.end());
     QByteArray& stallion = out.files[QStringLiteral("OPTION1N/STALLION.dat")];

@@ -15,7 +15,8 @@ namespace rw::sample::detail {
 Params paramsFor(Scale s) {
     switch (s) {
     case Scale::Small: return {1, 1, 3, 8, 10, 12, 1.0, 14, 4, 10, 10, 8, 10, 300, 150, 60, 40, 40};
-    case Scale::Typical: return {2, 3, 12, 14, 18, 52, 0.25, 140, 60, 200, 300, 150, 150, 100000, 30000, 3000, 400, 450};
+    case Scale::Typical:
+        return {2, 3, 12, 14, 18, 52, 0.25, 140, 60, 200, 300, 150, 150, 100000, 30000, 3000, 400, 450};
     case Scale::Large: return {3, 3, 12, 14, 18, 156, 0.25, 150, 80, 220, 350, 160, 180, 120000, 36000, 3500, 450, 500};
     }
     return paramsFor(Scale::Small);
@@ -108,11 +109,14 @@ QByteArray trackCode(int courseIdx, int surface, int distance) {
 
 // Seconds of an average runner on good going.
 double parTime(int surface, int distance) {
-    struct P { int d; double t; };
-    static const P turf[] = {{1000, 56.0}, {1200, 69.0}, {1400, 81.6}, {1600, 94.2}, {1800, 107.6}, {2000, 120.6},
+    struct P {
+        int d;
+        double t;
+    };
+    static const P turf[] = {{1000, 56.0},  {1200, 69.0},  {1400, 81.6},  {1600, 94.2},  {1800, 107.6}, {2000, 120.6},
                              {2200, 133.6}, {2400, 146.2}, {2600, 159.6}, {3000, 184.8}, {3200, 197.8}, {3600, 224.2}};
-    static const P dirt[] = {{1000, 59.4}, {1200, 71.8}, {1400, 84.8}, {1600, 97.4}, {1800, 112.8}, {2000, 126.2},
-                             {2100, 132.4}, {2400, 152.2}, {2500, 158.8}};
+    static const P dirt[] = {{1000, 59.4},  {1200, 71.8},  {1400, 84.8},  {1600, 97.4}, {1800, 112.8},
+                             {2000, 126.2}, {2100, 132.4}, {2400, 152.2}, {2500, 158.8}};
     if (surface == Jump) return distance / 15.1;
     const P* t = surface == Turf ? turf : dirt;
     const int n = surface == Turf ? int(std::size(turf)) : int(std::size(dirt));
@@ -204,7 +208,9 @@ int frameOf(int h, int n) {
     return 8;
 }
 
-QByteArray Race::courseCode() const { return foreignCourse.isEmpty() ? QByteArray(kCourses[course].code) : foreignCourse; }
+QByteArray Race::courseCode() const {
+    return foreignCourse.isEmpty() ? QByteArray(kCourses[course].code) : foreignCourse;
+}
 QByteArray Race::raceKey16() const {
     return dateText(date) + courseCode() + digits(meeting, 2) + digits(dayNo, 2) + digits(raceNo, 2);
 }
@@ -354,13 +360,15 @@ struct Builder {
             ownerColours.push_back(names.colours());
         }
         for (int i = 0; i < w.P.breeders; ++i)
-            w.breeders.push_back(Named{digits(10000 + i * 13 + rng.below(13), 8), names.breeder(), names.productionArea()});
+            w.breeders.push_back(
+                Named{digits(10000 + i * 13 + rng.below(13), 8), names.breeder(), names.productionArea()});
 
         const int active = w.P.jockeysActive, retired = w.P.jockeysRetired;
         for (int i = 0; i < active + retired; ++i) {
             Person j;
             const bool isRetired = i >= active;
-            j.code = isRetired ? digits(100 + (i - active) * 5 + rng.below(5), 5) : digits(1001 + i * 5 + rng.below(5), 5);
+            j.code =
+                isRetired ? digits(100 + (i - active) * 5 + rng.below(5), 5) : digits(1001 + i * 5 + rng.below(5), 5);
             const int kind = rng.below(100);
             if (!isRetired && kind < 3) {
                 j.affiliation = 4;  // short-term foreign licence
@@ -470,7 +478,8 @@ struct Builder {
             h.placings[5] = left;
             const bool jump = h.surface == Jump;
             if (jump) h.jumpStarts = pre;
-            (jump ? h.jumpPrize : h.flatPrize) = qint64(h.startClass) * 60000 + qint64(h.placings[1]) * 22000 + qint64(h.placings[2]) * 14000;
+            (jump ? h.jumpPrize : h.flatPrize) =
+                qint64(h.startClass) * 60000 + qint64(h.placings[1]) * 22000 + qint64(h.placings[2]) * 14000;
             (jump ? h.jumpPlaces : h.flatPlaces) = h.placings[0] + h.placings[1] + h.placings[2];
             h.lastBodyWeight = h.baseWeight;
         }
@@ -542,15 +551,22 @@ struct Builder {
                 for (int c = 0; c < 3; ++c) {
                     const int j = pool[size_t(rng.below(int(pool.size())))];
                     if (used.count(j) || !rides(w.jockeys[size_t(j)], r.surface)) continue;
-                    if (best < 0 || (k < order.size() / 3 && w.jockeys[size_t(j)].skill > w.jockeys[size_t(best)].skill))
+                    if (best < 0 ||
+                        (k < order.size() / 3 && w.jockeys[size_t(j)].skill > w.jockeys[size_t(best)].skill))
                         best = j;
                 }
             if (best < 0)  // a thin pool: anyone free who rides this surface
                 for (int j : pool)
-                    if (!used.count(j) && rides(w.jockeys[size_t(j)], r.surface)) { best = j; break; }
+                    if (!used.count(j) && rides(w.jockeys[size_t(j)], r.surface)) {
+                        best = j;
+                        break;
+                    }
             if (best < 0)
                 for (int j = 0; j < int(w.jockeys.size()); ++j)
-                    if (!used.count(j) && activeOn(w.jockeys[size_t(j)], r.date)) { best = j; break; }
+                    if (!used.count(j) && activeOn(w.jockeys[size_t(j)], r.date)) {
+                        best = j;
+                        break;
+                    }
             used.insert(best);
             r.runs[size_t(order[k])].jockey = best;
         }
@@ -594,13 +610,30 @@ struct Builder {
         static const char* kSections[] = {"A ", "B ", "C ", "D "};
         r.section = r.surface == Turf ? QByteArray(kSections[(r.meeting + r.dayNo / 3) % 4]) : QByteArray("  ");
         r.startTime = startTimeOf(r.raceNo, courseSlot);
-        QByteArray c = r.debut ? "701" : r.cls == 0 ? "703" : r.cls == 1 ? "005" : r.cls == 2 ? "010" : r.cls == 3 ? "016" : "999";
+        QByteArray c = r.debut      ? "701"
+                       : r.cls == 0 ? "703"
+                       : r.cls == 1 ? "005"
+                       : r.cls == 2 ? "010"
+                       : r.cls == 3 ? "016"
+                                    : "999";
         const QByteArray z = "000";
         switch (r.ageGroup) {
-        case 2: r.conditions = {c, z, z, z, c}; r.typeCode = "11"; break;
-        case 3: r.conditions = {z, c, z, z, c}; r.typeCode = "12"; break;
-        case 44: r.conditions = {z, z, c, c, c}; r.typeCode = r.surface == Jump ? "19" : "14"; break;
-        default: r.conditions = {z, c, c, c, c}; r.typeCode = r.surface == Jump ? "18" : "13"; break;
+        case 2:
+            r.conditions = {c, z, z, z, c};
+            r.typeCode = "11";
+            break;
+        case 3:
+            r.conditions = {z, c, z, z, c};
+            r.typeCode = "12";
+            break;
+        case 44:
+            r.conditions = {z, z, c, c, c};
+            r.typeCode = r.surface == Jump ? "19" : "14";
+            break;
+        default:
+            r.conditions = {z, c, c, c, c};
+            r.typeCode = r.surface == Jump ? "18" : "13";
+            break;
         }
         static const char* kSymbols[] = {"000", "A01", "A03", "A13", "N20", "B00", "C01"};
         r.symbol = r.fillies ? QByteArray("B00") : QByteArray(kSymbols[rng.below(7)]);
@@ -687,7 +720,8 @@ struct Builder {
                         break;
                     }
         }
-        if (deadHeatPos >= 2 && int(order.size()) > deadHeatPos) times[size_t(deadHeatPos - 1)] = times[size_t(deadHeatPos - 2)];
+        if (deadHeatPos >= 2 && int(order.size()) > deadHeatPos)
+            times[size_t(deadHeatPos - 1)] = times[size_t(deadHeatPos - 2)];
         for (size_t s = 0; s < order.size(); ++s) r.runs[size_t(order[s])].T = times[s];
 
         r.starters = 0;
@@ -730,8 +764,7 @@ struct Builder {
         if (jump) lref = 135 + rng.range(-4, 6);
         else if (r.surface == Turf)
             lref = (r.distance <= 1400 ? 340 : r.distance <= 1800 ? 345 : 352) + (going - 1) * 8 + rng.range(-8, 8);
-        else
-            lref = (r.distance <= 1400 ? 368 : 380) - (going - 1) * 3 + rng.range(-8, 8);
+        else lref = (r.distance <= 1400 ? 368 : 380) - (going - 1) * 3 + rng.range(-8, 8);
         if (r.ageGroup == 2) lref += 5;
         static const int kStyleBase[2][4] = {{0, 4, 9, 14}, {0, 10, 20, 30}};
         static const double kKeep[2][4] = {{0.85, 0.65, 0.45, 0.3}, {0.5, 0.4, 0.3, 0.2}};
@@ -782,7 +815,8 @@ struct Builder {
                 double t = 0;
                 for (int i = 0; i < nl; ++i) {
                     const int len = i == 0 ? firstLen : 200;
-                    if (covered + len >= metres) return int(std::lround(t + r.laps[size_t(i)] * double(metres - covered) / len));
+                    if (covered + len >= metres)
+                        return int(std::lround(t + r.laps[size_t(i)] * double(metres - covered) / len));
                     covered += len;
                     t += r.laps[size_t(i)];
                 }
@@ -810,7 +844,8 @@ struct Builder {
                 sc.push_back({s, i});
             }
             std::sort(sc.begin(), sc.end(), [&](const auto& x, const auto& y) {
-                return x.first != y.first ? x.first < y.first : r.runs[size_t(x.second)].horseNo < r.runs[size_t(y.second)].horseNo;
+                return x.first != y.first ? x.first < y.first
+                                          : r.runs[size_t(x.second)].horseNo < r.runs[size_t(y.second)].horseNo;
             });
             QByteArray text;
             for (size_t k2 = 0; k2 < sc.size(); ++k2) {
@@ -827,7 +862,8 @@ struct Builder {
             Run& run = r.runs[size_t(i)];
             const int p = run.confirmed;
             if (p >= 1 && p <= 5)
-                run.prize = run.deadHeat ? (r.prizes[size_t(p - 1)] + (p < 7 ? r.prizes[size_t(p)] : 0)) / 2 : r.prizes[size_t(p - 1)];
+                run.prize = run.deadHeat ? (r.prizes[size_t(p - 1)] + (p < 7 ? r.prizes[size_t(p)] : 0)) / 2
+                                         : r.prizes[size_t(p - 1)];
         }
         for (int i : order) {
             Run& run = r.runs[size_t(i)];
@@ -853,10 +889,15 @@ struct Builder {
             const int p = run.confirmed;
             const int slot = (p >= 1 && p <= 5) ? p - 1 : 5;
             h.placings[size_t(slot)]++;
-            const int trackIdx = jump ? 6 : (r.surface == Turf ? (r.track == "10" ? 0 : course(r.course).left ? 2 : 1)
-                                                                : (course(r.course).left ? 5 : 4));
+            const int trackIdx = jump ? 6
+                                      : (r.surface == Turf ? (r.track == "10"         ? 0
+                                                              : course(r.course).left ? 2
+                                                                                      : 1)
+                                                           : (course(r.course).left ? 5 : 4));
             h.byTrack[size_t(trackIdx * 6 + slot)]++;
-            const int goingIdx = (r.surface == Turf ? 0 : r.surface == Dirt ? 4 : 8) +
+            const int goingIdx = (r.surface == Turf   ? 0
+                                  : r.surface == Dirt ? 4
+                                                      : 8) +
                                  std::clamp((r.surface == Dirt ? r.dirtGoing : r.turfGoing) - 1, 0, 3);
             h.byGoing[size_t(goingIdx * 6 + slot)]++;
             if (!jump) {
@@ -897,12 +938,18 @@ struct Builder {
     };
 
     CardEntry mainRace(int day, const QByteArray& code) {
-        if (day == 0 && code == "06") return {33, Turf, 4, 1200, false, false, "ラピスラズリステークス", "Lapis Lazuli Stakes", "L", "2", 0};
-        if (day == 0 && code == "07") return {33, Turf, 4, 2000, false, false, "中日新聞杯", "Chunichi Shimbun Hai", "C", "1", 60};
+        if (day == 0 && code == "06")
+            return {33, Turf, 4, 1200, false, false, "ラピスラズリステークス", "Lapis Lazuli Stakes", "L", "2", 0};
+        if (day == 0 && code == "07")
+            return {33, Turf, 4, 2000, false, false, "中日新聞杯", "Chunichi Shimbun Hai", "C", "1", 60};
         if (day == 0) return {33, Turf, 4, 1600, false, false, "リゲルステークス", "Rigel Stakes", "L", "2", 0};
-        if (day == 1 && code == "06") return {33, Dirt, 4, 1200, false, false, "カペラステークス", "Capella Stakes", "C", "2", 17};
-        if (day == 1 && code == "07") return {33, Turf, 3, 1200, false, false, "浜松ステークス", "Hamamatsu Stakes", "E", "1", 0};
-        if (day == 1) return {2, Turf, 4, 1600, false, true, "阪神ジュベナイルフィリーズ", "Hanshin Juvenile Fillies", "A", "3", 76};
+        if (day == 1 && code == "06")
+            return {33, Dirt, 4, 1200, false, false, "カペラステークス", "Capella Stakes", "C", "2", 17};
+        if (day == 1 && code == "07")
+            return {33, Turf, 3, 1200, false, false, "浜松ステークス", "Hamamatsu Stakes", "E", "1", 0};
+        if (day == 1)
+            return {2,   Turf, 4, 1600, false, true, "阪神ジュベナイルフィリーズ", "Hanshin Juvenile Fillies",
+                    "A", "3",  76};
         if (code == "06") return {33, Dirt, 4, 1800, false, false, "師走ステークス", "Shiwasu Stakes", "E", "2", 0};
         if (code == "07") return {33, Turf, 3, 1400, false, false, "三河ステークス", "Mikawa Stakes", "E", "4", 0};
         return {33, Dirt, 4, 1400, false, false, "ギャラクシーステークス", "Galaxy Stakes", "E", "2", 0};
@@ -923,9 +970,12 @@ struct Builder {
         case 5: return {2, Turf, 0, 1600 + 200 * ((day + slot) % 3), true};
         case 6: return {33, Turf, 1, 1200 + 400 * ((day + slot) % 3)};
         case 7: return {33, Dirt, 1, 1800};
-        case 8: return (day == 0 && slot == 1) ? CardEntry{33, Jump, 4, 3300, false, false, nullptr, nullptr, " ", "2"}
-                                               : CardEntry{33, Turf, 2, 2000 + 200 * (slot % 2)};
-        case 9: return {2, Turf, 1, 1600 + 200 * (day % 2), false, false, specialRaceName(day * 6 + slot * 2), nullptr, "E"};
+        case 8:
+            return (day == 0 && slot == 1) ? CardEntry{33, Jump, 4, 3300, false, false, nullptr, nullptr, " ", "2"}
+                                           : CardEntry{33, Turf, 2, 2000 + 200 * (slot % 2)};
+        case 9:
+            return {2,       Turf, 1, 1600 + 200 * (day % 2), false, false, specialRaceName(day * 6 + slot * 2),
+                    nullptr, "E"};
         case 10: return {33, Dirt, 2, 1800, false, false, specialRaceName(day * 6 + slot * 2 + 1), nullptr, "E"};
         case 11: return mainRace(day, code);
         default: return {33, Dirt, 1 + (slot % 2), 1400 + 400 * (day % 2)};
@@ -1006,7 +1056,9 @@ struct Builder {
                     }
                     r.announcedEarly = w.P.races == 3 ? rn == 3 : rn >= 9;
                     fillRaceHeader(r, c);
-                    int n = r.grade == "A" ? 18 : r.surface == Jump ? rng.range(10, 14) : rng.range(w.P.minRunners, w.P.maxRunners);
+                    int n = r.grade == "A"      ? 18
+                            : r.surface == Jump ? rng.range(10, 14)
+                                                : rng.range(w.P.minRunners, w.P.maxRunners);
                     if (const int small = smallField(d, c, rn)) n = small;
                     std::vector<int> horses;
                     for (int i = 0; i < n; ++i) {
@@ -1029,7 +1081,8 @@ struct Builder {
         for (int d = 0; d < w.P.days; ++d) {
             // Every rider works at one racecourse a day.
             std::vector<int> shuffled = active;
-            for (int i = int(shuffled.size()) - 1; i > 0; --i) std::swap(shuffled[size_t(i)], shuffled[size_t(rng.below(i + 1))]);
+            for (int i = int(shuffled.size()) - 1; i > 0; --i)
+                std::swap(shuffled[size_t(i)], shuffled[size_t(rng.below(i + 1))]);
             std::vector<std::vector<int>> pools(size_t(w.P.courses));
             for (size_t i = 0; i < shuffled.size(); ++i) pools[i % pools.size()].push_back(shuffled[i]);
             for (Race& r : w.week) {
@@ -1149,7 +1202,8 @@ struct Builder {
         for (int ci : courses)
             if (surface != Jump || !kCourses[ci].jump.empty()) choices.push_back(ci);
         if (choices.empty()) return;
-        static const std::vector<int> kPrefer[] = {{1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 12}, {8, 9, 10, 12}, {10, 11, 12}, {11, 10, 9}};
+        static const std::vector<int> kPrefer[] = {
+            {1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 12}, {8, 9, 10, 12}, {10, 11, 12}, {11, 10, 9}};
         static const std::vector<int> kJumpNos = {1, 2, 3, 4, 8};
         static const std::vector<int> kDebutNos = {4, 5, 6};
         const std::vector<int>& prefer = surface == Jump ? kJumpNos : r.debut ? kDebutNos : kPrefer[std::min(cls, 4)];
@@ -1159,10 +1213,18 @@ struct Builder {
             const int c = choices[size_t(rng.below(int(choices.size())))];
             auto& set = used[{o, c}];
             const int pick = prefer[size_t(rng.below(int(prefer.size())))];
-            if (!set.count(pick)) { offset = o; ci = c; raceNo = pick; }
-            else if (attempt >= 6)
+            if (!set.count(pick)) {
+                offset = o;
+                ci = c;
+                raceNo = pick;
+            } else if (attempt >= 6)
                 for (int no = 1; no <= 12; ++no)
-                    if (!set.count(no)) { offset = o; ci = c; raceNo = no; break; }
+                    if (!set.count(no)) {
+                        offset = o;
+                        ci = c;
+                        raceNo = no;
+                        break;
+                    }
         }
         if (raceNo < 0) return;
         used[{offset, ci}].insert(raceNo);
@@ -1251,7 +1313,9 @@ void addRunsTheModelMustHandle(World& w) {
                 if (w.past[i].runs[j].horse == h) runs.push_back({i, j});
         return runs;
     };
-    auto ok = [&](std::pair<size_t, size_t> at) { return scratchable(w.past[at.first], w.past[at.first].runs[at.second]); };
+    auto ok = [&](std::pair<size_t, size_t> at) {
+        return scratchable(w.past[at.first], w.past[at.first].runs[at.second]);
+    };
     std::set<int> used;
     for (int h : weekHorses) {
         const auto runs = pastRuns(h);
@@ -1264,7 +1328,8 @@ void addRunsTheModelMustHandle(World& w) {
     for (int h : weekHorses) {
         const auto runs = pastRuns(h);
         if (used.count(h) || runs.size() < 3 || !ok(runs[runs.size() - 1]) || !ok(runs[runs.size() - 2])) continue;
-        for (size_t k = runs.size() - 2; k < runs.size(); ++k) scratchAfterTheRace(w.past[runs[k].first], runs[k].second);
+        for (size_t k = runs.size() - 2; k < runs.size(); ++k)
+            scratchAfterTheRace(w.past[runs[k].first], runs[k].second);
         used.insert(h);
         break;
     }
@@ -1344,7 +1409,8 @@ World buildWorld(const Options& opt) {
         const int surface = a >= 4 && b.rng.chance(0.06) ? Jump : b.rng.below(2);
         const char sex = b.rng.chance(0.45) ? '2' : '1';
         const int cls = a == 2 ? 0 : b.rng.below(4);
-        const int h = b.newHorse(2024 - a, sex, surface, 1000 + 200 * b.rng.range(1, 7), -1.0 + 0.5 * cls + b.rng.normal() * 0.4);
+        const int h =
+            b.newHorse(2024 - a, sex, surface, 1000 + 200 * b.rng.range(1, 7), -1.0 + 0.5 * cls + b.rng.normal() * 0.4);
         Horse& horse = w.horses[size_t(h)];
         horse.startClass = cls;
         horse.winBudget = a == 2 ? b.rng.below(2) : b.rng.below(2);
@@ -1364,8 +1430,7 @@ World buildWorld(const Options& opt) {
             if (run.jockeyBefore >= 0) {
                 // Weight carried as announced with the first rider.
                 const int before = r.grade == " " ? w.jockeys[size_t(run.jockeyBefore)].apprentice : 0;
-                if (before != run.apprentice)
-                    run.weightBefore = b.weightFor(r, w.horses[size_t(run.horse)], before);
+                if (before != run.apprentice) run.weightBefore = b.weightFor(r, w.horses[size_t(run.horse)], before);
             }
     }
     // One dead heat for second on the last day, one cancelled race on the
@@ -1376,7 +1441,8 @@ World buildWorld(const Options& opt) {
         r.deadHeat = r.weekDay == lastDay && r.course == w.weekCourses[0] && r.raceNo == deadHeatRace;
         r.cancelled = r.weekDay == 0 && r.course == w.weekCourses.back() && r.raceNo == w.P.races;
         if (w.P.races == 12) {
-            if (r.weekDay == 0 && r.course == w.weekCourses[1 % w.weekCourses.size()] && r.raceNo == 7) r.scratchKind = 1;
+            if (r.weekDay == 0 && r.course == w.weekCourses[1 % w.weekCourses.size()] && r.raceNo == 7)
+                r.scratchKind = 1;
             if (r.weekDay == lastDay && r.course == w.weekCourses[0] && r.raceNo == 10) r.scratchKind = 2;
         }
         if (r.scratchKind) r.runs[size_t(b.rng.below(int(r.runs.size())))].abnormal = 1;

@@ -36,10 +36,10 @@ struct Person {
     QDate birth, licence, retiredOn;  // retiredOn invalid while active
     int affiliation = 1;              // 1 美浦, 2 栗東, 3 地方, 4 外国
     QByteArray invitedArea;
-    int apprentice = 0;               // weight allowance in kg
-    int qualification = 1;            // 1 flat and jumps, 2 flat, 3 jumps
+    int apprentice = 0;     // weight allowance in kg
+    int qualification = 1;  // 1 flat and jumps, 2 flat, 3 jumps
     double skill = 0;
-    int trainer = -1;                 // affiliated trainer (apprentices)
+    int trainer = -1;  // affiliated trainer (apprentices)
     // Results in the simulated window, for the statistics and KS.
     int rides = 0, wins = 0, places = 0;
     std::array<int, 3> surfaceRides{}, surfacePlaces{};
@@ -86,15 +86,15 @@ struct Horse {
     double ability = 0;
     int surface = Turf;
     int distPref = 1600;
-    int style = 1;       // 0 逃げ … 3 追込
+    int style = 1;  // 0 逃げ … 3 追込
     int baseWeight = 470;
     int startClass = 0;  // class when the window opens
     int winBudget = 0;   // wins it may still take in the window
     int wins = 0;
-    bool week = false;   // runs this week
+    bool week = false;  // runs this week
     bool retired = false;
     QDate retiredOn;
-    int debutWeek = 0;   // weekend index of its first run (may precede the window)
+    int debutWeek = 0;          // weekend index of its first run (may precede the window)
     std::vector<int> schedule;  // weekend indexes of its past runs
     // Career figures, for UM and the statistics.
     int starts = 0, jumpStarts = 0;
@@ -134,9 +134,9 @@ struct Run {
     int prize = 0;                 // 100 yen
     int l3 = 0, l4 = 0;            // 0.1 s
     int style = 0;
-    int g = 0;                     // early deficit, 0.1 s
-    std::vector<int> beaten;       // runs that are its "winner or runner-up horses"
-    int mining = 0;                // predicted time, 0.01 s
+    int g = 0;                // early deficit, 0.1 s
+    std::vector<int> beaten;  // runs that are its "winner or runner-up horses"
+    int mining = 0;           // predicted time, 0.01 s
 };
 
 struct Race {
@@ -157,7 +157,7 @@ struct Race {
     QByteArray name, nameEnglish;  // empty for an ordinary race
     int specialNo = 0, repeat = 0;
     std::array<int, 7> prizes{};  // 100 yen
-    int startTime = 1000;          // hhmm
+    int startTime = 1000;         // hhmm
     int weather = 1, turfGoing = 1, dirtGoing = 1;
     std::vector<Run> runs;
     // Results.
@@ -203,9 +203,9 @@ World buildWorld(const Options& opt);
 
 // Market probabilities of one race, by horse number (1..18).
 struct Market {
-    int n = 0;                       // highest horse number
-    std::array<double, 19> p{};      // win probability, 0 for a withdrawn horse
-    std::vector<double> tri;         // 19^3 ordered finishes
+    int n = 0;                   // highest horse number
+    std::array<double, 19> p{};  // win probability, 0 for a withdrawn horse
+    std::vector<double> tri;     // 19^3 ordered finishes
     double exacta(int a, int b) const;
     double quinella(int a, int b) const { return exacta(a, b) + exacta(b, a); }
     double trio(int a, int b, int c) const;

@@ -91,8 +91,7 @@ void ChartView::paintEvent(QPaintEvent*) {
         for (int r = 1; r <= rows; ++r) {
             const QPointF pt(xOf(r), yOf(m.value(r, s)));
             if (r == 1) path.moveTo(pt);
-            else
-                path.lineTo(pt);
+            else path.lineTo(pt);
         }
         p.setPen(QPen(colorOf(m.seriesColor(s)), 2));
         p.drawPath(path);

@@ -182,18 +182,15 @@ QList<ShownText> shownTexts(QWidget* window) {
         if (w->objectName().isEmpty() && !qobject_cast<TabControl*>(w->parentWidget())) continue;
         const QString at = wname + QLatin1Char('.') + w->objectName();
         if (auto* e = qobject_cast<QLineEdit*>(w)) out.append({at, e->text(), e->font()});
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-            out.append({at, p->toPlainText(), p->font()});
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) out.append({at, p->toPlainText(), p->font()});
         else if (auto* chart = qobject_cast<ChartView*>(w)) {
             const ChartModel& m = chart->model();
             for (int i = 1; i <= m.seriesCount(); ++i)
                 out.append({QStringLiteral("%1(series %2)").arg(at).arg(i), m.seriesLabel(i), chart->font()});
             for (int i = 1; i <= m.rowCount(); ++i)
                 out.append({QStringLiteral("%1(row %2)").arg(at).arg(i), m.rowLabel(i), chart->font()});
-        } else if (auto* la = qobject_cast<QLabel*>(w))
-            out.append({at, la->text(), la->font()});
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            out.append({at, b->text(), b->font()});
+        } else if (auto* la = qobject_cast<QLabel*>(w)) out.append({at, la->text(), la->font()});
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) out.append({at, b->text(), b->font()});
         else if (auto* l = qobject_cast<QListWidget*>(w)) {
             for (int i = 0; i < l->count(); ++i)
                 out.append({QStringLiteral("%1(%2)").arg(at).arg(i + 1), l->item(i)->text(), l->font()});

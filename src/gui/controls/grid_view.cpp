@@ -321,15 +321,13 @@ void GridView::scrollToCell(int row, int col) {
         const int left = colX_[col] - fixedW, right = colX_[col + 1] - fixedW, room = vp.width() - fixedW;
         QScrollBar* h = horizontalScrollBar();
         if (left < h->value()) h->setValue(left);
-        else if (right > h->value() + room)
-            h->setValue(std::min(left, right - room));
+        else if (right > h->value() + room) h->setValue(std::min(left, right - room));
     }
     if (row >= model_->fixedRows() && row < model_->rows()) {
         const int top = rowY_[row] - fixedH, bottom = rowY_[row + 1] - fixedH, room = vp.height() - fixedH;
         QScrollBar* v = verticalScrollBar();
         if (top < v->value()) v->setValue(top);
-        else if (bottom > v->value() + room)
-            v->setValue(std::min(top, bottom - room));
+        else if (bottom > v->value() + room) v->setValue(std::min(top, bottom - room));
     }
 }
 
