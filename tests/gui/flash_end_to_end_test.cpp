@@ -3,8 +3,11 @@
 // window-less driver: the flash results of the week's races reach the
 // runner files ⑥ made, changing only their five slot-0 items; cancellation
 // processing removes the sample's cancelled race, and a following ⑥ no
-// longer lists it.
+// longer lists it. On the typical Monday week the flash buttons Ⅰ Ⅱ Ⅲ skip
+// nothing: the race the week's records mark cancelled has flash entries but
+// no runner file, and that is no skipped statement.
 #include "common/record_file.h"
+#include "common/skip.h"
 #include "common/text_file.h"
 #include "jvdata/records.h"
 #include "prediction/runner_record.h"
@@ -14,6 +17,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -162,4 +166,48 @@ TEST_F(FlashEndToEnd, CancellationProcessingRemovesTheCancelledRaceAndTheNextRun
     EXPECT_EQ(listed.size(), 71);
     EXPECT_FALSE(listed.contains(gone.raceId));
     EXPECT_EQ(rw::readLines(file(QStringLiteral("RACETHISWEEKNSYOSAI.dat"))).size(), 71);
+}
+
+TEST(FlashMondayEndToEnd, FlashButtonsSkipNothingForTheRaceTheWeeksRecordsMarkCancelled) {
+    const auto road = rwtest::PressedRoadWeek(rw::sample::Scale::Typical, rw::sample::Scenario::Monday);
+    ASSERT_EQ(road->road.exitCode, 0) << road->road.err.toStdString();
+    ASSERT_TRUE(road->road.err.isEmpty()) << road->road.err.toStdString();
+    QList<rw::sample::WeekRace> cancelled;
+    for (const rw::sample::WeekRace& race : road->summary.weekRaces)
+        if (race.cancelled) cancelled.append(race);
+    ASSERT_EQ(cancelled.size(), 1);
+    const rw::sample::WeekRace& gone = cancelled[0];
+    // The week's downloaded race records mark it cancelled (its last
+    // record, of data kind "9"), and ⑥ made no runner file for it…
+    QByteArray kinds;
+    for (const QByteArray& rec : RecordFile::readAll(road->file(QStringLiteral("RATHISWEEKN.dat")), 1272))
+        if (at(rec, head::RaceKey16) == gone.raceKey16) kinds += rec[2];
+    ASSERT_TRUE(kinds.endsWith('9')) << gone.raceId.constData() << " kinds " << kinds.constData();
+    const QString runnerFile =
+        road->file(QStringLiteral("RACE/") + QLatin1String(gone.raceId) + QStringLiteral(".dat"));
+    ASSERT_FALSE(QFileInfo::exists(runnerFile)) << runnerFile.toStdString();
+
+    // …Ⅰ, then Ⅱ and Ⅲ as a user presses them.
+    const rwtest::PressResult r =
+        road->press({QStringLiteral("Command12"), QStringLiteral("KESP2RIALTIME.Command3"),
+                     QStringLiteral("KESP2RIALTIME.Command1"), QStringLiteral("KESP2RIALTIME.Command2"),
+                     QStringLiteral("KESHRRIALTIME.Command1")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.line(QStringLiteral("KESP2RIALTIME.Text1")), QStringLiteral("速報払戻等取得及び処理完了"));
+
+    // The flash entries name the cancelled race, so the case is met…
+    int flashEntries = 0;
+    for (const QByteArray& rec : RecordFile::readAll(road->file(QStringLiteral("SERIALTIME.dat")), 555))
+        flashEntries += at(rec, head::RaceKey16) == gone.raceKey16;
+    ASSERT_GT(flashEntries, 0) << gone.raceId.constData();
+    EXPECT_FALSE(QFileInfo::exists(runnerFile)) << runnerFile.toStdString();
+
+    // …and no alarm is raised: no box, no skipped statement anywhere.
+    EXPECT_FALSE(r.out.contains(QStringLiteral("処理できずに飛ばした命令"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("MsgBox:"))) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String(gone.raceId))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QByteArray skipLog = readFile(road->file(QString::fromUtf16(rw::kSkipLogFile)));
+    EXPECT_FALSE(skipLog.contains(gone.raceId)) << skipLog.toStdString();
+    EXPECT_TRUE(skipLog.isEmpty()) << skipLog.toStdString();
 }
