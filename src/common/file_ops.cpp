@@ -25,16 +25,10 @@ std::function<bool(const QString&)>& hook() {
     return h;
 }
 
-std::filesystem::path fsPath(const QString& p) {
-#ifdef _WIN32
-    return std::filesystem::path(p.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-#endif
-}
-
 // The name as the system takes it.
 QByteArray nativePath(const QString& p) { return QFile::encodeName(p); }
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(nativePath(p).toStdString()); }
 
 // Nothing stands at the name (or a folder on its way is missing or is not
 // a folder).
@@ -136,18 +130,6 @@ int linkFile(const QByteArray& from, const QByteArray& to) {
 
 QString backupOf(const QString& path) { return path + QStringLiteral(".before"); }
 QString scratchOf(const QString& path) { return path + QStringLiteral(".new"); }
-
-// Writes all of `bytes`; a write that stops short is asked again for the
-// rest, so that the failure carries the system's reason (a full disk).
-bool writeAll(QFileDevice& f, QByteArrayView bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += qsizetype(n);
-    }
-    return true;
-}
 
 void refuseAfterFailure(const QString& path) {
     const Journal& j = journal();
@@ -411,10 +393,6 @@ void failFileError(std::string_view action, const QString& path, int error) {
     const QString reason = reasonOf(error);
     throw FileFailure(fileError(action, path, reason), std::string(action), path.toStdString(), error,
                       reason.toStdString());
-}
-
-void failFile(std::string_view action, const QFileDevice& file) {
-    failFile(action, file.fileName(), file.errorString());
 }
 
 namespace {
@@ -701,17 +679,6 @@ void RequireRegularFile(const QString& path) {
     struct stat st;
     if (::stat(nativePath(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         failFileError("open", path, kNotRegularFile);
-}
-
-void WriteOrRestore(QFileDevice& file, QByteArrayView bytes) {
-    refuseAfterFailure(file.fileName());
-    if (bytes.isEmpty()) return;
-    const qint64 before = file.size();
-    if (writeAll(file, bytes)) return;
-    const QString why = file.errorString();
-    if (file.size() > before) file.resize(before);
-    restoreAfterFailure(file.fileName());
-    failFile("write", file.fileName(), why);
 }
 
 void MakeFolders(const QString& path) {
