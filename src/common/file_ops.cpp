@@ -34,6 +34,21 @@ std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(na
 // a folder).
 bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
+// open(2) of the name with `flags`, asked again when a signal cut it short:
+// the descriptor, or -1 with errno set.
+int openName(const QByteArray& native, int flags) {
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+NameKind kindOf(int statResult, const struct stat& st) {
+    if (statResult != 0) return NameKind::Nothing;
+    return S_ISDIR(st.st_mode) ? NameKind::Folder : NameKind::NoFolder;
+}
+
 std::function<void(const QString&)>& writeHook() {
     static std::function<void(const QString&)> h;
     return h;
@@ -471,10 +486,7 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     case FileAccess::Write:
     case FileAccess::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
-    int fd;
-    do {
-        fd = ::open(native.constData(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openName(native, flags);
     struct stat st;
     if (fd < 0) {
         *error = errno;
@@ -630,13 +642,46 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes) {
 }
 
 FileDescriptor CreateNewFile(const QString& path, int* error) {
-    const QByteArray native = nativePath(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
     if (error) *error = fd < 0 ? errno : 0;
     return FileDescriptor(fd);
+}
+
+FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error) {
+    const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (error) *error = fd < 0 ? errno : 0;
+    return FileDescriptor(fd);
+}
+
+NameKind LookUpName(const QString& path) {
+    struct stat st;
+    const int result = ::stat(nativePath(path).constData(), &st);
+    return kindOf(result, st);
+}
+
+FolderNames::FolderNames(const QString& folder)
+    : folder_(openName(nativePath(folder), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+NameKind FolderNames::lookUp(const char* name) const {
+    if (!folder_.isOpen()) return NameKind::Nothing;
+    struct stat st;
+    const int result = ::fstatat(folder_.get(), name, &st, 0);
+    return kindOf(result, st);
+}
+
+QByteArray NameBytes(const QString& name) { return nativePath(name); }
+
+bool ListNames(const QString& folder, const std::function<void(QByteArrayView name)>& onName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fsPath(folder), ec);
+    if (ec) return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const std::string raw = it->path().filename().string();
+        onName(QByteArrayView(raw.data(), qsizetype(raw.size())));
+    }
+    return !ec;
 }
 
 namespace {

@@ -191,6 +191,48 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = F
 // EEXIST when something already stands there).
 FileDescriptor CreateNewFile(const QString& path, int* error = nullptr);
 
+// Opens a file known to be empty or missing, to be written from its start:
+// created when missing, with one open and no look at what was opened, for
+// callers that write thousands of such files. A link in its place is not
+// followed and nothing is waited on. A closed descriptor when that fails,
+// with the system's error in `error` (if given); the caller then opens the
+// file the ordinary way, which names the reason.
+FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error = nullptr);
+
+// A file name as the bytes the system takes, for names made in place.
+QByteArray NameBytes(const QString& name);
+
+// What a lookup of a name finds, a link followed to what it leads to,
+// without opening it: nothing (or a lookup that failed), a folder, or
+// something else (a file).
+enum class NameKind { Nothing, Folder, NoFolder };
+// What stands at `path`.
+NameKind LookUpName(const QString& path);
+
+// A folder whose names are looked up relative to it: opened once for that
+// (nothing of it is read), so that a lookup is one call for one name with
+// no path to resolve on the way.
+class FolderNames {
+public:
+    // `folder` with or without a trailing separator.
+    explicit FolderNames(const QString& folder);
+    // False when the folder could not be opened so; every lookup then finds
+    // nothing.
+    bool isOpen() const { return folder_.isOpen(); }
+    // What stands at `name` (the system's bytes, ending in a zero byte) in
+    // the folder.
+    NameKind lookUp(const char* name) const;
+
+private:
+    FileDescriptor folder_;
+};
+
+// Every name in the folder ("." and ".." left out), as the system's bytes,
+// to `onName`, in the order the system lists them. False when the folder
+// cannot be listed or its listing fails part-way (the names given so far
+// were given).
+bool ListNames(const QString& folder, const std::function<void(QByteArrayView name)>& onName);
+
 // Fills every record of `records` (each already at its length), in order,
 // from the file's position, in as few calls to the system as it allows.
 // Throws StepFailure naming `path` and the system's reason, or "the file
