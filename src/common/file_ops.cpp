@@ -25,20 +25,29 @@ std::function<bool(const QString&)>& hook() {
     return h;
 }
 
-std::filesystem::path fsPath(const QString& p) {
-#ifdef _WIN32
-    return std::filesystem::path(p.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-#endif
-}
-
 // The name as the system takes it.
 QByteArray nativePath(const QString& p) { return QFile::encodeName(p); }
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(nativePath(p).toStdString()); }
 
 // Nothing stands at the name (or a folder on its way is missing or is not
 // a folder).
 bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// open(2) of the name with `flags`, asked again when a signal cut it short:
+// the descriptor, or -1 with errno set.
+int openName(const QByteArray& native, int flags) {
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+NameKind kindOf(int statResult, const struct stat& st) {
+    if (statResult != 0) return NameKind::Nothing;
+    return S_ISDIR(st.st_mode) ? NameKind::Folder : NameKind::NoFolder;
+}
 
 std::function<void(const QString&)>& writeHook() {
     static std::function<void(const QString&)> h;
@@ -136,18 +145,6 @@ int linkFile(const QByteArray& from, const QByteArray& to) {
 
 QString backupOf(const QString& path) { return path + QStringLiteral(".before"); }
 QString scratchOf(const QString& path) { return path + QStringLiteral(".new"); }
-
-// Writes all of `bytes`; a write that stops short is asked again for the
-// rest, so that the failure carries the system's reason (a full disk).
-bool writeAll(QFileDevice& f, QByteArrayView bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += qsizetype(n);
-    }
-    return true;
-}
 
 void refuseAfterFailure(const QString& path) {
     const Journal& j = journal();
@@ -413,10 +410,6 @@ void failFileError(std::string_view action, const QString& path, int error) {
                       reason.toStdString());
 }
 
-void failFile(std::string_view action, const QFileDevice& file) {
-    failFile(action, file.fileName(), file.errorString());
-}
-
 namespace {
 // Deletes the name: 0, or the system's error (-1 when a test's hook refuses).
 int removeName(const QString& path) {
@@ -493,10 +486,7 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     case FileAccess::Write:
     case FileAccess::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
-    int fd;
-    do {
-        fd = ::open(native.constData(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openName(native, flags);
     struct stat st;
     if (fd < 0) {
         *error = errno;
@@ -652,13 +642,46 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes) {
 }
 
 FileDescriptor CreateNewFile(const QString& path, int* error) {
-    const QByteArray native = nativePath(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
     if (error) *error = fd < 0 ? errno : 0;
     return FileDescriptor(fd);
+}
+
+FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error) {
+    const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (error) *error = fd < 0 ? errno : 0;
+    return FileDescriptor(fd);
+}
+
+NameKind LookUpName(const QString& path) {
+    struct stat st;
+    const int result = ::stat(nativePath(path).constData(), &st);
+    return kindOf(result, st);
+}
+
+FolderNames::FolderNames(const QString& folder)
+    : folder_(openName(nativePath(folder), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+NameKind FolderNames::lookUp(const char* name) const {
+    if (!folder_.isOpen()) return NameKind::Nothing;
+    struct stat st;
+    const int result = ::fstatat(folder_.get(), name, &st, 0);
+    return kindOf(result, st);
+}
+
+QByteArray NameBytes(const QString& name) { return nativePath(name); }
+
+bool ListNames(const QString& folder, const std::function<void(QByteArrayView name)>& onName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fsPath(folder), ec);
+    if (ec) return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const std::string raw = it->path().filename().string();
+        onName(QByteArrayView(raw.data(), qsizetype(raw.size())));
+    }
+    return !ec;
 }
 
 namespace {
@@ -701,17 +724,6 @@ void RequireRegularFile(const QString& path) {
     struct stat st;
     if (::stat(nativePath(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         failFileError("open", path, kNotRegularFile);
-}
-
-void WriteOrRestore(QFileDevice& file, QByteArrayView bytes) {
-    refuseAfterFailure(file.fileName());
-    if (bytes.isEmpty()) return;
-    const qint64 before = file.size();
-    if (writeAll(file, bytes)) return;
-    const QString why = file.errorString();
-    if (file.size() > before) file.resize(before);
-    restoreAfterFailure(file.fileName());
-    failFile("write", file.fileName(), why);
 }
 
 void MakeFolders(const QString& path) {

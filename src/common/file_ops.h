@@ -15,8 +15,6 @@
 #include <string>
 #include <string_view>
 
-class QFileDevice;
-
 namespace rw {
 
 // "cannot <action> <path>: <reason>", the reason in the system's own words
@@ -24,7 +22,6 @@ namespace rw {
 std::string fileError(std::string_view action, const QString& path, const QString& reason);
 // Throws FileFailure with fileError() for the file's last error, or for
 // `reason`.
-[[noreturn]] void failFile(std::string_view action, const QFileDevice& file);
 [[noreturn]] void failFile(std::string_view action, const QString& path, const QString& reason);
 // Throws FileFailure for the system's error number `error`, or one of the
 // file layer's own reasons (kNotRegularFile …, common/errors.h), which the
@@ -81,18 +78,12 @@ void BuildThenWrite(Build&& build, Write&& write) {
 // or a writer until it is killed.
 void RequireRegularFile(const QString& path);
 
-// Writes all of `bytes` at the file's current position. When the write
-// fails, a file that grew is cut back to its length before the write, so
-// it never keeps a part of the bytes; then StepFailure is thrown. The file
-// must be unbuffered.
-void WriteOrRestore(QFileDevice& file, QByteArrayView bytes);
-
 // A run's safety net for the files it rewrites and appends to, so that a
 // write failing halfway through the run (a full disk) leaves no file with
 // less than it held before the run. While a RunJournal lives, the first
 // ReplaceFile of a file in the run keeps its old bytes under a link beside
 // it (its name with ".before" added); when a later write to that file
-// fails (ReplaceFile, WriteOrRestore), the file gets its old bytes back, or
+// fails (ReplaceFile, AppendOrRestore, WriteAtOrRestore), the file gets its old bytes back, or
 // is removed when it did not exist before the run, and every further write
 // to it in the run fails. The end of the run removes the links. One run at
 // a time; a second journal while one lives adds nothing.
@@ -200,6 +191,48 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = F
 // EEXIST when something already stands there).
 FileDescriptor CreateNewFile(const QString& path, int* error = nullptr);
 
+// Opens a file known to be empty or missing, to be written from its start:
+// created when missing, with one open and no look at what was opened, for
+// callers that write thousands of such files. A link in its place is not
+// followed and nothing is waited on. A closed descriptor when that fails,
+// with the system's error in `error` (if given); the caller then opens the
+// file the ordinary way, which names the reason.
+FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error = nullptr);
+
+// A file name as the bytes the system takes, for names made in place.
+QByteArray NameBytes(const QString& name);
+
+// What a lookup of a name finds, a link followed to what it leads to,
+// without opening it: nothing (or a lookup that failed), a folder, or
+// something else (a file).
+enum class NameKind { Nothing, Folder, NoFolder };
+// What stands at `path`.
+NameKind LookUpName(const QString& path);
+
+// A folder whose names are looked up relative to it: opened once for that
+// (nothing of it is read), so that a lookup is one call for one name with
+// no path to resolve on the way.
+class FolderNames {
+public:
+    // `folder` with or without a trailing separator.
+    explicit FolderNames(const QString& folder);
+    // False when the folder could not be opened so; every lookup then finds
+    // nothing.
+    bool isOpen() const { return folder_.isOpen(); }
+    // What stands at `name` (the system's bytes, ending in a zero byte) in
+    // the folder.
+    NameKind lookUp(const char* name) const;
+
+private:
+    FileDescriptor folder_;
+};
+
+// Every name in the folder ("." and ".." left out), as the system's bytes,
+// to `onName`, in the order the system lists them. False when the folder
+// cannot be listed or its listing fails part-way (the names given so far
+// were given).
+bool ListNames(const QString& folder, const std::function<void(QByteArrayView name)>& onName);
+
 // Fills every record of `records` (each already at its length), in order,
 // from the file's position, in as few calls to the system as it allows.
 // Throws StepFailure naming `path` and the system's reason, or "the file
@@ -213,7 +246,8 @@ int WriteRecords(int fd, const QList<QByteArray>& records, qint64 offset);
 
 // Adds all of `bytes` at the end of `file` (opened Write or Append; `path`
 // names it). When the write fails, the file is cut back to its length
-// before it and StepFailure is thrown, as WriteOrRestore does.
+// before it, so it never keeps a part of the bytes; then the run journal
+// gives it its old bytes when it keeps them, and StepFailure is thrown.
 void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArrayView bytes);
 // Writes all of `bytes` at byte `offset` of `file` (opened ReadWrite),
 // likewise; `sizeBefore`, when the caller has just looked, is the file's

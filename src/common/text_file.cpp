@@ -12,15 +12,6 @@ namespace rw {
 
 CsvValue CsvValue::textOf(const QString& s) { return CsvValue(Kind::Text, cp932::encode(s)); }
 
-QByteArray CsvValue::render() const {
-    switch (kind_) {
-    case Kind::Text: return '"' + bytes_ + '"';
-    case Kind::Number: return bytes_;
-    case Kind::None: break;
-    }
-    return {};
-}
-
 void CsvValue::appendTo(QByteArray& out) const {
     switch (kind_) {
     case Kind::Text:
@@ -71,8 +62,6 @@ void TextOut::printLine(QByteArrayView cp932) {
     line += "\r\n";
     writeRaw(line);
 }
-
-void TextOut::printText(const QString& text) { printLine(cp932::encode(text)); }
 
 void TextOut::writeValues(const QList<CsvValue>& values) { printLine(csvLine(values)); }
 void TextOut::writeValues(std::initializer_list<CsvValue> values) { printLine(csvLine(values)); }

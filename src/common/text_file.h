@@ -25,8 +25,9 @@ public:
     static CsvValue textOf(const QString& s);
     static CsvValue number(QByteArrayView formatted) { return CsvValue(Kind::Number, formatted.toByteArray()); }
     static CsvValue none() { return CsvValue(Kind::None, {}); }
-    QByteArray render() const;
-    void appendTo(QByteArray& out) const;  // render() added to `out`
+    // The item as the line holds it added to `out`: a text in double
+    // quotes, a number as formatted, no value as nothing.
+    void appendTo(QByteArray& out) const;
 
 private:
     enum class Kind { Text, Number, None };
@@ -97,8 +98,7 @@ public:
     void writeValues(std::initializer_list<CsvValue> values);  // one quoted line
     void writeValues(const QList<CsvValue>& values);
     void printLine(QByteArrayView cp932);  // one plain line
-    void printText(const QString& text);
-    void writeRaw(QByteArrayView bytes);  // no line end added
+    void writeRaw(QByteArrayView bytes);   // no line end added
 
 private:
     FileDescriptor file_;

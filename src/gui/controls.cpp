@@ -25,13 +25,6 @@ QPushButton* addButton(QWidget* window, QLayout* layout, const char* name, const
     return b;
 }
 
-QLineEdit* addTextBox(QWidget* window, QLayout* layout, const char* name, const char* initial) {
-    auto* e = new QLineEdit(QString::fromUtf8(initial ? initial : name), window);
-    e->setObjectName(QLatin1String(name));
-    if (layout) layout->addWidget(e);
-    return e;
-}
-
 int StatusBoxSpare() {
     // The document's margins above and below the text, and the box's own
     // rule for what shows: a margin and one pixel more.

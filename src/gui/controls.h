@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -27,8 +26,6 @@ void onPress(QAbstractButton* button, W* window, void (W::*handler)()) {
 
 // A button named `name` with its caption (UTF-8), added to `layout`.
 QPushButton* addButton(QWidget* window, QLayout* layout, const char* name, const char* caption);
-// A text box named `name` showing its initial text (its own name unless given).
-QLineEdit* addTextBox(QWidget* window, QLayout* layout, const char* name, const char* initial = nullptr);
 // A status box named `name` (initially its own name), into which the system
 // writes its start, progress and end messages: read-only, in BoxFont, its
 // text wrapped over `lines` lines, as tall as they are, so that a message

@@ -9,9 +9,9 @@
 #include "jvdata/store_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -213,10 +213,11 @@ std::string FileJvLink::loadFile(const QString& path) {
     data_.clear();
     records_.clear();
     recordIndex_ = 0;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "it cannot be opened: " + f.errorString().toStdString();
-    data_ = f.readAll();
-    if (f.error() != QFileDevice::NoError) return "it cannot be read: " + f.errorString().toStdString();
+    try {
+        if (!ReadWholeFile(path, data_)) return "it cannot be opened: " + qt_error_string(ENOENT).toStdString();
+    } catch (const FileFailure& e) {
+        return (e.action() == "read" ? "it cannot be read: " : "it cannot be opened: ") + e.reason();
+    }
     auto where = [](std::size_t n, qsizetype offset) {
         return "record " + std::to_string(n) + " (from byte " + std::to_string(offset) + ") ";
     };

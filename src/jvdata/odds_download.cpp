@@ -7,7 +7,6 @@
 #include "jvdata/software_id.h"
 #include "jvdata/stored_request.h"
 
-#include <QFile>
 #include <initializer_list>
 
 namespace rw::jv {

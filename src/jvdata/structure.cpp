@@ -14,7 +14,6 @@
 #include "jvdata/quicksort.h"
 #include "jvdata/records.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>

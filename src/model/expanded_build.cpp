@@ -14,7 +14,6 @@
 #include "model/package_files.h"
 #include "model/record_image.h"
 
-#include <QFile>
 #include <cstring>
 #include <limits>
 

@@ -2,9 +2,6 @@
 
 #include "common/file_ops.h"
 
-#include <QFile>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace rw::model {
@@ -37,15 +34,13 @@ void RecordImageFile::writeBack() {
 }
 
 bool WriteNewRecords(const QString& path, const QList<QByteArray>& records) {
-    // Not through the file layer's opening: a link in its place is not
+    // One opening and no look at the file: a link in its place is not
     // followed, and anything odd there is left to the caller's ordinary
     // opening, which reports it.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return false;
-    FileDescriptor file(fd);
-    bool ok = WriteRecords(fd, records, -1) == 0;
-    if (!ok && ::ftruncate(fd, 0) != 0) ok = false;
+    FileDescriptor file = OpenEmptyOrNewFile(path);
+    if (!file.isOpen()) return false;
+    bool ok = WriteRecords(file.get(), records, -1) == 0;
+    if (!ok && ::ftruncate(file.get(), 0) != 0) ok = false;
     if (!file.close()) ok = false;
     return ok;
 }

@@ -97,16 +97,16 @@ void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const
         s.WriterWork.*sheet.place = pay.place;
     }
     QList<CsvValue> row{txt(race[rt::StartTime]), txt(sj(u8"第") + race[rt::RaceNum] + "R"),
-                        txt(checkedAt(s.FrameNo, h)), txt(numberText(h).rightJustified(2, ' '))};
+                        txt(checkedAt(s.FrameNo, h)), txt(PaddedNumber(h))};
     if (results) row << txt(checkedAt(s.Popularity, h)) << txt(checkedAt(s.ArrivalOrder, h));
     row << txt(cp932::firstChars(checkedAt(s.HorseName, h), 9));
     if (results) row << txt(s.WriterWork.*sheet.win) << txt(s.WriterWork.*sheet.place);
     else row << txt("") << txt("");
     row << txt(cp932::firstChars(checkedAt(s.JockeyName, h), 4))
         << txt(cp932::firstChars(checkedAt(s.TrainerName, h), results ? 4 : 3)) << txt(checkedAt(s.SexName, h))
-        << txt(numberText(Int16Number(checkedAt(s.HorseAge, h), "age")).rightJustified(2, ' ') + sj(u8"歳"))
-        << txt(race[rt::RaceName]) << txt(race[rt::RaceTypeName]) << txt(race[rt::ConditionName])
-        << txt(race[rt::GradeName]) << txt(race[rt::TrackName]) << txt(race[rt::Distance] + sj(u8"ｍ"));
+        << txt(PaddedNumber(Int16Number(checkedAt(s.HorseAge, h), "age")) + sj(u8"歳")) << txt(race[rt::RaceName])
+        << txt(race[rt::RaceTypeName]) << txt(race[rt::ConditionName]) << txt(race[rt::GradeName])
+        << txt(race[rt::TrackName]) << txt(race[rt::Distance] + sj(u8"ｍ"));
     TextLines(out).add(row);
 }
 

@@ -1,22 +1,14 @@
 #include "reference/day_finder.h"
 
+#include "common/file_ops.h"
 #include "common/numbers.h"
 #include "jvdata/race_key.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rw::reference {
 namespace {
-
-namespace fs = std::filesystem;
 
 // An item of a key text made of digits, as a number.
 int digits(QByteArrayView item) {
@@ -35,8 +27,6 @@ std::function<bool(const ScanDate&)>& probeHook() {
     return hook;
 }
 
-fs::path nativePath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
-
 bool sameIgnoringCase(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -49,11 +39,7 @@ bool sameIgnoringCase(QByteArrayView a, QByteArrayView b) {
 }
 
 // What opening the name for reading needs: it is there and is no folder.
-bool opensAsFile(const fs::path& p) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(p, ec);
-    return !ec && fs::exists(st) && !fs::is_directory(st);
-}
+bool opensAsFile(const QString& path) { return LookUpName(path) == NameKind::NoFolder; }
 
 }  // namespace
 
@@ -103,36 +89,28 @@ void DayFinder::add(const QByteArray& key) {
 }
 
 void DayFinder::list() {
-    const fs::path dir = nativePath(folder_);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;  // no folder: no name opens
-    fs::directory_iterator it(dir, ec);
-    if (ec || (listingHook() && listingHook()(folder_))) {
+    if (LookUpName(folder_) != NameKind::Folder) return;  // no folder: no name opens
+    if (listingHook() && listingHook()(folder_)) {
         probeAll();
         return;
     }
     const QByteArray suffix = fileName_.toLatin1();
     const qsizetype length = jv::kDayKeyLength + suffix.size();
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) {
-            probeAll();
-            return;
-        }
-        const std::string raw = it->path().filename().string();
-        const QByteArrayView name(raw.data(), qsizetype(raw.size()));
-        if (name.size() != length) continue;
+    const bool listed = ListNames(folder_, [&](QByteArrayView name) {
+        if (name.size() != length) return;
         const QByteArray key = name.first(jv::kDayKeyLength).toByteArray();
-        if (!IsCandidateDayKey(key)) continue;
+        if (!IsCandidateDayKey(key)) return;
         const QByteArrayView tail = name.sliced(jv::kDayKeyLength);
         if (tail == QByteArrayView(suffix)) {
-            if (opensAsFile(it->path())) add(key);
+            if (opensAsFile(pathOf(key))) add(key);
             else notFiles_.append(key);
         } else if (sameIgnoringCase(tail, suffix)) {
             // Another spelling of the name: it counts only where opening the
             // candidate's own spelling reaches it.
-            if (opensAsFile(nativePath(pathOf(key)))) add(key);
+            if (opensAsFile(pathOf(key))) add(key);
         }
-    }
+    });
+    if (!listed) probeAll();
 }
 
 void DayFinder::probeAll() {
@@ -142,8 +120,8 @@ void DayFinder::probeAll() {
     // 1,562,400 names: each is looked up relative to the open folder, from a
     // name made in place, so a probe costs one lookup of one name and no
     // allocation. A folder that cannot be opened so is probed by full path.
-    const int dir = ::open(QFile::encodeName(folder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const QByteArray suffix = QFile::encodeName(fileName_);
+    const FolderNames dir(folder_);
+    const QByteArray suffix = NameBytes(fileName_);
     QByteArray name(jv::kDayKeyLength, '0');
     name += suffix;
     for (const ScanDate& d : ScanDates()) {
@@ -158,19 +136,17 @@ void DayFinder::probeAll() {
                     k[4] = char('0' + n / 10), k[5] = char('0' + n % 10);
                     bool there;
                     bool folder = false;
-                    if (dir >= 0) {
-                        struct stat st;
-                        const bool named = ::fstatat(dir, name.constData(), &st, 0) == 0;
-                        there = named && !S_ISDIR(st.st_mode);
-                        folder = named && S_ISDIR(st.st_mode);
+                    if (dir.isOpen()) {
+                        const NameKind kind = dir.lookUp(name.constData());
+                        there = kind == NameKind::NoFolder;
+                        folder = kind == NameKind::Folder;
                     } else {
-                        there = opensAsFile(nativePath(pathOf(name.left(jv::kDayKeyLength))));
+                        there = opensAsFile(pathOf(name.left(jv::kDayKeyLength)));
                     }
                     if (there) add(name.left(jv::kDayKeyLength));
                     if (folder) notFiles_.append(name.left(jv::kDayKeyLength));
                 }
     }
-    if (dir >= 0) ::close(dir);
 }
 
 void SetDayListingHook(std::function<bool(const QString& folder)> refuse) { listingHook() = std::move(refuse); }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace rw::reference {
 namespace {
@@ -66,6 +67,13 @@ QByteArray payoffKindName(const QByteArray& kind, const QByteArray& before) {
 
 QString text(const QByteArray& cp932) { return cp932::decode(cp932); }
 
+using reports::HitItem;
+using reports::RaceItem;
+
+// The upload day file of the results, "lupRCM.txt": its RC and AT items.
+constexpr const auto& kRaceItems = reports::kNamedRaceItems;
+constexpr const auto& kHitItems = reports::kHitItems;
+
 // The values of a hit line of the list, in their order.
 enum HitValue {
     Year,
@@ -76,13 +84,13 @@ enum HitValue {
     DayOfMeeting,
     RaceText,
     RaceName,
-    Rc5,
-    Rc6,
-    Rc7,
-    Rc8,
-    Rc9,
-    Rc10,
-    Rc11,  // age and class conditions, grade, track, distance, SD, weather
+    ShownName,  // the RC items from the shown name to weather and going
+    TypeAndCondition,
+    Grade,
+    Track,
+    Distance,
+    SD,
+    Weather,
     Ticket,
     Label,
     Combination,
@@ -90,6 +98,14 @@ enum HitValue {
     HitValueCount
 };
 using HitValues = std::array<QByteArray, HitValueCount>;
+
+// The list's values taken from the race's RC items as they are.
+constexpr std::pair<HitValue, RaceItem> kRaceValues[] = {
+    {ShownName, RaceItem::ShownName},  {TypeAndCondition, RaceItem::TypeAndCondition},
+    {Grade, RaceItem::GradeName},      {Track, RaceItem::TrackName},
+    {Distance, RaceItem::Distance},    {SD, RaceItem::SD},
+    {Weather, RaceItem::WeatherGoing},
+};
 
 QByteArray listLine(const HitValues& v, std::initializer_list<QByteArray> more = {}) {
     QList<CsvValue> line;
@@ -116,20 +132,23 @@ public:
             if (v == "RC") {
                 rc_[1] = in.take();
                 if (rc_[1].isEmpty()) continue;  // the rest of the line is not used
-                for (int i = 2; i <= 11; ++i) rc_[i] = in.take();
+                for (int i = 2; i <= kRaceItems.size(); ++i) rc_[i] = in.take();
                 if (in.ranOut()) file.note(kCutAfterTag, "RC");
-                v_[RaceText] = rc_[3] + "R";
-                v_[RaceName] = rc_[4].isEmpty() ? rc_[5] : rc_[4];
-                for (int i = 5; i <= 11; ++i) v_[Rc5 + i - 5] = rc_[i];
+                auto item = [&](RaceItem i) -> const QByteArray& { return rc_[kRaceItems.at(i)]; };
+                v_[RaceText] = item(RaceItem::RaceNum) + "R";
+                v_[RaceName] =
+                    item(RaceItem::BlankName).isEmpty() ? item(RaceItem::ShownName) : item(RaceItem::BlankName);
+                for (const auto& [value, raceItem] : kRaceValues) v_[value] = item(raceItem);
             } else if (v == "AT") {
-                QByteArray at[6];
-                for (int i = 1; i <= 5; ++i) at[i] = in.take();
+                QByteArray at[kHitItems.size() + 1];
+                for (int i = 1; i <= kHitItems.size(); ++i) at[i] = in.take();
                 if (in.ranOut()) file.note(kCutAfterTag, "AT");
-                v_[Ticket] = ticketName(at[2], v_[Ticket]);
-                if (at[2] == "1") payoffLines = true;
-                v_[Label] = at[3];
-                v_[Combination] = at[4];
-                v_[Payout] = at[5];
+                auto item = [&](HitItem i) -> const QByteArray& { return at[kHitItems.at(i)]; };
+                v_[Ticket] = ticketName(item(HitItem::Ticket), v_[Ticket]);
+                if (item(HitItem::Ticket) == "1") payoffLines = true;
+                v_[Label] = item(HitItem::Label);
+                v_[Combination] = item(HitItem::Combination);
+                v_[Payout] = item(HitItem::Payout);
                 list += listLine(v_);
                 if (valLenient(v_[Payout]) > 10000 && ++bigHitCount < kHitGridRows) bigHits.append(v_);
             } else if (v == "KK" && payoffLines) {
@@ -146,7 +165,7 @@ public:
 
 private:
     HitValues v_;
-    QByteArray rc_[12];  // the last RC line's values 1 to 11
+    QByteArray rc_[kRaceItems.size() + 1];  // the last RC line's items, from position 1
     QByteArray kindName_, firstCombination_, firstPayout_;
 };
 
@@ -166,13 +185,13 @@ void showHit(GridModel& grid, int row, const HitValues& v) {
         text(v[Payout]),
         text(v[Label]),
         u' ' + text(v[Combination]),
-        text(v[Rc5]),
-        text(v[Rc6]),
-        text(v[Rc7]),
-        text(v[Rc8]),
-        text(v[Rc9]),
-        text(v[Rc10]),
-        text(v[Rc11]),
+        text(v[ShownName]),
+        text(v[TypeAndCondition]),
+        text(v[Grade]),
+        text(v[Track]),
+        text(v[Distance]),
+        text(v[SD]),
+        text(v[Weather]),
         n,
     };
     for (int c = 0; c < kHitGridCols; ++c) grid.setText(row, c, cells[c]);

@@ -11,6 +11,7 @@
 #include "reports/tagged_day_file.h"
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace rw::reference {
@@ -19,15 +20,41 @@ namespace {
 constexpr int kYellow = 14, kCyan = 11, kLightRed = 12, kLightGreen = 10, kLightBlue = 9, kMagenta = 13, kBlue = 1,
               kWhite = 15;
 
+using reports::HitItem;
+using reports::RaceItem;
+using reports::RunnerItem;
+
+// The upload day file of the results, "lupRCM.txt", whose lines the race
+// tabs show: its RC, HS and AT items.
+constexpr const auto& kRaceItems = reports::kNamedRaceItems;
+constexpr const auto& kRunnerItems = reports::kRunnerResultItems;
+constexpr const auto& kHitItems = reports::kHitItems;
+
+// The race tab's runner columns and the HS item each shows (the first one
+// the horse number too).
 struct HorseColumn {
     const char* title;
     int width;
+    RunnerItem item;
 };
 constexpr HorseColumn kHorseColumns[14] = {
-    {"枠・馬番", 500},    {"予想順位", 500},  {"単勝人気", 500},  {"入線順位", 500}, {"性別", 500},
-    {"馬齢", 500},        {"馬名", 1700},     {"ハンデKg", 500},  {"騎手名", 1000},  {"調教師名", 1000},
-    {"推定タイム", 1000}, {"実タイム", 1000}, {"推定上3F", 1000}, {"実上3F", 1000},
+    {"枠・馬番", 500, RunnerItem::Frame},
+    {"予想順位", 500, RunnerItem::PredRank},
+    {"単勝人気", 500, RunnerItem::Popularity},
+    {"入線順位", 500, RunnerItem::Arrival},
+    {"性別", 500, RunnerItem::Sex},
+    {"馬齢", 500, RunnerItem::Age},
+    {"馬名", 1700, RunnerItem::Name},
+    {"ハンデKg", 500, RunnerItem::Weight},
+    {"騎手名", 1000, RunnerItem::Jockey},
+    {"調教師名", 1000, RunnerItem::Trainer},
+    {"推定タイム", 1000, RunnerItem::PredTime},
+    {"実タイム", 1000, RunnerItem::Time},
+    {"推定上3F", 1000, RunnerItem::PredLast},
+    {"実上3F", 1000, RunnerItem::Last},
 };
+// Columns 1 to 3 show ranks as two digits, coloured by rank.
+constexpr int kLastRankColumn = 3;
 constexpr const char* kKindRows[8] = {"券種", "馬連", "ワイド1", "ワイド2", "ワイド3", "馬単", "３連複", "３連単"};
 constexpr const char* kHitTitles[3] = {"的中順位", "当たり目", "配当（円）"};
 
@@ -166,12 +193,16 @@ void fillHeaders(const QList<QByteArray>& values, const QString& item, PastDayCo
         for (QByteArray v; in.next(v) && v != "RC";) {}
         QString& h = c.Text2[i];
         h = item.left(20);
-        QByteArray rc[12];
-        for (int k = 1; k <= 11; ++k) rc[k] = in.take();
-        if (rc[3].isEmpty()) continue;
-        h += text(rc[3]) + QStringLiteral("R ");
-        for (int k = 4; k <= 8; ++k) h += text(rc[k]);
-        h += text(rc[9]) + QStringLiteral("m  SD=") + text(rc[10]) + u' ' + text(rc[11]);
+        QByteArray rc[kRaceItems.size() + 1];
+        for (int k = 1; k <= kRaceItems.size(); ++k) rc[k] = in.take();
+        auto item = [&](RaceItem i) { return text(rc[kRaceItems.at(i)]); };
+        if (rc[kRaceItems.at(RaceItem::RaceNum)].isEmpty()) continue;
+        h += item(RaceItem::RaceNum) + QStringLiteral("R ");
+        for (const RaceItem i : {RaceItem::BlankName, RaceItem::ShownName, RaceItem::TypeAndCondition,
+                                 RaceItem::GradeName, RaceItem::TrackName})
+            h += item(i);
+        h += item(RaceItem::Distance) + QStringLiteral("m  SD=") + item(RaceItem::SD) + u' ' +
+             item(RaceItem::WeatherGoing);
     }
 }
 
@@ -185,8 +216,8 @@ int backOfRank(const QString& two) {
 }
 
 // Every line of `tag` in a race day file, with the race it belongs to (the
-// RR lines before it counted) and its `count` values from 1; a line whose
-// first value is empty is passed over.
+// RR lines before it counted) and its `count` values from 1 (an item's
+// position); a line whose first value is empty is passed over.
 template <class F>
 void forEachRaceLine(const QList<QByteArray>& values, const char* tag, int count, F&& f) {
     ValueCursor in(values);
@@ -213,30 +244,36 @@ std::optional<int> rowNumber(const QByteArray& v, int last) {
 }
 
 void fillHorses(const QList<QByteArray>& values, PastDayControls& c) {
-    forEachRaceLine(values, "HS", 16, [&](int race, const QList<QByteArray>& hs) {
-        const std::optional<int> row = rowNumber(hs[1], 18);
+    forEachRaceLine(values, "HS", kRunnerItems.size(), [&](int race, const QList<QByteArray>& hs) {
+        auto item = [&](RunnerItem i) -> const QByteArray& { return hs[kRunnerItems.at(i)]; };
+        const std::optional<int> row = rowNumber(item(RunnerItem::Number), 18);
         // A line outside the tabs or the table's rows is not shown.
         if (race < 1 || race > kRaceTabs || !row) return;
         GridModel& g = c.RACEFG[race - 1];
         const int r = *row;
-        g.setText(r, 0, text(hs[2]));
-        if (const auto horse = twoDigits(hs[3])) g.setText(r, 0, g.text(r, 0) + QStringLiteral("  ") + *horse);
-        for (int k = 4; k <= 6; ++k) {
-            const auto two = twoDigits(hs[k]);
+        g.setText(r, 0, text(item(kHorseColumns[0].item)));
+        if (const auto horse = twoDigits(item(RunnerItem::Horse)))
+            g.setText(r, 0, g.text(r, 0) + QStringLiteral("  ") + *horse);
+        for (int k = 1; k <= kLastRankColumn; ++k) {
+            const auto two = twoDigits(item(kHorseColumns[k].item));
             if (!two) continue;
-            g.setText(r, k - 3, *two);
-            if (const int colour = backOfRank(*two)) g.setBack(r, k - 3, QbColor(colour));
+            g.setText(r, k, *two);
+            if (const int colour = backOfRank(*two)) g.setBack(r, k, QbColor(colour));
         }
-        for (int k = 7; k <= 16; ++k) g.setText(r, k - 3, text(hs[k]));
+        for (int k = kLastRankColumn + 1; k < int(std::size(kHorseColumns)); ++k)
+            g.setText(r, k, text(item(kHorseColumns[k].item)));
     });
 }
 
 void fillRaceHits(const QList<QByteArray>& values, PastDayControls& c) {
-    forEachRaceLine(values, "AT", 5, [&](int race, const QList<QByteArray>& at) {
-        const std::optional<int> row = rowNumber(at[2], 7);
+    forEachRaceLine(values, "AT", kHitItems.size(), [&](int race, const QList<QByteArray>& at) {
+        // The row of the ticket's kind (kKindRows, in ticket code order).
+        const std::optional<int> row = rowNumber(at[kHitItems.at(HitItem::Ticket)], 7);
         if (race < 1 || race > kRaceTabs || !row) return;
         GridModel& g = c.TKFG[race - 1];
-        for (int k = 3; k <= 5; ++k) g.setText(*row, k - 2, text(at[k]));
+        int col = 1;  // kHitTitles
+        for (const HitItem i : {HitItem::Label, HitItem::Combination, HitItem::Payout})
+            g.setText(*row, col++, text(at[kHitItems.at(i)]));
     });
 }
 

@@ -16,6 +16,7 @@
 #include "reference/value_cursor.h"
 #include "reports/tagged_day_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rw::reference {
@@ -23,6 +24,17 @@ namespace {
 
 constexpr int kIndexEntries = 19;
 constexpr int kValuesPerRace = 1000;
+
+using reports::RaceItem;
+using reports::RunnerItem;
+
+// The upload day file of the results, "lupRCM.txt": its RC and HS items, and
+// how many of each line are read (through the last item used).
+constexpr const auto& kRaceItems = reports::kNamedRaceItems;
+constexpr const auto& kRunnerItems = reports::kRunnerResultItems;
+constexpr int kRaceItemsRead = std::max(kRaceItems.at(RaceItem::RaceNum), kRaceItems.at(RaceItem::Distance));
+constexpr int kRunnerItemsRead = std::max(
+    {kRunnerItems.at(RunnerItem::Horse), kRunnerItems.at(RunnerItem::PredRank), kRunnerItems.at(RunnerItem::PredTime)});
 
 QString statusBox() { return QString::fromLatin1(kStatusBox); }
 
@@ -107,21 +119,22 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
         jv::RaceKey race = jv::RaceKey::ofKeyText(dayKey);
         for (QByteArray v; in.next(v);) {
             if (v != "RC") continue;
-            QByteArray rc[10];
-            for (int i = 1; i <= 9; ++i) rc[i] = in.take();
+            QByteArray rc[kRaceItemsRead + 1];
+            for (int i = 1; i <= kRaceItemsRead; ++i) rc[i] = in.take();
             if (in.ranOut()) {  // a race cut off: no key from it
                 file.note(kCutAfterTag, "RC");
                 continue;
             }
             // Only two digits make a race of the day: anything else would
             // give the outside program a key it cannot use.
-            if (!isDigits(rc[3], 2)) {
-                file.note(kBadRaceNumber, rc[3]);
+            const QByteArray& raceNo = rc[kRaceItems.at(RaceItem::RaceNum)];
+            if (!isDigits(raceNo, 2)) {
+                file.note(kBadRaceNumber, raceNo);
                 continue;
             }
-            race.raceNo = rc[3];
+            race.raceNo = raceNo;
             const QByteArray raceKey16 = race.raceKey16();
-            const std::int64_t distance = std::int64_t(std::trunc(valLenient(rc[9])));
+            const std::int64_t distance = std::int64_t(std::trunc(valLenient(rc[kRaceItems.at(RaceItem::Distance)])));
             raceIds += raceKey16 + "\r\n";
             ui.setText(statusBox(), QString::fromLatin1(raceKey16) + QStringLiteral("RUDの外部指数作成中"));
             const QByteArray date = race.date();
@@ -133,13 +146,12 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             for (int count = 0; count < kValuesPerRace && in.next(v); ++count) {
                 if (v == "Q1") break;
                 if (v != "HS") continue;
-                in.take();
-                in.take();
-                const QByteArray horseText = in.take();
+                QByteArray hs[kRunnerItemsRead + 1];
+                for (int i = 1; i <= kRunnerItemsRead; ++i) hs[i] = in.take();
+                const QByteArray& horseText = hs[kRunnerItems.at(RunnerItem::Horse)];
                 const double horse = valLenient(horseText);
-                const int rank = int(valLenient(in.take()));
-                QByteArray time;
-                for (int i = 0; i < 9; ++i) time = in.take();
+                const int rank = int(valLenient(hs[kRunnerItems.at(RunnerItem::PredRank)]));
+                const QByteArray& time = hs[kRunnerItems.at(RunnerItem::PredTime)];
                 if (in.ranOut()) file.note(kCutAfterTag, "HS");
                 if (horse < 1 || horse > kIndexEntries || horse != std::floor(horse)) {
                     file.note(kBadHorseNumber, horseText);

@@ -111,9 +111,7 @@ void addHitLines(const RunState& s, DayLines& out) {
             break;
         case TicketKind::Sanrentan: break;
         }
-        if (m.tier)
-            out.add(
-                {TU("AT"), T(QByteArray::number(hit)), T(ticket), T(label), T(combination), T(FormatPayout(m.payout))});
+        if (m.tier) out.add(HitLine(hit, ticket, label, combination, FormatPayout(m.payout)));
     });
 }
 

@@ -88,19 +88,47 @@ QList<CsvValue> PlLine(const RunState& s, const QByteArray& dayKey) {
             TU("11")};
 }
 
+QList<CsvValue> HitLine(int hitNumber, const QByteArray& ticket, const QByteArray& label, const QByteArray& combination,
+                        const QByteArray& payout) {
+    QList<CsvValue> out{TU("AT")};
+    for (const HitItem item : kHitItems.items()) {
+        switch (item) {
+        case HitItem::HitNumber: out.append(T(QByteArray::number(hitNumber))); break;
+        case HitItem::Ticket: out.append(T(ticket)); break;
+        case HitItem::Label: out.append(T(label)); break;
+        case HitItem::Combination: out.append(T(combination)); break;
+        case HitItem::Payout: out.append(T(payout)); break;
+        }
+    }
+    return out;
+}
+
 QList<CsvValue> RaceLine(const RunState& s, RcForm form, bool extraEmpty) {
     namespace rt = prediction::rt;
     const prediction::RaceRow& row = checkedAt(s.RaceTable, s.RaceIndex);
-    QList<CsvValue> out{TU("RC"), T(row[rt::RaceNoText]), T(row[rt::StartTime]), T(row[rt::RaceNum])};
-    if (form == RcForm::Plain) {
-        for (int c = rt::RaceName; c <= rt::WeatherGoing; ++c) out.append(T(row[size_t(c)]));
-    } else {
-        const QByteArray typeAndCondition = row[rt::RaceTypeName] + row[rt::ConditionName];
-        out.append(T(""));
-        out.append(T(row[rt::RaceName].isEmpty() ? typeAndCondition : row[rt::RaceName]));
-        out.append(T(typeAndCondition));
-        for (int c = rt::GradeName; c <= rt::WeatherGoing; ++c) out.append(T(row[size_t(c)]));
-    }
+    const QByteArray typeAndCondition = row[rt::RaceTypeName] + row[rt::ConditionName];
+    auto valueOf = [&](RaceItem item) -> QByteArray {
+        switch (item) {
+        case RaceItem::RaceNoText: return row[rt::RaceNoText];
+        case RaceItem::StartTime: return row[rt::StartTime];
+        case RaceItem::RaceNum: return row[rt::RaceNum];
+        case RaceItem::RaceName: return row[rt::RaceName];
+        case RaceItem::RaceTypeName: return row[rt::RaceTypeName];
+        case RaceItem::ConditionName: return row[rt::ConditionName];
+        case RaceItem::BlankName: return {};
+        case RaceItem::ShownName: return row[rt::RaceName].isEmpty() ? typeAndCondition : row[rt::RaceName];
+        case RaceItem::TypeAndCondition: return typeAndCondition;
+        case RaceItem::GradeName: return row[rt::GradeName];
+        case RaceItem::TrackName: return row[rt::TrackName];
+        case RaceItem::Distance: return row[rt::Distance];
+        case RaceItem::SD: return row[rt::SD];
+        case RaceItem::WeatherGoing: return row[rt::WeatherGoing];
+        }
+        return {};
+    };
+    QList<CsvValue> out{TU("RC")};
+    for (const RaceItem item : (form == RcForm::Plain ? kPlainRaceItems : kNamedRaceItems).items())
+        out.append(T(valueOf(item)));
     if (extraEmpty) out.append(T(""));
     return out;
 }
@@ -111,85 +139,74 @@ namespace {
 // obstacle races (and a blank code) the average furlong.
 bool isFlat(const RunState& s) { return textBetween(RaceField(s, rr::TrackCode(0)), "00", "49"); }
 
-// The columns of the runner table of one file kind, by mode.
-enum class Col { N, Frame, Horse, Rank, Pop, Arrival, Sex, Age, Name, Weight, Jockey, Trainer, PredTime, Time, L1, L2 };
-
-QList<Col> columnsOf(DayFileKind kind, bool results) {
-    QList<Col> c{Col::N, Col::Frame, Col::Horse, Col::Rank};
-    if (results) c += {Col::Pop, Col::Arrival};
-    c += {Col::Sex, Col::Age, Col::Name, Col::Weight, Col::Jockey};
-    if (kind != DayFileKind::Selection) c += Col::Trainer;
-    c += Col::PredTime;
-    if (results) c += Col::Time;
-    if (kind != DayFileKind::Selection) {
-        c += Col::L1;
-        if (results) c += Col::L2;
-    }
-    return c;
-}
-
-const char* headerOf(Col c, DayFileKind kind, bool flat) {
+const char* headerOf(RunnerItem c, DayFileKind kind, bool flat) {
     const bool labelled = kind == DayFileKind::Labelled;
     switch (c) {
-    case Col::N: return labelled ? "連番" : "n";
-    case Col::Frame: return labelled ? "枠番" : "w";
-    case Col::Horse: return labelled ? "馬番" : "馬";
-    case Col::Rank: return labelled ? "予順" : "予";
-    case Col::Pop: return labelled ? "人気" : "人";
-    case Col::Arrival: return labelled ? "入線" : "入";
-    case Col::Sex: return "性";
-    case Col::Age: return "齢";
-    case Col::Name: return "馬名　　　　　　　";  // as wide as the nine characters below
-    case Col::Weight: return "負担";
-    case Col::Jockey: return "騎手名　";
-    case Col::Trainer: return "調教師名";
-    case Col::PredTime: return "推定タイム";
-    case Col::Time: return "実タイム";
-    case Col::L1: return flat ? "推定上3F" : "推定平1F";
-    case Col::L2: return flat ? "実上3F" : "実平1F";
+    case RunnerItem::Number: return labelled ? "連番" : "n";
+    case RunnerItem::Frame: return labelled ? "枠番" : "w";
+    case RunnerItem::Horse: return labelled ? "馬番" : "馬";
+    case RunnerItem::PredRank: return labelled ? "予順" : "予";
+    case RunnerItem::Popularity: return labelled ? "人気" : "人";
+    case RunnerItem::Arrival: return labelled ? "入線" : "入";
+    case RunnerItem::Sex: return "性";
+    case RunnerItem::Age: return "齢";
+    case RunnerItem::Name: return "馬名　　　　　　　";  // as wide as the nine characters below
+    case RunnerItem::Weight: return "負担";
+    case RunnerItem::Jockey: return "騎手名　";
+    case RunnerItem::Trainer: return "調教師名";
+    case RunnerItem::PredTime: return "推定タイム";
+    case RunnerItem::Time: return "実タイム";
+    case RunnerItem::PredLast: return flat ? "推定上3F" : "推定平1F";
+    case RunnerItem::Last: return flat ? "実上3F" : "実平1F";
     }
     return "";
 }
 
 }  // namespace
 
+std::span<const RunnerItem> RunnerItemsOf(DayFileKind kind, bool results) {
+    if (kind == DayFileKind::Selection)
+        return results ? kSelectionRunnerResultItems.items() : kSelectionRunnerItems.items();
+    return results ? kRunnerResultItems.items() : kRunnerItems.items();
+}
+
 QList<CsvValue> RunnerHeader(const RunState& s, DayFileKind kind, bool results) {
     const bool flat = isFlat(s);
     QList<CsvValue> out{TU("RR")};
-    for (Col c : columnsOf(kind, results)) out.append(TU(headerOf(c, kind, flat)));
+    for (const RunnerItem c : RunnerItemsOf(kind, results)) out.append(TU(headerOf(c, kind, flat)));
     return out;
 }
 
 void AddRunnerLines(RunState& s, DayFileKind kind, bool results, DayLines& out) {
-    const QList<Col> cols = columnsOf(kind, results);
+    const std::span<const RunnerItem> items = RunnerItemsOf(kind, results);
     for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
         const int r = s.CurIndex;
         for (s.CurSubIndex = 1; s.CurSubIndex <= s.HorseCount; ++s.CurSubIndex) {
             const int h = s.CurSubIndex;
             if (valLenient(checkedAt(s.PredRank, h)) != r) continue;
             QList<CsvValue> line{TU("HS")};
-            for (Col c : cols) {
+            for (const RunnerItem c : items) {
                 switch (c) {
-                case Col::N: line.append(T(QByteArray::number(r))); break;
-                case Col::Frame: line.append(T(checkedAt(s.FrameNo, h))); break;
-                case Col::Horse: line.append(T(PaddedNumber(h))); break;
-                case Col::Rank: line.append(T(checkedAt(s.PredRank, h))); break;
-                case Col::Pop: line.append(T(checkedAt(s.Popularity, h))); break;
-                case Col::Arrival: line.append(T(checkedAt(s.ArrivalOrder, h))); break;
-                case Col::Sex: line.append(T(checkedAt(s.SexName, h))); break;
-                case Col::Age:
+                case RunnerItem::Number: line.append(T(QByteArray::number(r))); break;
+                case RunnerItem::Frame: line.append(T(checkedAt(s.FrameNo, h))); break;
+                case RunnerItem::Horse: line.append(T(PaddedNumber(h))); break;
+                case RunnerItem::PredRank: line.append(T(checkedAt(s.PredRank, h))); break;
+                case RunnerItem::Popularity: line.append(T(checkedAt(s.Popularity, h))); break;
+                case RunnerItem::Arrival: line.append(T(checkedAt(s.ArrivalOrder, h))); break;
+                case RunnerItem::Sex: line.append(T(checkedAt(s.SexName, h))); break;
+                case RunnerItem::Age:
                     line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "horse age"))));
                     break;
-                case Col::Name: line.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9))); break;
-                case Col::Weight: line.append(T(checkedAt(s.CarriedWeight, h))); break;
-                case Col::Jockey: line.append(T(cp932::firstChars(checkedAt(s.JockeyName, h), 4))); break;
-                case Col::Trainer:
+                case RunnerItem::Name: line.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9))); break;
+                case RunnerItem::Weight: line.append(T(checkedAt(s.CarriedWeight, h))); break;
+                case RunnerItem::Jockey: line.append(T(cp932::firstChars(checkedAt(s.JockeyName, h), 4))); break;
+                case RunnerItem::Trainer:
                     line.append(T(cp932::firstChars(checkedAt(s.TrainerName, h), results ? 4 : 3)));
                     break;
-                case Col::PredTime: line.append(T(checkedAt(s.PredTimeText, h))); break;
-                case Col::Time: line.append(T(checkedAt(s.ActualTimeText, h))); break;
-                case Col::L1: line.append(T(checkedAt(s.PredLast3FText, h))); break;
-                case Col::L2: line.append(T(checkedAt(s.ActualLast3FText, h))); break;
+                case RunnerItem::PredTime: line.append(T(checkedAt(s.PredTimeText, h))); break;
+                case RunnerItem::Time: line.append(T(checkedAt(s.ActualTimeText, h))); break;
+                case RunnerItem::PredLast: line.append(T(checkedAt(s.PredLast3FText, h))); break;
+                case RunnerItem::Last: line.append(T(checkedAt(s.ActualLast3FText, h))); break;
                 }
             }
             out.add(line);

@@ -20,8 +20,11 @@
 // quotes, a lookup without value as nothing, CR LF; code page 932.
 //
 // The shared lines: DY, PL, RC (plain and named forms), RR and HS of the
-// upload, selection and labelled day files. Readers take these files item by
-// item across line ends, so every line's item count is part of the format.
+// upload, selection and labelled day files, and the AT line. Readers take
+// these files item by item across line ends, so every line's item count is
+// part of the format; the items of the RC, HS and AT lines are named in one
+// table each (below), which the writers build their lines from and the
+// readers of the past race days take their items' positions from.
 #include "common/fixed_text.h"
 #include "common/layout_table.h"
 #include "common/text_file.h"
@@ -32,7 +35,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 
 namespace rw::reports {
@@ -104,6 +111,182 @@ bool ResultLinesApply(const prediction::RunState& s);
 // The registered runner count of the race, two characters as stored.
 QByteArray RegisteredCount(const prediction::RunState& s);
 
+// ---- Item positions -------------------------------------------------------
+//
+// The items of a line after its tag, by name, in the order the line holds
+// them: the writers build the RC, HS and AT lines from these tables, and the
+// readers of the past race days (reference/past_day_view.cpp,
+// reference/hit_list.cpp, reference/past_days.cpp) take an item at its
+// place here, so an item added to a table moves the writer and the readers
+// together.
+template <class Item, std::size_t N>
+struct LineItems {
+    std::array<Item, N> order;
+
+    // The item's position in the line, from 1 (the tag is at 0). An item
+    // the line lacks does not compile where the position is a constant, and
+    // throws otherwise.
+    constexpr int at(Item item) const {
+        for (std::size_t k = 0; k < N; ++k)
+            if (order[k] == item) return int(k) + 1;
+        throw std::logic_error("the line has no such item");
+    }
+    static constexpr int size() { return int(N); }
+    constexpr std::span<const Item> items() const { return order; }
+};
+
+// RC: the race, from its row of RaceTable. The plain form (race card,
+// selection day file) gives the row's columns from the race number text to
+// weather and going as they stand; the named form (upload and labelled day
+// files) gives an empty text where the plain form has the race name, then
+// the name shown (the race name, or type and condition joined when it has
+// none) and type and condition joined. "mmkRCM.txt", "lupRCMPC.txt" and
+// "lupRCM.txt" add one empty text after the last item.
+enum class RaceItem {
+    RaceNoText,        // race number without leading zero
+    StartTime,         // HHMM
+    RaceNum,           // "01".."12"
+    RaceName,          // plain form
+    RaceTypeName,      // plain form
+    ConditionName,     // plain form
+    BlankName,         // named form: an empty text
+    ShownName,         // named form
+    TypeAndCondition,  // named form
+    GradeName,
+    TrackName,
+    Distance,
+    SD,
+    WeatherGoing,
+};
+inline constexpr LineItems<RaceItem, 11> kPlainRaceItems{{
+    RaceItem::RaceNoText,
+    RaceItem::StartTime,
+    RaceItem::RaceNum,
+    RaceItem::RaceName,
+    RaceItem::RaceTypeName,
+    RaceItem::ConditionName,
+    RaceItem::GradeName,
+    RaceItem::TrackName,
+    RaceItem::Distance,
+    RaceItem::SD,
+    RaceItem::WeatherGoing,
+}};
+inline constexpr LineItems<RaceItem, 11> kNamedRaceItems{{
+    RaceItem::RaceNoText,
+    RaceItem::StartTime,
+    RaceItem::RaceNum,
+    RaceItem::BlankName,
+    RaceItem::ShownName,
+    RaceItem::TypeAndCondition,
+    RaceItem::GradeName,
+    RaceItem::TrackName,
+    RaceItem::Distance,
+    RaceItem::SD,
+    RaceItem::WeatherGoing,
+}};
+
+// HS: a runner of the upload, selection and labelled day files, in
+// predicted order. The upload and labelled day files have the same items
+// (kRunnerItems; kRunnerResultItems in results mode, as in "lupRCM.txt",
+// which the readers read); the selection day file has no trainer and no
+// furlong times.
+enum class RunnerItem {
+    Number,      // the line's rank r, from 1
+    Frame,       // FrameNo
+    Horse,       // the horse number, padded to two characters
+    PredRank,    // PredRank as stored
+    Popularity,  // results mode
+    Arrival,     // results mode: arrival order
+    Sex,
+    Age,  // padded to two characters
+    Name,
+    Weight,  // carried weight
+    Jockey,
+    Trainer,
+    PredTime,
+    Time,      // results mode: the actual time
+    PredLast,  // predicted last three furlongs (flat) or average furlong
+    Last,      // results mode: the actual one
+};
+inline constexpr LineItems<RunnerItem, 12> kRunnerItems{{
+    RunnerItem::Number,
+    RunnerItem::Frame,
+    RunnerItem::Horse,
+    RunnerItem::PredRank,
+    RunnerItem::Sex,
+    RunnerItem::Age,
+    RunnerItem::Name,
+    RunnerItem::Weight,
+    RunnerItem::Jockey,
+    RunnerItem::Trainer,
+    RunnerItem::PredTime,
+    RunnerItem::PredLast,
+}};
+inline constexpr LineItems<RunnerItem, 16> kRunnerResultItems{{
+    RunnerItem::Number,
+    RunnerItem::Frame,
+    RunnerItem::Horse,
+    RunnerItem::PredRank,
+    RunnerItem::Popularity,
+    RunnerItem::Arrival,
+    RunnerItem::Sex,
+    RunnerItem::Age,
+    RunnerItem::Name,
+    RunnerItem::Weight,
+    RunnerItem::Jockey,
+    RunnerItem::Trainer,
+    RunnerItem::PredTime,
+    RunnerItem::Time,
+    RunnerItem::PredLast,
+    RunnerItem::Last,
+}};
+inline constexpr LineItems<RunnerItem, 10> kSelectionRunnerItems{{
+    RunnerItem::Number,
+    RunnerItem::Frame,
+    RunnerItem::Horse,
+    RunnerItem::PredRank,
+    RunnerItem::Sex,
+    RunnerItem::Age,
+    RunnerItem::Name,
+    RunnerItem::Weight,
+    RunnerItem::Jockey,
+    RunnerItem::PredTime,
+}};
+inline constexpr LineItems<RunnerItem, 13> kSelectionRunnerResultItems{{
+    RunnerItem::Number,
+    RunnerItem::Frame,
+    RunnerItem::Horse,
+    RunnerItem::PredRank,
+    RunnerItem::Popularity,
+    RunnerItem::Arrival,
+    RunnerItem::Sex,
+    RunnerItem::Age,
+    RunnerItem::Name,
+    RunnerItem::Weight,
+    RunnerItem::Jockey,
+    RunnerItem::PredTime,
+    RunnerItem::Time,
+}};
+// The HS items of a file kind by mode.
+std::span<const RunnerItem> RunnerItemsOf(DayFileKind kind, bool results);
+
+// AT: a hit of the race. The upload day file and the race card give the
+// ticket code (kTicketCodes), the labelled day file the kind's name.
+enum class HitItem {
+    HitNumber,    // the race's hits counted from 1, those beyond the tiers too
+    Ticket,       // ticket code or kind name
+    Label,        // tier, number and order ("本線3点目 的中" …)
+    Combination,  // the combination text
+    Payout,       // the payout text
+};
+inline constexpr LineItems<HitItem, 5> kHitItems{{
+    HitItem::HitNumber,
+    HitItem::Ticket,
+    HitItem::Label,
+    HitItem::Combination,
+    HitItem::Payout,
+}};
+
 // ---- Lines ----------------------------------------------------------------
 
 // The lines of one file for one race, each formed whole.
@@ -120,17 +303,24 @@ QList<CsvValue> DyLine(const QByteArray& dayKey);
 // no row for the racecourse), day, "11".
 QList<CsvValue> PlLine(const prediction::RunState& s, const QByteArray& dayKey);
 
+// AT: "AT", then the items of kHitItems.
+QList<CsvValue> HitLine(int hitNumber, const QByteArray& ticket, const QByteArray& label, const QByteArray& combination,
+                        const QByteArray& payout);
+
 enum class RcForm { Plain, Named };
-// RC of RaceTable row RaceIndex; `extraEmpty` adds the one more empty text
-// of "mmkRCM.txt", "lupRCMPC.txt" and "lupRCM.txt".
+// RC of RaceTable row RaceIndex: "RC", then the items of kPlainRaceItems or
+// kNamedRaceItems; `extraEmpty` adds the one more empty text of
+// "mmkRCM.txt", "lupRCMPC.txt" and "lupRCM.txt".
 QList<CsvValue> RaceLine(const prediction::RunState& s, RcForm form, bool extraEmpty);
 
-// RR of the upload, selection and labelled day files by mode; the last-3F
-// labels follow the track code of CurrentHorse slot 0.
+// RR of the upload, selection and labelled day files by mode: a label for
+// each item of RunnerItemsOf; the last-3F labels follow the track code of
+// CurrentHorse slot 0.
 QList<CsvValue> RunnerHeader(const prediction::RunState& s, DayFileKind kind, bool results);
-// The HS lines of the upload, selection and labelled day files, in predicted
-// order (rank r = 1 .. HorseCount, the horse whose PredRank reads r), with
-// CurIndex and CurSubIndex as the loop counters.
+// The HS lines of the upload, selection and labelled day files ("HS", then
+// the items of RunnerItemsOf), in predicted order (rank r = 1 .. HorseCount,
+// the horse whose PredRank reads r), with CurIndex and CurSubIndex as the
+// loop counters.
 void AddRunnerLines(prediction::RunState& s, DayFileKind kind, bool results, DayLines& out);
 
 // ---- The frame ---------------------------------------------------------------

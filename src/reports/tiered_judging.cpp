@@ -59,7 +59,7 @@ const char* kindName(TicketKind k) {
 QByteArray atLine(DayLines& out, std::int16_t hit, const QByteArray& third, const TieredMatch& m) {
     const QByteArray combination = formatCombination(m.kind, m.combination);
     const QByteArray payout = FormatPayout(m.payout);
-    out.add({T(QByteArray("AT")), T(QByteArray::number(hit)), T(third), T(HitLineLabel(m)), T(combination), T(payout)});
+    out.add(HitLine(hit, third, HitLineLabel(m), combination, payout));
     return payout;
 }
 

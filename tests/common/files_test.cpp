@@ -365,4 +365,41 @@ TEST(FileOps, FileFailuresCarryTheSystemsReason) {
     EXPECT_TRUE(QFileInfo(app.file("A\\B")).isDir());
 }
 
+// A name is looked up without being opened, by its path or relative to its
+// open folder, a link followed: both lookups say the same of every kind of
+// name; a folder that cannot be opened finds nothing. A listing gives every
+// name but "." and "..", and fails for a folder that is not there.
+TEST(FileOps, NamesAreLookedUpAndListedWithoutOpeningThem) {
+    AppFolder app;
+    app.write("F.txt", "x");
+    app.write("D\\inner", "x");
+    ASSERT_EQ(mkfifo(QFile::encodeName(app.file("P")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(app.file("F.txt"), app.file("L")));
+    ASSERT_TRUE(QFile::link(app.file("D"), app.file("LD")));
+    ASSERT_TRUE(QFile::link(app.file("gone"), app.file("B")));
+    const struct {
+        const char* name;
+        NameKind kind;
+    } cases[] = {
+        {"F.txt", NameKind::NoFolder}, {"D", NameKind::Folder},        {"P", NameKind::NoFolder},
+        {"L", NameKind::NoFolder},     {"LD", NameKind::Folder},       {"B", NameKind::Nothing},
+        {"none", NameKind::Nothing},   {"F.txt/x", NameKind::Nothing},
+    };
+    const FolderNames folder(app.path());
+    ASSERT_TRUE(folder.isOpen());
+    for (const auto& c : cases) {
+        EXPECT_EQ(LookUpName(app.path() + QString::fromLatin1(c.name)), c.kind) << c.name;
+        EXPECT_EQ(folder.lookUp(NameBytes(QString::fromLatin1(c.name)).constData()), c.kind) << c.name;
+    }
+    const FolderNames missing(app.file("none"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_EQ(missing.lookUp("F.txt"), NameKind::Nothing);
+
+    QStringList names;
+    EXPECT_TRUE(ListNames(app.path(), [&](QByteArrayView n) { names << QString::fromUtf8(n); }));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"B", "D", "F.txt", "L", "LD", "P"}));
+    EXPECT_FALSE(ListNames(app.file("none"), [](QByteArrayView) {}));
+}
+
 }  // namespace

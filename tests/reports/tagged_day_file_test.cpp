@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
+#include "common/cp932.h"
 #include "common/skip.h"
 #include "prediction/runner_record.h"
 #include "support/day_file_lines.h"
@@ -41,6 +42,54 @@ QList<QByteArray> sjList(std::initializer_list<const char*> utf8) {
     return out;
 }
 
+// What each RC item holds, from the race's row.
+QByteArray raceItemOf(const RunState& s, RaceItem item) {
+    namespace rt = rw::prediction::rt;
+    const rw::prediction::RaceRow& row = s.RaceTable[s.RaceIndex];
+    const QByteArray typeAndCondition = row[rt::RaceTypeName] + row[rt::ConditionName];
+    switch (item) {
+    case RaceItem::RaceNoText: return row[rt::RaceNoText];
+    case RaceItem::StartTime: return row[rt::StartTime];
+    case RaceItem::RaceNum: return row[rt::RaceNum];
+    case RaceItem::RaceName: return row[rt::RaceName];
+    case RaceItem::RaceTypeName: return row[rt::RaceTypeName];
+    case RaceItem::ConditionName: return row[rt::ConditionName];
+    case RaceItem::BlankName: return "";
+    case RaceItem::ShownName: return row[rt::RaceName].isEmpty() ? typeAndCondition : row[rt::RaceName];
+    case RaceItem::TypeAndCondition: return typeAndCondition;
+    case RaceItem::GradeName: return row[rt::GradeName];
+    case RaceItem::TrackName: return row[rt::TrackName];
+    case RaceItem::Distance: return row[rt::Distance];
+    case RaceItem::SD: return row[rt::SD];
+    case RaceItem::WeatherGoing: return row[rt::WeatherGoing];
+    }
+    return "?";
+}
+
+// What each HS item holds for the runner at rank r.
+QByteArray runnerItemOf(const RunState& s, RunnerItem item, int r, bool results) {
+    const int h = s.RankedHorse[r].toInt();
+    switch (item) {
+    case RunnerItem::Number: return QByteArray::number(r);
+    case RunnerItem::Frame: return s.FrameNo[h];
+    case RunnerItem::Horse: return QByteArray::number(h).rightJustified(2, ' ');
+    case RunnerItem::PredRank: return s.PredRank[h];
+    case RunnerItem::Popularity: return s.Popularity[h];
+    case RunnerItem::Arrival: return s.ArrivalOrder[h];
+    case RunnerItem::Sex: return s.SexName[h];
+    case RunnerItem::Age: return QByteArray::number(s.HorseAge[h].trimmed().toInt()).rightJustified(2, ' ');
+    case RunnerItem::Name: return rw::cp932::firstChars(s.HorseName[h], 9);
+    case RunnerItem::Weight: return s.CarriedWeight[h];
+    case RunnerItem::Jockey: return rw::cp932::firstChars(s.JockeyName[h], 4);
+    case RunnerItem::Trainer: return rw::cp932::firstChars(s.TrainerName[h], results ? 4 : 3);
+    case RunnerItem::PredTime: return s.PredTimeText[h];
+    case RunnerItem::Time: return s.ActualTimeText[h];
+    case RunnerItem::PredLast: return s.PredLast3FText[h];
+    case RunnerItem::Last: return s.ActualLast3FText[h];
+    }
+    return "?";
+}
+
 }  // namespace
 
 TEST(TaggedDayFile, HeadLines) {
@@ -70,6 +119,59 @@ TEST(TaggedDayFile, RaceLinesInTheirFormsAndCounts) {
     RunState t = race(2, false);
     EXPECT_EQ(values(RaceLine(t, RcForm::Named, false))[5], sj("若竹賞"));
     EXPECT_EQ(values(RaceLine(t, RcForm::Named, false))[6], sj("サラ系３歳１勝クラス"));
+}
+
+// The RC, HS and AT lines are built from their item tables: every item
+// read back at its table position holds what its name says, and a line
+// holds its table's items and nothing more. The day files' readers take
+// their items through the same tables.
+TEST(TaggedDayFile, EveryItemReadsBackAtItsPlaceInItsTable) {
+    for (const bool results : {false, true}) {
+        for (const int k : {1, 2}) {  // without and with a race name
+            SCOPED_TRACE("race " + std::to_string(k) + (results ? " results" : ""));
+            RunState s = race(k, results);
+            for (const auto form : {RcForm::Plain, RcForm::Named}) {
+                const auto& table = form == RcForm::Plain ? kPlainRaceItems : kNamedRaceItems;
+                for (const bool extraEmpty : {false, true}) {
+                    const QList<QByteArray> line = values(RaceLine(s, form, extraEmpty));
+                    ASSERT_EQ(line.size(), 1 + table.size() + (extraEmpty ? 1 : 0));
+                    EXPECT_EQ(line[0], "RC");
+                    for (const RaceItem i : table.items()) EXPECT_EQ(line[table.at(i)], raceItemOf(s, i)) << int(i);
+                }
+            }
+            for (const auto kind : {DayFileKind::Upload, DayFileKind::Labelled, DayFileKind::Selection}) {
+                const std::span<const RunnerItem> items = RunnerItemsOf(kind, results);
+                DayLines out;
+                AddRunnerLines(s, kind, results, out);
+                const auto lines = rwtest::DayFileLines(out.bytes());
+                ASSERT_EQ(lines.size(), s.HorseCount);
+                EXPECT_EQ(values(RunnerHeader(s, kind, results)).size(), 1 + qsizetype(items.size()));
+                for (int r = 1; r <= s.HorseCount; ++r) {
+                    ASSERT_EQ(lines[r - 1].size(), 1 + qsizetype(items.size()));
+                    for (std::size_t p = 0; p < items.size(); ++p)
+                        EXPECT_EQ(lines[r - 1].value(qsizetype(p) + 1), runnerItemOf(s, items[p], r, results))
+                            << "kind " << int(kind) << " rank " << r << " item " << int(items[p]);
+                }
+            }
+        }
+    }
+    // The tables by file kind and mode; the readers of "lupRCM.txt" take the
+    // upload day file's in results mode.
+    EXPECT_EQ(RunnerItemsOf(DayFileKind::Upload, true).data(), kRunnerResultItems.items().data());
+    EXPECT_EQ(RunnerItemsOf(DayFileKind::Labelled, true).data(), kRunnerResultItems.items().data());
+    EXPECT_EQ(RunnerItemsOf(DayFileKind::Upload, false).data(), kRunnerItems.items().data());
+    EXPECT_EQ(RunnerItemsOf(DayFileKind::Selection, false).data(), kSelectionRunnerItems.items().data());
+    EXPECT_EQ(RunnerItemsOf(DayFileKind::Selection, true).data(), kSelectionRunnerResultItems.items().data());
+    static_assert(kRunnerResultItems.at(RunnerItem::PredTime) == 13);
+
+    const QList<QByteArray> hit = values(HitLine(12, "5", sj("本線2正順 的中"), sj(" 3→12"), "1530"));
+    ASSERT_EQ(hit.size(), 1 + kHitItems.size());
+    EXPECT_EQ(hit[0], "AT");
+    EXPECT_EQ(hit[kHitItems.at(HitItem::HitNumber)], "12");
+    EXPECT_EQ(hit[kHitItems.at(HitItem::Ticket)], "5");
+    EXPECT_EQ(hit[kHitItems.at(HitItem::Label)], sj("本線2正順 的中"));
+    EXPECT_EQ(hit[kHitItems.at(HitItem::Combination)], sj(" 3→12"));
+    EXPECT_EQ(hit[kHitItems.at(HitItem::Payout)], "1530");
 }
 
 TEST(TaggedDayFile, RunnerHeadersByFileModeAndTrack) {

@@ -8,6 +8,7 @@
 #include "prediction/race_writers.h"
 #include "prediction/runner_record.h"
 #include "reports/labelled_day_file.h"
+#include "reports/tiered_judging.h"
 #include "support/day_file_lines.h"
 #include "support/payoff_image.h"
 #include "support/run_state_fixture.h"
@@ -120,6 +121,64 @@ TEST(UploadDayFile, ReadBackItemByItem) {
         const auto rows = rwtest::DayFileLines(table);
         for (const auto& r : rows.mid(2)) EXPECT_EQ(r.size(), 8);
         EXPECT_EQ(rows.size(), 2 + 4 * races);
+    }
+}
+
+// The results file the past race days are read from: its RC, HS and AT
+// lines hold the items of the tables its readers take them through, each
+// at its place (reference/past_day_view.cpp, hit_list.cpp, past_days.cpp).
+TEST(UploadDayFile, TheReadersTablesFindEveryItemOfTheResultsFile) {
+    TekichuFolder app;
+    RunState s = rwtest::FixtureRun(true);
+    rwtest::LoadFixtureRace(s, 3);
+    WriteTekichuUpload(s);
+    const auto lines = rwtest::DayFileLines(app.file(kDays[1], "lupRCM.txt"));
+
+    const auto rc = LinesTagged(lines, "RC");
+    ASSERT_EQ(rc.size(), 1);
+    ASSERT_EQ(rc[0].size(), 1 + kNamedRaceItems.size() + 1);  // and the one more empty text
+    const auto race = [&](RaceItem i) { return rc[0].value(kNamedRaceItems.at(i)); };
+    namespace rt = rw::prediction::rt;
+    const rw::prediction::RaceRow& row = s.RaceTable[s.RaceIndex];
+    EXPECT_EQ(race(RaceItem::RaceNoText), row[rt::RaceNoText]);
+    EXPECT_EQ(race(RaceItem::RaceNum), row[rt::RaceNum]);
+    EXPECT_EQ(race(RaceItem::BlankName), "");
+    EXPECT_EQ(race(RaceItem::TypeAndCondition), row[rt::RaceTypeName] + row[rt::ConditionName]);
+    EXPECT_EQ(race(RaceItem::Distance), row[rt::Distance]);
+    EXPECT_EQ(race(RaceItem::SD), row[rt::SD]);
+    EXPECT_EQ(race(RaceItem::WeatherGoing), row[rt::WeatherGoing]);
+
+    const auto hs = LinesTagged(lines, "HS");
+    ASSERT_EQ(hs.size(), s.HorseCount);
+    for (int r = 1; r <= s.HorseCount; ++r) {
+        const DayFileLine& l = hs[r - 1];
+        ASSERT_EQ(l.size(), 1 + kRunnerResultItems.size());
+        const auto runner = [&](RunnerItem i) { return l.value(kRunnerResultItems.at(i)); };
+        const int h = s.RankedHorse[r].toInt();
+        EXPECT_EQ(runner(RunnerItem::Number), QByteArray::number(r));
+        EXPECT_EQ(runner(RunnerItem::Horse), QByteArray::number(h).rightJustified(2, ' '));
+        EXPECT_EQ(runner(RunnerItem::PredRank), s.PredRank[h]);
+        EXPECT_EQ(runner(RunnerItem::Popularity), s.Popularity[h]);
+        EXPECT_EQ(runner(RunnerItem::Arrival), s.ArrivalOrder[h]);
+        EXPECT_EQ(runner(RunnerItem::PredTime), s.PredTimeText[h]);
+        EXPECT_EQ(runner(RunnerItem::Time), s.ActualTimeText[h]);
+        EXPECT_EQ(runner(RunnerItem::Last), s.ActualLast3FText[h]);
+    }
+
+    const auto at = LinesTagged(lines, "AT");
+    ASSERT_EQ(at.size(), 10);
+    QList<QByteArray> codes;
+    for (const TicketCodeName& t : kTicketCodes) codes.append(t.code);
+    int previous = 0;
+    for (const DayFileLine& l : at) {
+        ASSERT_EQ(l.size(), 1 + kHitItems.size());
+        const auto hit = [&](HitItem i) { return l.value(kHitItems.at(i)); };
+        EXPECT_GT(hit(HitItem::HitNumber).toInt(), previous);
+        previous = hit(HitItem::HitNumber).toInt();
+        EXPECT_TRUE(codes.contains(hit(HitItem::Ticket))) << hit(HitItem::Ticket).toStdString();
+        EXPECT_TRUE(hit(HitItem::Label).contains(sj("的中")));
+        EXPECT_FALSE(hit(HitItem::Combination).isEmpty());
+        EXPECT_GT(hit(HitItem::Payout).toLongLong(), 0);
     }
 }
 

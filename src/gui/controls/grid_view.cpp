@@ -109,15 +109,6 @@ GridView::GridView(QWidget* parent, GridModel* model) : QAbstractScrollArea(pare
 
 GridView::~GridView() = default;
 
-void GridView::setModel(GridModel* model) {
-    model_ = model ? model : own_.get();
-    if (!model_) {
-        own_ = std::make_unique<GridModel>();
-        model_ = own_.get();
-    }
-    refresh();
-}
-
 int GridView::twipsToPixelsX(int twips) const { return (twips * logicalDpiX() + 720) / 1440; }
 int GridView::twipsToPixelsY(int twips) const { return (twips * logicalDpiY() + 720) / 1440; }
 

@@ -33,9 +33,7 @@ public:
     explicit GridView(QWidget* parent = nullptr, GridModel* model = nullptr);
     ~GridView() override;
 
-    // The model shown; not owned (it outlives the view, or setModel is
-    // called again first).
-    void setModel(GridModel* model);
+    // The model shown; not owned (it outlives the view).
     GridModel& model() const { return *model_; }
 
     // Sizes and scroll ranges re-read from the model, then a repaint.
