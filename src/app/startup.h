@@ -1,5 +1,5 @@
 #pragma once
-// The menu's load: the working folders, the model package check and its age,
+// KESF1THISWEEKNZ, the menu's load: the working folders, the model package check and its age,
 // the flash files of the previous run, the reminder. It never stops: a step
 // that fails is skipped.
 #include "common/skip.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The flash window's "Ⅱ　速報オッズ情報": the flash odds of the week's latest
+// KESP2RIALTIME, the flash window's "Ⅱ　速報オッズ情報": the flash odds of the week's latest
 // races (at most the last 97 race records of "RATHISWEEKNNEW.dat", newest
 // first, one "0B30" request each), kept as odds lines in the RIALTIME files.
 #include "jvdata/store_files.h"

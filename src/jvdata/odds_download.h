@@ -1,5 +1,5 @@
 #pragma once
-// The odds window's two downloads: the week's quinella, exacta and trio odds
+// KESFOTHISWEEKNZ, the odds window's two downloads: the week's quinella, exacta and trio odds
 // (O2, O4, O5; its Command2) and the week's trifecta odds (O6; its Command3),
 // kept as files of odds lines (JvRecordLine): one JV-Data odds record per
 // line, exactly as JVRead delivered it (its own CR LF ends the line).

@@ -1,6 +1,7 @@
 #pragma once
-// ① the week's download: one JV-Link request for the week's race, entry,
-// horse, jockey and payoff records, stored as the five week files.
+// KESF1THISWEEKNZ and its progress dialog KESF2THISWEEKNZ: ① the week's
+// download, one JV-Link request for the week's race, entry, horse, jockey
+// and payoff records, stored as the five week files.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "jvdata/jvlink.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The model package in OPTION1N: every file name subsystem 2 reads or
-// writes there, in the system's form (relative to AppPath, "\" as
+// The model package in OPTION1N: every file name the model's steps read or
+// write there, in the system's form (relative to AppPath, "\" as
 // separator). The folder and the names other subsystems share come from the
 // store's catalogue (jvdata/store_files.h).
 //

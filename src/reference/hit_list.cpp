@@ -1,5 +1,6 @@
 #include "reference/hit_list.h"
 
+#include "common/control_names.h"
 #include "common/cp932.h"
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
@@ -230,7 +231,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
                            QString::fromUtf16(reports::kUploadDayFile.resultsSuffix));
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
-        ui.setText(QString::fromLatin1(kStatusBox), SearchingText(d));
+        ui.setText(ctl::MenuText6, SearchingText(d));
         ui.processEvents();
         for (const QByteArray& key : keys) {
             QList<QByteArray> values;

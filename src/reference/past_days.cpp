@@ -1,5 +1,6 @@
 #include "reference/past_days.h"
 
+#include "common/control_names.h"
 #include "common/cp932.h"
 #include "common/errors.h"
 #include "common/file_ops.h"
@@ -36,7 +37,7 @@ constexpr int kRaceItemsRead = std::max(kRaceItems.at(RaceItem::RaceNum), kRaceI
 constexpr int kRunnerItemsRead = std::max(
     {kRunnerItems.at(RunnerItem::Horse), kRunnerItems.at(RunnerItem::PredRank), kRunnerItems.at(RunnerItem::PredTime)});
 
-QString statusBox() { return QString::fromLatin1(kStatusBox); }
+QString statusBox() { return ctl::MenuText6; }
 
 QList<QByteArray> headerOf(const QList<QByteArray>& values) {
     QList<QByteArray> header;

@@ -27,7 +27,6 @@ namespace rw::reference {
 
 inline constexpr const char16_t* kDayListFile = kInFolder<jv::kTekichuFolder, u"RACEIDYMDLKN.txt">;
 inline constexpr const char16_t* kRaceIdFile = prediction::kRaceKeyListFile;
-inline constexpr char kStatusBox[] = "KESF1THISWEEKNZ.Text6";
 
 // The List1 item of a day: the six header values joined, 18 blanks, the
 // DayKey.

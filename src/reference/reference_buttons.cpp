@@ -1,5 +1,6 @@
 #include "reference/reference_buttons.h"
 
+#include "common/control_names.h"
 #include "common/unfinished_runs.h"
 #include "reference/past_days.h"
 
@@ -10,7 +11,7 @@ void around(UiPort& ui, const char* task, const char* start, const char* end, co
     // A prediction run killed on its way left the files this window reads
     // half-written: said before they are shown.
     SayUnfinishedRuns(ui, task);
-    const QString box = QString::fromLatin1(kStatusBox);
+    const QString box = ctl::MenuText6;
     ui.setText(box, QString::fromUtf8(start));
     ui.processEvents();
     showWindow();
