@@ -178,11 +178,12 @@ TEST(ArchitectureMap, ARowNamingWhatItsFileLacksIsFound) {
 }
 
 // Files are opened by the file layer of src/common alone, so that every
-// opening refuses what is not a regular file and gives its reason.
+// opening refuses what is not a regular file and gives its reason; the
+// folder lock, Qt's own lock file, aside.
 TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
     const std::regex opening(
-        R"re(\bQFile\s+[A-Za-z_]\w*\s*[({;]|\bQFile\s*\(|(^|[^\w:>])::open\s*\(|\bfopen\s*\(|\bQSaveFile\b|std::[io]?fstream)re");
-    for (const auto& [path, text] : sources({"src/common/"}))
+        R"re(\bQFile\s+[A-Za-z_]\w*\s*[({;]|\bQFile\s*\(|(^|[^\w:>])::open\s*\(|\bfopen\s*\(|\bQSaveFile\b|\bQLockFile\b|std::[io]?fstream)re");
+    for (const auto& [path, text] : sources({"src/common/", "src/app/folder_lock."}))
         for (const std::string& line : codeLinesMatching(text, opening)) ADD_FAILURE() << path << ": " << line;
 }
 
