@@ -72,6 +72,7 @@ private:
 inline constexpr int kNotRegularFile = -1;       // a folder, a FIFO, a device, a link where none may be
 inline constexpr int kFileEndsEarly = -2;        // fewer bytes than the records need
 inline constexpr int kRefusedAfterFailure = -3;  // an earlier write of the run failed; the file was given back
+inline constexpr int kKeptForSkippedRace = -4;   // a file a skipped race shares, kept as the run found it
 
 // Element i of an array or list, or StepFailure when i lies outside it (the
 // system's arrays stop the statement that reads past their end).

@@ -14,6 +14,9 @@ QString ErrorText(int error) {
     case kNotRegularFile: text = "通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです）"; break;
     case kFileEndsEarly: text = "ファイルが途中で終わっています"; break;
     case kRefusedAfterFailure: text = "同じ処理の中で先に書き込みが失敗したため、処理の前の内容に戻してあります"; break;
+    case kKeptForSkippedRace:
+        text = "同じ日のレースを出走馬ファイルを書けずに飛ばしたため、処理の前の内容のままにしてあります";
+        break;
     case ENOSPC: text = "ディスクの空き容量が足りません"; break;
     case EFBIG: text = "ファイルの大きさの上限を超えます"; break;
 #ifdef EDQUOT

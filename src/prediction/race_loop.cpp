@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
+#include "common/keyed_output.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -311,11 +312,37 @@ void WriteDayRateFiles(RunState& s) {
     const QByteArray pc = KaitekiPcBytes(s, dayKey, std::int64_t(R));
     const QString kaitekiPath = TekichuDayFile(dayKey, kKaitekiSuffix);
     const QString pcPath = TekichuDayFile(dayKey, kKaitekiPcSuffix);
-    writeFile(kaitekiPath, kaiteki);
-    writeFile(pcPath, pc);
+    if (IsKeptKey(QString::fromLatin1(RunnerRaceKey(horse).dayKey()))) KeepAsFound({kaitekiPath, pcPath});
+    // The two hold the same day's totals: when either cannot be written,
+    // both get back what they held before the run, and the failure names
+    // both.
+    try {
+        writeFile(kaitekiPath, kaiteki);
+        writeFile(pcPath, pc);
+    } catch (FileFailure& e) {
+        const bool pcFailed = QString::fromStdString(e.paths().front()) == pcPath;
+        GiveBackRunStart(kaitekiPath);
+        GiveBackRunStart(pcPath);
+        e.addPath((pcFailed ? kaitekiPath : pcPath).toStdString());
+        throw;
+    }
 }
 
 void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& writers, SkipLog& log) {
+    // A race skipped whole (below) shares its day's and its date's files
+    // with the races that run: those files are kept as the run found them,
+    // rather than hold that day without it. Its key is the one its writers
+    // would read, from its last runner record.
+    QSet<QString> keptKeys;
+    for (auto it = work.unwritten.cbegin(); it != work.unwritten.cend(); ++it) {
+        const QList<QByteArray> records = work.runners.value(it.key());
+        if (records.isEmpty()) continue;
+        const jv::RaceKey key = RunnerRaceKey(records.last());
+        keptKeys.insert(QString::fromLatin1(key.dayKey()));
+        keptKeys.insert(QString::fromLatin1(key.date()));
+    }
+    const KeptKeys keep(std::move(keptKeys));
+
     QHash<QByteArray, bool> scoreStarted;
     for (s.RaceIndex = 1; s.RaceIndex <= s.RaceCount; ++s.RaceIndex) {
         const int race = s.RaceIndex;
