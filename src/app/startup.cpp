@@ -43,12 +43,14 @@ const QStringList& FlashFiles() {
 
 std::int16_t PackageAgeDays(const QString& path) {
     const QString text = FileDateTimeText(path);
-    if (text.isEmpty()) fail("no package file " + path.toStdString());
+    if (text.isEmpty())
+        fail("no package file " + path.toStdString(), "予想因子ウエイトのファイルがありません", ShownFileName(path));
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
-    if (!date.isValid()) fail("unreadable package date");
+    if (!date.isValid())
+        fail("unreadable package date", "予想因子ウエイトのファイルの日付を読めません", text.toStdString());
     const qint64 days = date.daysTo(Today());
     if (days < std::numeric_limits<std::int16_t>::min() || days > std::numeric_limits<std::int16_t>::max())
-        fail("package age out of range");
+        fail("package age out of range", "予想因子ウエイトのファイルの日付が範囲の外です", text.toStdString());
     return std::int16_t(days);
 }
 

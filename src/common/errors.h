@@ -9,12 +9,36 @@
 
 namespace rw {
 
+// what() says the failure in the developer's words (stderr, the tests);
+// cause() says it in the user's, in Japanese, for the log of skipped
+// statements, without the thing it met, which item() names (a value, a
+// record, a place in a file): one cause met by many items is one line of
+// the log. A failure without a cause is said by its what().
 class StepFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StepFailure(const std::string& what) : std::runtime_error(what) {}
+    StepFailure(const std::string& what, std::string cause, std::string item = {})
+        : std::runtime_error(what), cause_(std::move(cause)), item_(std::move(item)) {}
+    const std::string& cause() const { return cause_; }
+    const std::string& item() const { return item_; }
+
+private:
+    std::string cause_;
+    std::string item_;
 };
 
 [[noreturn]] inline void fail(const std::string& what) { throw StepFailure(what); }
+[[noreturn]] inline void fail(const std::string& what, std::string cause, std::string item = {}) {
+    throw StepFailure(what, std::move(cause), std::move(item));
+}
+
+// Causes several statements meet, said once.
+inline constexpr char kNotANumberCause[] = "数として読めない値です";
+inline constexpr char kNotAWholeNumberCause[] = "整数として読めない値です";
+inline constexpr char kOutOfRangeCause[] = "番号が範囲の外です";
+inline constexpr char kBeyondSingleCause[] = "計算の値が単精度の数の範囲を超えます";
+inline constexpr char kDivisionByZeroCause[] = "0 で割る計算になります";
+inline constexpr char kInternalCause[] = "プログラムの内部の誤りです";
 
 // A file operation that failed. what() says it in the developer's words
 // ("cannot write PATH: reason"); the action, the files and the error stay
@@ -48,13 +72,16 @@ private:
 inline constexpr int kNotRegularFile = -1;       // a folder, a FIFO, a device, a link where none may be
 inline constexpr int kFileEndsEarly = -2;        // fewer bytes than the records need
 inline constexpr int kRefusedAfterFailure = -3;  // an earlier write of the run failed; the file was given back
+inline constexpr int kKeptForSkippedRace = -4;   // a file a skipped race shares, kept as the run found it
 
 // Element i of an array or list, or StepFailure when i lies outside it (the
 // system's arrays stop the statement that reads past their end).
 template <class C>
 auto& checkedAt(C& array, std::ptrdiff_t i) {
     const auto n = std::ptrdiff_t(array.size());
-    if (i < 0 || i >= n) fail("index " + std::to_string(i) + " outside 0.." + std::to_string(n - 1));
+    if (i < 0 || i >= n)
+        fail("index " + std::to_string(i) + " outside 0.." + std::to_string(n - 1), kOutOfRangeCause,
+             std::to_string(i) + "（0～" + std::to_string(n - 1) + "）");
     return array[i];
 }
 

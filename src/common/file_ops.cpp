@@ -223,7 +223,7 @@ void noteFile(const QString& path) {
         // Without the note a kill leaves this file's leftovers to the next
         // run of the same file; the run itself goes on.
         j.record.close();
-        if (j.log) j.log->record("run journal " + j.recordPath.toStdString(), e);
+        if (j.log) j.log->record("run journal", e);
     }
 }
 
@@ -245,7 +245,7 @@ void keepBeforeReplace(const QString& path) {
         e.backedUp = error == 0;
         if (error && error != EEXIST && j.log && !j.backupRefusalSaid) {
             j.backupRefusalSaid = true;
-            j.log->record("run journal " + path.toStdString(),
+            j.log->record("run journal (" + ShownFileName(path) + ")",
                           QString::fromUtf8("処理の前の内容を残せません（%1）。この処理で書き込みが失敗したファイルは、"
                                             "前の内容に戻りません")
                               .arg(ErrorText(error))
@@ -301,10 +301,7 @@ RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log)
         j.task = task;
     } catch (const StepFailure& e) {
         if (log)
-            log->record("run journal " + record.toStdString(),
-                        QString::fromUtf8("処理の記録を書けません（%1）。途中で止まっても次の起動で知らせられません")
-                            .arg(QString::fromUtf8(e.what()))
-                            .toStdString());
+            log->record("run journal", e, "処理の記録を書けません（途中で止まっても次の起動で知らせられません）: ");
     }
     j.log = log;
     j.active = true;

@@ -4,6 +4,7 @@
 // deletion the file system refuses can be reproduced in tests.
 #include "common/errors.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -59,14 +60,16 @@ void BuildThenWrite(Build&& build, Write&& write) {
     try {
         build();
     } catch (const std::exception& e) {
-        std::string also;
         try {
             write();
         } catch (const std::exception& w) {
-            also = w.what();
+            const FailureWords built = SayFailure(e), written = SayFailure(w);
+            std::string items = built.item;
+            if (!items.empty() && !written.item.empty()) items += "; ";
+            items += written.item;
+            fail(std::string(e.what()) + "; " + w.what(), built.cause + "; " + written.cause, items);
         }
-        if (also.empty()) throw;
-        fail(std::string(e.what()) + "; " + also);
+        throw;
     }
     write();
 }

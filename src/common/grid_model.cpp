@@ -5,10 +5,10 @@
 #include <string>
 
 namespace rw {
-
 namespace {
 // A grid bigger than this is a hostile count, not a design.
 constexpr long long kMaxCells = 20'000'000;
+constexpr char kGridSizeCause[] = "表の大きさが正しくありません";
 }  // namespace
 
 GridModel::GridModel() : GridModel(2, 2, 1, 1) {}
@@ -23,9 +23,11 @@ GridModel::GridModel(int rows, int cols, int fixedRows, int fixedCols) {
 
 void GridModel::resize(int rows, int cols) {
     if (rows < 0 || cols < 0 || static_cast<long long>(rows) * cols > kMaxCells)
-        fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " is invalid");
+        fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " is invalid", kGridSizeCause,
+             std::to_string(rows) + " x " + std::to_string(cols));
     if (rows < fixedRows_ || cols < fixedCols_)
-        fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " below its fixed rows or columns");
+        fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " below its fixed rows or columns",
+             kGridSizeCause, std::to_string(rows) + " x " + std::to_string(cols));
     std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
     for (int r = 0; r < rows && r < rows_; ++r)
         for (int c = 0; c < cols && c < cols_; ++c) cells[static_cast<size_t>(r) * cols + c] = std::move(cell(r, c));
@@ -44,24 +46,31 @@ void GridModel::setRows(int rows) { resize(rows, cols_); }
 void GridModel::setCols(int cols) { resize(rows_, cols); }
 
 void GridModel::setFixedRows(int fixed) {
-    if (fixed < 0 || fixed > rows_) fail("fixed rows " + std::to_string(fixed) + " outside the grid");
+    if (fixed < 0 || fixed > rows_)
+        fail("fixed rows " + std::to_string(fixed) + " outside the grid", kGridSizeCause,
+             "fixed rows " + std::to_string(fixed));
     fixedRows_ = fixed;
     ++revision_;
 }
 
 void GridModel::setFixedCols(int fixed) {
-    if (fixed < 0 || fixed > cols_) fail("fixed columns " + std::to_string(fixed) + " outside the grid");
+    if (fixed < 0 || fixed > cols_)
+        fail("fixed columns " + std::to_string(fixed) + " outside the grid", kGridSizeCause,
+             "fixed columns " + std::to_string(fixed));
     fixedCols_ = fixed;
     ++revision_;
 }
 
 void GridModel::checkRow(int row) const {
-    if (row < 0 || row >= rows_) fail("grid row " + std::to_string(row) + " outside 0.." + std::to_string(rows_ - 1));
+    if (row < 0 || row >= rows_)
+        fail("grid row " + std::to_string(row) + " outside 0.." + std::to_string(rows_ - 1), "表の行が範囲の外です",
+             "row " + std::to_string(row) + "（0～" + std::to_string(rows_ - 1) + "）");
 }
 
 void GridModel::checkCol(int col) const {
     if (col < 0 || col >= cols_)
-        fail("grid column " + std::to_string(col) + " outside 0.." + std::to_string(cols_ - 1));
+        fail("grid column " + std::to_string(col) + " outside 0.." + std::to_string(cols_ - 1), "表の列が範囲の外です",
+             "column " + std::to_string(col) + "（0～" + std::to_string(cols_ - 1) + "）");
 }
 
 void GridModel::checkCell(int row, int col) const {

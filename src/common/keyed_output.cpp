@@ -3,10 +3,36 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 
+#include <utility>
+
 namespace rw {
+
+namespace {
+QSet<QString>& keptKeys() {
+    static QSet<QString> keys;
+    return keys;
+}
+}  // namespace
+
+KeptKeys::KeptKeys(QSet<QString> keys) : before_(std::exchange(keptKeys(), std::move(keys))) {}
+KeptKeys::~KeptKeys() { keptKeys() = std::move(before_); }
+
+bool IsKeptKey(const QString& key) { return keptKeys().contains(key); }
+
+void KeepAsFound(const QStringList& paths) {
+    for (const QString& path : paths) GiveBackRunStart(path);
+    FileFailure failure(fileError("write", paths.value(0),
+                                  QStringLiteral("kept as the run found it: a race of its "
+                                                 "day was skipped")),
+                        "write", paths.value(0).toStdString(), kKeptForSkippedRace,
+                        "kept as the run found it: a race of its day was skipped");
+    for (qsizetype i = 1; i < paths.size(); ++i) failure.addPath(paths[i].toStdString());
+    throw failure;
+}
 
 void WriteKeyed(QString& lastKey, const QString& key, const QString& path, QByteArrayView header,
                 QByteArrayView block) {
+    if (IsKeptKey(key)) KeepAsFound({path});
     if (IsNewKey(lastKey, key)) {
         // A new key's file is written beside and put in place: a failed write
         // leaves the file as it was.

@@ -1,6 +1,7 @@
 #include "common/numbers.h"
 
 #include "common/errors.h"
+#include "common/paths.h"
 
 #include <charconv>
 #include <cmath>
@@ -155,7 +156,9 @@ std::optional<double> parseStrict(QByteArrayView s) {
 
 double strictNumber(QByteArrayView text, const char* what) {
     auto v = parseStrict(text);
-    if (!v) fail(std::string(what) + " is not a number: \"" + std::string(text.data(), size_t(text.size())) + "\"");
+    if (!v)
+        fail(std::string(what) + " is not a number: \"" + std::string(text.data(), size_t(text.size())) + "\"",
+             kNotANumberCause, std::string(what) + " \"" + printable(text) + "\"");
     return *v;
 }
 

@@ -36,18 +36,25 @@ std::string printable(QByteArrayView t) {
 }
 
 namespace {
-QString checked(QByteArrayView t, qsizetype len, const char* what) {
+QString checked(QByteArrayView t, qsizetype len, const char* what, const char* cause) {
     if (!isDigits(t, len)) {
         fail(std::string(what) + " \"" + printable(t) + "\" is not " + std::to_string(len) +
-             " digits; no file is named by it");
+                 " digits; no file is named by it",
+             cause, std::string(what) + " \"" + printable(t) + "\"");
     }
     return QString::fromLatin1(t.data(), t.size());
 }
 }  // namespace
 
-QString checkedRegistrationNumber(QByteArrayView t) { return checked(t, 10, "registration number"); }
-QString checkedRaceId(QByteArrayView t) { return checked(t, 12, "race id"); }
-QString checkedDayKey(QByteArrayView t) { return checked(t, 14, "day key"); }
+QString checkedRegistrationNumber(QByteArrayView t) {
+    return checked(t, 10, "registration number", kNotARegistrationNumberCause);
+}
+QString checkedRaceId(QByteArrayView t) {
+    return checked(t, 12, "race id", "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）");
+}
+QString checkedDayKey(QByteArrayView t) {
+    return checked(t, 14, "day key", "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）");
+}
 
 QString checkedNamePart(QByteArrayView cp932, const char* what) {
     const QString text = cp932::decode(cp932);
@@ -56,7 +63,10 @@ QString checkedNamePart(QByteArrayView cp932, const char* what) {
         bad = bad || c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter ||
               QStringView(u"\\/:*?\"<>|").contains(c);
     }
-    if (bad) fail(std::string(what) + " \"" + printable(cp932) + "\" cannot be part of a file name");
+    if (bad)
+        fail(std::string(what) + " \"" + printable(cp932) + "\" cannot be part of a file name",
+             "ファイル名に使えない文字を含みます（この値ではファイルを名付けません）",
+             std::string(what) + " \"" + printable(cp932) + "\"");
     return text;
 }
 

@@ -61,6 +61,10 @@ inline bool isDayKey(QByteArrayView t) { return isDigits(t, 14); }
 std::string printable(QByteArrayView t);
 
 // Throw StepFailure with a clear message when the value is not of its form.
+// The cause of a registration number that names no file, said also where a
+// value is passed over before any file is named by it.
+inline constexpr char kNotARegistrationNumberCause[] =
+    "血統登録番号が10桁の数字ではありません（この値ではファイルを名付けません）";
 QString checkedRegistrationNumber(QByteArrayView t);
 QString checkedRaceId(QByteArrayView t);
 QString checkedDayKey(QByteArrayView t);

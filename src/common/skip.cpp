@@ -31,13 +31,6 @@ std::string oneLine(std::string_view text) {
     return s;
 }
 
-// A file as the user finds it: relative to the application folder.
-std::string shownName(const std::string& path) {
-    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
-    const QString p = QString::fromStdString(path);
-    return (!folder.isEmpty() && p.startsWith(folder) ? p.mid(folder.size()) : p).toStdString();
-}
-
 std::string joined(const std::vector<std::string>& items, size_t distinct) {
     std::string s;
     for (const std::string& item : items) {
@@ -108,19 +101,11 @@ void SkipLog::record(std::string_view what, const std::exception& failure, std::
     line += consequence;
     line += failure.what();
     skipped_.push_back(std::move(line));
+    const FailureWords words = SayFailure(failure);
     std::string cause(consequence);
+    cause += words.cause;
     std::string item(what);
-    if (const auto* f = dynamic_cast<const FileFailure*>(&failure)) {
-        cause += FailureCauseText(*f).toStdString();
-        item += " (";
-        for (size_t i = 0; i < f->paths().size(); ++i) {
-            if (i) item += " + ";
-            item += shownName(f->paths()[i]);
-        }
-        item += ')';
-    } else {
-        cause += failure.what();
-    }
+    if (!words.item.empty()) item += " (" + words.item + ')';
     entries_.push_back({oneLine(cause), oneLine(item)});
 }
 

@@ -20,6 +20,8 @@ class UiPort;
 
 // The log file of skipped statements, in the application folder.
 inline constexpr char16_t kSkipLogFile[] = u"SKIPLOG.txt";
+// The cause of a failure that says nothing of itself.
+inline constexpr char kUnknownFailureCause[] = "原因の分からない失敗です";
 
 class SkipLog {
 public:
@@ -33,16 +35,17 @@ public:
         } catch (const std::exception& e) {
             record(what, e);
         } catch (...) {
-            record(what, "unknown failure");
+            record(what, kUnknownFailureCause);
         }
         return false;
     }
 
     // A statement `what` skipped for the cause `why`.
     void record(std::string_view what, std::string_view why);
-    // A statement skipped for a failure: a file operation's cause in the
-    // user's words with the file named among the items, any other's its
-    // text; `consequence` (if any) goes before the cause.
+    // A statement skipped for a failure: its cause in the user's words, the
+    // item it met (a file, a value) named with the statement
+    // (common/system_text.h, SayFailure); `consequence` (if any) goes before
+    // the cause.
     void record(std::string_view what, const std::exception& failure, std::string_view consequence = {});
 
     // Adds what `other` recorded, in its order, causes and items kept.

@@ -1,8 +1,10 @@
 #include "common/system_text.h"
 
 #include "common/errors.h"
+#include "common/kestrav_path.h"
 
 #include <cerrno>
+#include <new>
 
 namespace rw {
 
@@ -12,6 +14,9 @@ QString ErrorText(int error) {
     case kNotRegularFile: text = "通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです）"; break;
     case kFileEndsEarly: text = "ファイルが途中で終わっています"; break;
     case kRefusedAfterFailure: text = "同じ処理の中で先に書き込みが失敗したため、処理の前の内容に戻してあります"; break;
+    case kKeptForSkippedRace:
+        text = "同じ日のレースを出走馬ファイルを書けずに飛ばしたため、処理の前の内容のままにしてあります";
+        break;
     case ENOSPC: text = "ディスクの空き容量が足りません"; break;
     case EFBIG: text = "ファイルの大きさの上限を超えます"; break;
 #ifdef EDQUOT
@@ -68,6 +73,27 @@ QString ActionText(std::string_view action) {
 QString FailureCauseText(const FileFailure& failure) {
     const QString reason = failure.error() != 0 ? ErrorText(failure.error()) : QString::fromStdString(failure.reason());
     return ActionText(failure.action()) + QStringLiteral("（") + reason + QStringLiteral("）");
+}
+
+std::string ShownFileName(const QString& path) {
+    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    return (!folder.isEmpty() && path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
+}
+
+FailureWords SayFailure(const std::exception& failure) {
+    if (const auto* f = dynamic_cast<const FileFailure*>(&failure)) {
+        std::string files;
+        for (const std::string& path : f->paths()) {
+            if (!files.empty()) files += " + ";
+            files += ShownFileName(QString::fromStdString(path));
+        }
+        return {FailureCauseText(*f).toStdString(), files};
+    }
+    if (const auto* s = dynamic_cast<const StepFailure*>(&failure); s && !s->cause().empty())
+        return {s->cause(), s->item()};
+    if (dynamic_cast<const StepFailure*>(&failure)) return {failure.what(), {}};
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) return {ErrorText(ENOMEM).toStdString(), {}};
+    return {QString::fromUtf8("予期しないエラーです（%1）").arg(QString::fromUtf8(failure.what())).toStdString(), {}};
 }
 
 }  // namespace rw

@@ -3,6 +3,9 @@
 // numbers and the file layer's own reasons in Japanese, like the rest of the
 // user interface. Said here once, for the skip log and the boxes.
 #include <QString>
+
+#include <exception>
+#include <string>
 #include <string_view>
 
 namespace rw {
@@ -16,5 +19,18 @@ QString ActionText(std::string_view action);
 // Both: "書き込めません（ディスクの空き容量が足りません）". A failure whose
 // reason only its own text gives keeps that text as the reason.
 QString FailureCauseText(const FileFailure& failure);
+
+// A failure as the log of skipped statements says it: the cause in the
+// user's words, and apart from it the item it met (a file operation's files
+// relative to the application folder, a value, a place), empty when none.
+// A failure that says no cause of its own is said by its what().
+struct FailureWords {
+    std::string cause;
+    std::string item;
+};
+FailureWords SayFailure(const std::exception& failure);
+
+// A file as the user finds it: relative to the application folder.
+std::string ShownFileName(const QString& path);
 
 }  // namespace rw

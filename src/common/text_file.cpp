@@ -53,7 +53,7 @@ void TextOut::close() {
 }
 
 void TextOut::writeRaw(QByteArrayView bytes) {
-    if (!isOpen()) fail("text file not open");
+    if (!isOpen()) fail("text file not open", kInternalCause, "text file");
     AppendOrRestore(file_, path_, bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "jvdata/cancellation.h"
 
 #include "common/control_names.h"
+#include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
@@ -67,7 +68,9 @@ void rebuildNew(const char16_t* newFile, const QList<QByteArray>& newd) {
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        log.record("cancellation processing", "the weekly store is being rewritten; nothing is done");
+        log.record("cancellation processing",
+                   StepFailure("the weekly store is being rewritten; nothing is done",
+                               "他の処理が今週のファイルを書き換えているため、何もしませんでした"));
         return false;
     }
     QList<QByteArray> days;

@@ -1,6 +1,7 @@
 #include "jvdata/flash_fetch.h"
 
 #include "common/cp932.h"
+#include "common/errors.h"
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
@@ -76,11 +77,15 @@ void FetchFlashDays(UiPort& ui, JvLink& JVLink1, const QString& softwareId, cons
             if (r == kReadEnd || r == kReadRealtimeEnd) break;
             if (r < 0) {
                 if (r == kReadDamaged403)
-                    log.record("0B12 " + cp932::toUtf8(day) + " " + fileName.toStdString(), "the file is damaged");
+                    log.record("0B12 " + cp932::toUtf8(day) + " " + fileName.toStdString(),
+                               StepFailure("the file is damaged", "速報のファイルが壊れています"));
                 if (++idle < kFlashDayIdleReads) continue;
-                log.record("0B12 " + cp932::toUtf8(day), std::to_string(kFlashDayIdleReads) +
-                                                             " reads in a row without a record (last result " +
-                                                             std::to_string(r) + "); the reads of the day end");
+                log.record(
+                    "0B12 " + cp932::toUtf8(day),
+                    StepFailure(std::to_string(kFlashDayIdleReads) + " reads in a row without a record (last result " +
+                                    std::to_string(r) + "); the reads of the day end",
+                                "レコードのない読み込みが続いたため、この日の速報の読み込みを終えました",
+                                std::to_string(kFlashDayIdleReads) + " reads, last result " + std::to_string(r)));
                 break;
             }
             idle = 0;

@@ -182,7 +182,9 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
     const QString path = AppFile(flag == 0 ? src.week : src.flash);
     // Odds processing started before the odds were fetched: nothing to build.
     if (!QFile::exists(path)) {
-        log.record("odds source", (QStringLiteral("missing ") + path).toStdString());
+        log.record("odds source",
+                   StepFailure((QStringLiteral("missing ") + path).toStdString(),
+                               "オッズのファイルがありません（このオッズ表は作りません）", ShownFileName(path)));
         return 0;
     }
     LineReader reader(path);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -213,18 +214,27 @@ void sortHorses(const Records& recs) {
                                recs, sortKeys<HorseKey>(recs), [](QByteArrayView) { return true; },
                                [&](const HorseKey::Key& key) { addListLine(list, key); })
                                .bytes;
-    std::string failed;
-    try {
-        ReplaceFile(AppFile(kUmNewFile), out);
-    } catch (const std::exception& e) {
-        failed = e.what();
+    // When both fail, the first failure names both files.
+    std::optional<FileFailure> failed;
+    std::exception_ptr other;
+    const std::pair<const char16_t*, const QByteArray*> files[] = {{kUmNewFile, &out}, {kHorseListFile, &list}};
+    for (const auto& [name, bytes] : files) {
+        try {
+            ReplaceFile(AppFile(name), *bytes);
+        } catch (const FileFailure& e) {
+            if (!failed) {
+                failed = e;
+                continue;
+            }
+            failed = FileFailure(std::string(failed->what()) + "; " + e.what(), failed->action(),
+                                 failed->paths().front(), failed->error(), failed->reason());
+            failed->addPath(e.paths().front());
+        } catch (const std::exception&) {
+            if (!other) other = std::current_exception();
+        }
     }
-    try {
-        ReplaceFile(AppFile(kHorseListFile), list);
-    } catch (const std::exception& e) {
-        failed += (failed.empty() ? "" : "; ") + std::string(e.what());
-    }
-    if (!failed.empty()) fail(failed);
+    if (failed) throw *failed;
+    if (other) std::rethrow_exception(other);
 }
 
 // One DamList line per dam.
@@ -306,7 +316,9 @@ ListedHorses readHorseList(SkipLog& log) {
     log.step("read HorseList", [&] { values = readValues(AppFile(kHorseListFile)); });
     for (const QByteArray& v : std::as_const(values)) {
         if (!isRegistrationNumber(v)) {
-            log.record("HorseList value", "\"" + printable(v) + "\" is not ten digits; no run file is named by it");
+            log.record("HorseList value \"" + printable(v) + "\"",
+                       StepFailure("\"" + printable(v) + "\" is not ten digits; no run file is named by it",
+                                   kNotARegistrationNumberCause));
             continue;
         }
         if (listed.byNumber.emplace(v.toStdString(), listed.horses.size()).second)
@@ -418,7 +430,10 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
         if (!horse) {
             if (!isRegistrationNumber(reg))
                 log.record("entry",
-                           "registration number \"" + printable(reg) + "\" is not ten digits; placed in no run file");
+                           StepFailure("registration number \"" + printable(reg) +
+                                           "\" is not ten digits; placed in no run file",
+                                       "血統登録番号が10桁の数字ではありません（どの走行ファイルにも入れません）",
+                                       "registration number \"" + printable(reg) + "\""));
             continue;
         }
         placement.place(size_t(e), horse->records);
@@ -497,7 +512,9 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
         sortHorses(*horses);
     });
     log.step("DamList", [&] {
-        if (!horses) fail("the horse master was not read");
+        if (!horses)
+            fail("the horse master was not read", "馬のマスターのファイルを読めなかったため、母馬の一覧を作りません",
+                 QString::fromUtf16(kUmWeekFile).toStdString());
         listDams(*horses);
     });
     fillHorseRunFiles(ui, log, RunMatch::Last, newEntries);

@@ -40,7 +40,7 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
     const QString path = AppFile(listFile);
     if (!QFile::exists(path)) {
         log.record("reading " + QString::fromUtf16(listFile).toStdString(),
-                   "the file does not exist; the list is empty");
+                   StepFailure("the file does not exist; the list is empty", "ファイルがありません（一覧は空です）"));
         return;
     }
     QList<QByteArray> values;

@@ -55,13 +55,13 @@ public:
     // Counts and codes, what pass 2 reads.
     const FactorModel& codes(Surface s) {
         Entry& e = load(s);
-        if (e.failure && !e.codesRead) fail(e.failure->text().toStdString());
+        if (e.failure && !e.codesRead) throw e.failure->failure();
         return e.model;
     }
     // The whole model with item 1's substitution, what pass 3 reads.
     FactorModel& whole(Surface s) {
         Entry& e = load(s);
-        if (e.failure) fail(e.failure->text().toStdString());
+        if (e.failure) throw e.failure->failure();
         return e.model;
     }
 
@@ -80,7 +80,7 @@ private:
         e.failure = LoadFactorModel(s, e.model, ModelParts::Whole);
         const ModelFileNames f = ModelFiles(s);
         e.codesRead = !e.failure || (e.failure->file != f.totalData && e.failure->file != f.codes);
-        if (e.failure) log_.record("model files of " + SurfaceWord(s).toStdString(), e.failure->text().toStdString());
+        if (e.failure) log_.record("model files of " + SurfaceWord(s).toStdString(), e.failure->failure());
         else SubstituteItemOneWeights(e.model);
         return e;
     }
@@ -142,7 +142,8 @@ public:
         const int c = int(records.size());
         if (c == 0) return;
         if (c > std::numeric_limits<std::int16_t>::max())
-            fail(std::to_string(c) + " records: more than a run number holds");
+            fail(std::to_string(c) + " records: more than a run number holds",
+                 "拡大走行レコードが多すぎて走行番号で数えられません", std::to_string(c) + " records");
         HorseInMemory source(records, st_.Stats, categories_);
         classify(records, source);
         ui_.processEvents();

@@ -347,7 +347,7 @@ void dropStaleLastRecord(QByteArrayView reg, QList<QByteArray>& records, bool& d
     temp.writeRecords(1, joined(records, m - 1));
     temp.close();
     const QString path = ExpandedRecordFile(reg);
-    if (QString reason; !RemoveFile(path, &reason)) failFile("delete", path, reason);
+    RemoveOrFail(path);
     deleted = true;
     records.removeLast();
 }
@@ -358,7 +358,8 @@ void BuildExpandedRecords::horse(QByteArrayView reg, QList<QByteArray>& records,
     qint64 n = 0;
     const QByteArray runs = readRecordFile(jv::HorseRunFile(reg), kSeLength, &n);
     if (n > std::numeric_limits<std::int16_t>::max())
-        fail("run file of " + printable(reg) + " holds more runs than a record number can count");
+        fail("run file of " + printable(reg) + " holds more runs than a record number can count",
+             "走行ファイルの走行が多すぎて走行番号で数えられません", std::to_string(n) + " runs");
     const Tables& t = *t_;
     ExpandedState& s = s_;
     if (n > 0)

@@ -1,5 +1,6 @@
 #include "model/expanded_record.h"
 
+#include "common/errors.h"
 #include "common/kestrav_path.h"
 #include "common/paths.h"
 
@@ -12,8 +13,9 @@ QString ExpandedRecordFile(QByteArrayView registrationNumber) {
 
 bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value) {
     if (isRegistrationNumber(value)) return true;
-    log.record(std::string(doing) + " \"" + printable(value) + "\"",
-               "not a ten-digit registration number; no file is named by it");
+    log.record(
+        std::string(doing) + " \"" + printable(value) + "\"",
+        StepFailure("not a ten-digit registration number; no file is named by it", kNotARegistrationNumberCause));
     return false;
 }
 

@@ -14,7 +14,7 @@ void LoadExpandedWindow(ExpandedState& s, SkipLog& log) {
     for (const Load& l : {Load{Surface::Turf, &s.TurfModel, "reading the turf model"},
                           Load{Surface::Dirt, &s.DirtModel, "reading the dirt model"},
                           Load{Surface::Jump, &s.JumpModel, "reading the jump model"}}) {
-        if (auto failure = LoadFactorModel(l.surface, *l.model)) log.record(l.what, failure->text().toStdString());
+        if (auto failure = LoadFactorModel(l.surface, *l.model)) log.record(l.what, failure->failure());
     }
 }
 

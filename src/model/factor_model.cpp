@@ -4,6 +4,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 
 #include <QFile>
@@ -20,46 +21,58 @@ T at(const std::vector<T>& v, int j) {
     return j >= 0 && j < int(v.size()) ? v[size_t(j)] : T{};
 }
 
+// The user's words for the model's failures.
+QString said(const char* utf8) { return QString::fromUtf8(utf8); }
+QString valuePlace(qsizetype n) { return QString::fromUtf8("%1 番目の値").arg(n); }
+
 // One model file read value by value; every failure names the file.
 class ValueFile {
 public:
     explicit ValueFile(const QString& systemName) : name_(systemName) {
         const QString path = AppFile(systemName);
-        if (!QFile::exists(path)) stop(QStringLiteral("missing"));
+        if (!QFile::exists(path)) stop(QStringLiteral("missing"), said("ファイルがありません"));
         // A file that cannot be opened or read (a folder in its place, no
         // permission) stops the load like a missing one.
         try {
             values_ = readValues(path);
         } catch (const std::exception& e) {
-            stop(QString::fromStdString(e.what()));
+            stop(QString::fromStdString(e.what()), QString::fromStdString(SayFailure(e).cause));
         }
     }
 
     QByteArray text() {
-        if (next_ >= values_.size()) stop(QStringLiteral("ends after %1 values").arg(values_.size()));
+        if (next_ >= values_.size())
+            stop(QStringLiteral("ends after %1 values").arg(values_.size()), said("値が途中で終わっています"),
+                 valuePlace(values_.size() + 1));
         return values_[next_++];
     }
     double number() {
         const QByteArray t = text();
         const auto v = parseStrict(t);
-        if (!v) stop(QStringLiteral("value %1 is not a number").arg(next_));
+        if (!v) stop(QStringLiteral("value %1 is not a number").arg(next_), said(kNotANumberCause), valuePlace(next_));
         return *v;
     }
     std::int64_t whole(std::int64_t lo, std::int64_t hi) {
         const double v = number();
-        if (v != std::floor(v)) stop(QStringLiteral("value %1 is not a whole number").arg(next_));
+        if (v != std::floor(v))
+            stop(QStringLiteral("value %1 is not a whole number").arg(next_), said(kNotAWholeNumberCause),
+                 valuePlace(next_));
         if (v < double(lo) || v > double(hi))
-            stop(QStringLiteral("value %1 lies outside %2 to %3").arg(next_).arg(lo).arg(hi));
+            stop(QStringLiteral("value %1 lies outside %2 to %3").arg(next_).arg(lo).arg(hi),
+                 QString::fromUtf8("値が %1～%2 の範囲の外です").arg(lo).arg(hi), valuePlace(next_));
         return std::int64_t(v);
     }
     float single() {
         const double d = number();
         const float f = float(d);
-        if (!std::isfinite(f)) stop(QStringLiteral("value %1 overflows a Single").arg(next_));
+        if (!std::isfinite(f))
+            stop(QStringLiteral("value %1 overflows a Single").arg(next_), said(kBeyondSingleCause), valuePlace(next_));
         return f;
     }
 
-    [[noreturn]] void stop(const QString& reason) const { throw ModelLoadFailure{name_, reason}; }
+    [[noreturn]] void stop(const QString& reason, const QString& cause, const QString& place = {}) const {
+        throw ModelLoadFailure{name_, reason, cause, place};
+    }
 
 private:
     QString name_;
@@ -109,6 +122,13 @@ void readWeightsAndSamples(const ModelFileNames& f, FactorModel& m) {
     }
 }
 
+// A kind of fault of the tolerant reading: in the developer's words and in
+// the user's.
+struct FaultKind {
+    QString text;
+    QString cause;
+};
+
 // One model file of the tolerant reading: its values, the next one's place,
 // and its faults counted by kind (each reported once, with its first place
 // and its number, so that a hostile file writes a line, not a flood).
@@ -117,28 +137,42 @@ public:
     TolerantValues(const QString& systemName, SkipLog& log) : name_(systemName), log_(log) {
         const QString path = AppFile(systemName);
         if (!QFile::exists(path)) {
-            absent_ = QStringLiteral("missing");
+            absent_ = {QStringLiteral("missing"), said("ファイルがありません")};
             return;
         }
         try {
             values_ = readValues(path);
         } catch (const std::exception& e) {
-            absent_ = QStringLiteral("unreadable (%1)").arg(QString::fromStdString(e.what()));
+            absent_ = {QStringLiteral("unreadable (%1)").arg(QString::fromStdString(e.what())),
+                       QString::fromStdString(SayFailure(e).cause)};
         }
     }
     TolerantValues(const TolerantValues&) = delete;
     TolerantValues& operator=(const TolerantValues&) = delete;
     ~TolerantValues() {
-        if (!absent_.isEmpty()) {
-            log_.record(name_.toStdString(),
-                        (next_ ? QStringLiteral("%1: its %2 values shown empty or 0").arg(absent_).arg(next_) : absent_)
-                            .toStdString());
+        if (!absent_.text.isEmpty()) {
+            if (next_ == 0) {
+                log_.record(name_.toStdString(), StepFailure(absent_.text.toStdString(), absent_.cause.toStdString()));
+            } else {
+                log_.record(
+                    name_.toStdString(),
+                    StepFailure(
+                        QStringLiteral("%1: its %2 values shown empty or 0").arg(absent_.text).arg(next_).toStdString(),
+                        (absent_.cause + said("（値を空または 0 として表示します）")).toStdString(),
+                        QString::fromUtf8("値 %1 個").arg(next_).toStdString()));
+            }
             return;
         }
         for (const Fault& f : faults_)
             log_.record(
                 name_.toStdString(),
-                QStringLiteral("%1 from value %2 on, %3 in all").arg(f.kind).arg(f.first).arg(f.count).toStdString());
+                StepFailure(QStringLiteral("%1 from value %2 on, %3 in all")
+                                .arg(f.kind.text)
+                                .arg(f.first)
+                                .arg(f.count)
+                                .toStdString(),
+                            f.kind.cause.toStdString(),
+                            QString::fromUtf8("%1 番目の値から %2 個").arg(f.first).arg(f.count).toStdString()));
     }
 
     qsizetype remaining() const { return next_ < values_.size() ? values_.size() - next_ : 0; }
@@ -147,7 +181,8 @@ public:
     QByteArray text() {
         ++next_;
         if (next_ > values_.size()) {
-            fault(QStringLiteral("value missing (the file ends after %1 values)").arg(values_.size()));
+            fault({QStringLiteral("value missing (the file ends after %1 values)").arg(values_.size()),
+                   said("値が足りません（ファイルが途中で終わっています）")});
             return {};
         }
         return values_[next_ - 1];
@@ -159,10 +194,12 @@ public:
         const QByteArray t = text();
         if (next_ > before) return std::nullopt;
         const auto v = parseStrict(t);
-        if (!v) fault(QStringLiteral("not a number, read as 0"));
+        if (!v)
+            fault(
+                {QStringLiteral("not a number, read as 0"), said("数として読めない値があります（0 として読みます）")});
         return v;
     }
-    std::int64_t whole(std::int64_t lo, std::int64_t hi, const QString& kind) {
+    std::int64_t whole(std::int64_t lo, std::int64_t hi, const FaultKind& kind) {
         const auto v = number();
         if (!v) return 0;
         if (*v != std::floor(*v) || *v < double(lo) || *v > double(hi)) {
@@ -176,15 +213,16 @@ public:
         if (!v) return 0.0f;
         const float f = float(*v);
         if (!std::isfinite(f)) {
-            fault(QStringLiteral("beyond a Single, read as 0"));
+            fault({QStringLiteral("beyond a Single, read as 0"),
+                   said("単精度の数の範囲を超える値があります（0 として読みます）")});
             return 0.0f;
         }
         return f;
     }
 
-    void fault(const QString& kind) {
+    void fault(const FaultKind& kind) {
         for (Fault& f : faults_)
-            if (f.kind == kind) {
+            if (f.kind.text == kind.text) {
                 ++f.count;
                 return;
             }
@@ -193,13 +231,13 @@ public:
 
 private:
     struct Fault {
-        QString kind;
+        FaultKind kind;
         qsizetype first;
         qsizetype count;
     };
     QString name_;
     SkipLog& log_;
-    QString absent_;  // why the file gave no values: "missing", "unreadable (…)"
+    FaultKind absent_;  // why the file gave no values: "missing", "unreadable (…)"
     QList<QByteArray> values_;
     qsizetype next_ = 0;  // values taken so far, missing ones included
     std::vector<Fault> faults_;
@@ -212,10 +250,13 @@ void readCountsForViewing(const QString& file, FactorModel& m, SkipLog& log) {
         int n = 0;
         if (v && *v == std::floor(*v) && *v >= 0) {
             n = *v > kMaxCategories ? kMaxCategories : int(*v);
-            if (*v > kMaxCategories) counts.fault(QStringLiteral("a count above %1, read as %1").arg(kMaxCategories));
+            if (*v > kMaxCategories)
+                counts.fault({QStringLiteral("a count above %1, read as %1").arg(kMaxCategories),
+                              QString::fromUtf8("%1 を超える数があります（%1 として読みます）").arg(kMaxCategories)});
         } else if (v) {
             counts.fault(
-                QStringLiteral("a count that is not a whole number from 0 to %1, read as 0").arg(kMaxCategories));
+                {QStringLiteral("a count that is not a whole number from 0 to %1, read as 0").arg(kMaxCategories),
+                 QString::fromUtf8("0～%1 の整数ではない数があります（0 として読みます）").arg(kMaxCategories)});
         }
         m.CategoryCount[size_t(i)] = n;
     }
@@ -229,6 +270,12 @@ QByteArrayView FactorModel::code(int item, int category) const {
     return category >= 0 && category < int(v.size()) ? QByteArrayView(v[size_t(category)]) : QByteArrayView();
 }
 void FactorModel::clear() { *this = FactorModel{}; }
+
+StepFailure ModelLoadFailure::failure() const {
+    std::string item = file.toStdString();
+    if (!place.isEmpty()) item += " " + place.toStdString();
+    return StepFailure(text().toStdString(), "予想因子ウエイトのファイルを読めません: " + cause.toStdString(), item);
+}
 
 std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model, ModelParts parts) {
     const ModelFileNames f = ModelFiles(s);
@@ -249,18 +296,23 @@ void ReadFactorModelForViewing(Surface s, FactorModel& model, SkipLog& log) {
     // model's soha file read three times, each from its start).
     TolerantValues codes(f.codes, log), samples(f.sampleCounts, log), agari(f.agari, log), pace(f.pace, log),
         soha(f.soha, log);
-    const QString sampleKind = QStringLiteral("a sample count that is not a 32-bit whole number, read as 0");
+    const FaultKind sampleKind{QStringLiteral("a sample count that is not a 32-bit whole number, read as 0"),
+                               said("32 ビットの整数ではないサンプル数があります（0 として読みます）")};
     for (int i = 1; i <= kItemCount; ++i) {
         int n = model.CategoryCount[size_t(i)];
         const qsizetype held =
             std::max({codes.remaining(), samples.remaining(), agari.remaining(), pace.remaining(), soha.remaining()});
         if (n > held) {
-            log.record(f.totalData.toStdString(), QStringLiteral("item %1 counts %2 categories, its files hold %3 more "
-                                                                 "values: %3 shown")
-                                                      .arg(i)
-                                                      .arg(n)
-                                                      .arg(held)
-                                                      .toStdString());
+            log.record(
+                f.totalData.toStdString(),
+                StepFailure(QStringLiteral("item %1 counts %2 categories, its files hold %3 more "
+                                           "values: %3 shown")
+                                .arg(i)
+                                .arg(n)
+                                .arg(held)
+                                .toStdString(),
+                            "項目のカテゴリ数がファイルの値の数より多いため、値のある分だけ表示します",
+                            QString::fromUtf8("項目 %1: %2 個のうち %3 個").arg(i).arg(n).arg(held).toStdString()));
             n = int(held);
             model.CategoryCount[size_t(i)] = n;
         }

@@ -32,6 +32,7 @@
 // allocates nothing; a missing code is empty, a missing or non-numeric
 // sample count or weight is 0. Every fault is recorded in the log, one line
 // per file and kind of fault with its first place and its number.
+#include "common/errors.h"
 #include "model/package_files.h"
 
 #include <QByteArray>
@@ -96,7 +97,12 @@ enum class ModelParts { CountsAndCodes, Whole };
 struct ModelLoadFailure {
     QString file;    // system name, "OPTION1N\…"
     QString reason;  // "missing", "ends after 12 values", …
+    QString cause;   // the same in the user's words, without the file and the place
+    QString place;   // where in the file, when it matters: "13 番目の値"
     QString text() const { return file + QStringLiteral(": ") + reason; }
+    // As a failed statement: text() in the developer's words; for the user
+    // the cause, the file and the place its item.
+    StepFailure failure() const;
 };
 
 // Reads the surface's model into `model` (see above). nullopt when every

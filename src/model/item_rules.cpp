@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/numbers.h"
+#include "common/paths.h"
 
 #include <cmath>
 #include <limits>
@@ -22,14 +23,17 @@ std::optional<std::int64_t> wholeOf(QByteArrayView text) {
 std::int64_t strictWhole(QByteArrayView text, const char* what) {
     const std::optional<std::int64_t> v = wholeOf(text);
     if (!v)
-        fail(std::string(what) + " is not a whole number: \"" + std::string(text.data(), size_t(text.size())) + "\"");
+        fail(std::string(what) + " is not a whole number: \"" + std::string(text.data(), size_t(text.size())) + "\"",
+             kNotAWholeNumberCause, std::string(what) + " \"" + printable(text) + "\"");
     return *v;
 }
 
 std::int64_t RateBand(double v) { return std::int64_t(std::floor(v / 4000.0)); }
 
 std::int64_t LogBand(double x) {
-    if (!(x > 0) || !std::isfinite(x)) fail("no logarithm of " + std::string(doubleText(x).constData()));
+    if (!(x > 0) || !std::isfinite(x))
+        fail("no logarithm of " + std::string(doubleText(x).constData()), "対数を取れない値です（0 以下など）",
+             doubleText(x).toStdString());
     // log10 itself: ln x / ln 10 lands just below 3, 6, 9 at 1000, 10^6, 10^9.
     return std::int64_t(std::floor(10.0 * std::log10(x)));
 }

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
+#include "common/paths.h"
 #include "model/item_rules.h"
 #include "model/speeds.h"
 
@@ -17,7 +18,7 @@ namespace rw::model {
 namespace {
 
 [[noreturn]] [[gnu::noinline]] void beyondSingle(const char* what) {
-    fail(std::string(what) + " beyond single precision");
+    fail(std::string(what) + " beyond single precision", kBeyondSingleCause, what);
 }
 
 inline float single(double v, const char* what) {
@@ -32,7 +33,9 @@ int categoryIndex(const QByteArray& record, int item) {
     const auto x = wholeOf(t);
     if (!x || *x < 0 || *x > kMaxCategories)
         fail("CategoryIndex of item " + std::to_string(item) + " is not a category: \"" +
-             std::string(t.data(), size_t(t.size())) + "\"");
+                 std::string(t.data(), size_t(t.size())) + "\"",
+             "拡大走行レコードのカテゴリ番号がカテゴリを指していません",
+             "item " + std::to_string(item) + " \"" + printable(t) + "\"");
     return int(*x);
 }
 
@@ -93,14 +96,17 @@ void ApplyFactorWeights(ExpandedState& st, FactorModel& model) {
 
 void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, const std::int16_t* indexes) {
     QByteArray& r = st.ExRecord;
-    if (r.size() < kExRecordLength) fail("the record is shorter than an expanded run record");
+    if (r.size() < kExRecordLength)
+        fail("the record is shorter than an expanded run record", kInternalCause, std::to_string(r.size()) + " bytes");
     auto index = [&](int item) { return indexes ? int(indexes[item]) : categoryIndex(r, item); };
 
     // Sample counts: texts 6 to 10 for items 6, 18, 19, 20, 21.
     const int countItems[5] = {6, 18, 19, 20, 21};
     for (int i = 0; i < 5; ++i) {
         const std::int64_t n = std::int64_t(model.samples(countItems[i], index(countItems[i]))) + 10000000;
-        if (n > std::numeric_limits<std::int32_t>::max()) fail("sample count beyond 32 bits");
+        if (n > std::numeric_limits<std::int32_t>::max())
+            fail("sample count beyond 32 bits", "サンプル数が32ビットの整数の範囲を超えます",
+                 "item " + std::to_string(countItems[i]));
         char digits[24];
         const int len = wholeDigits(n, digits);
         // Characters 2 to 8 of the number's text.
@@ -131,10 +137,10 @@ void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, 
     res[4] = pp;
     res[5] = ps;
     const double d = strictNumber(get(r, ex::Distance), "Distance");
-    if (pp == 0) fail("predicted ペース speed of 0");
-    if (pa == 0) fail("predicted 上がり speed of 0");
+    if (pp == 0) fail("predicted ペース speed of 0", kDivisionByZeroCause, "predicted ペース speed");
+    if (pa == 0) fail("predicted 上がり speed of 0", kDivisionByZeroCause, "predicted 上がり speed");
     const float q = single((d - 600) / double(pp) + 600 / double(pa), "composite divisor");
-    if (q == 0) fail("composite divisor of 0");
+    if (q == 0) fail("composite divisor of 0", kDivisionByZeroCause, "composite divisor");
     res[6] = single(d / double(q), "composite predicted speed");
     res[7] = single(double(res[2]) - double(res[6]), "Result(7)");
     res[8] = single(double(res[5]) - double(res[6]), "Result(8)");

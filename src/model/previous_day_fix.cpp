@@ -53,7 +53,7 @@ QList<QByteArray> readRecords(const QString& path, qsizetype length) {
 
 void FixPreviousDayEntries(ExpandedState& s, SkipLog& log) {
     const QString listPath = AppFile(jv::kHorseListFile);
-    if (!QFile::exists(listPath)) failFile("open", listPath, QStringLiteral("the file does not exist"));
+    if (!QFile::exists(listPath)) failFileError("open", listPath, ENOENT);
     s.FixHorseList = readValues(listPath);
     for (const QByteArray& reg : std::as_const(s.FixHorseList)) {
         if (!NamesHorseFiles(log, "fixing", reg)) continue;
@@ -123,7 +123,7 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         if (!QFile::exists(AppFile(jv::kHorseListFile)))
             said += QString::fromUtf8("先に②　構造・中止処理を行って下さい。");
         ui.setText(ctl::ExpandedText1, said);
-        skipped.record("previous-day fix stopped", e.what());
+        skipped.record("previous-day fix stopped", e, "前日固定を中止しました: ");
         skipped.report(ui);
         return false;
     }

@@ -21,7 +21,7 @@ float runTime(QByteArrayView record) {
 }
 
 float divided(float a, float b, const char* what) {
-    if (b == 0) fail(what);
+    if (b == 0) fail(what, kDivisionByZeroCause, what);
     return a / b;
 }
 

@@ -33,7 +33,9 @@ void FillCodeTable(CodeTable& table, const QList<QByteArray>& values) {
 void LoadCodeTable(CodeTable& table) { FillCodeTable(table, readValues(AppFile(kCodeTableFile))); }
 
 std::optional<QByteArray> CodeLookup(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code, int column) {
-    if (column < 0 || column >= kCodeColumns) fail("code table column " + std::to_string(column) + " outside 0..7");
+    if (column < 0 || column >= kCodeColumns)
+        fail("code table column " + std::to_string(column) + " outside 0..7", kOutOfRangeCause,
+             "code table column " + std::to_string(column) + "（0～7）");
     const auto it = table.lastRow.constFind(indexKey(tableNo, code));
     if (it == table.lastRow.cend()) return std::nullopt;
     return table.rows[*it][size_t(column)];

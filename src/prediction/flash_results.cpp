@@ -74,8 +74,10 @@ public:
         log_.step("read the week's race records", [&] { cancelled = cancelledRaces(); });
         for (const auto& [raceId, n] : missing_)
             if (!cancelled.contains(raceId))
-                log_.record(what_, "race " + raceId.toStdString() + " has no runner file; " + std::to_string(n) +
-                                       " of its flash records not applied");
+                log_.record(what_, StepFailure("race " + raceId.toStdString() + " has no runner file; " +
+                                                   std::to_string(n) + " of its flash records not applied",
+                                               "出走馬ファイルがないため、このレースの速報を反映しませんでした",
+                                               "race " + raceId.toStdString() + ": " + std::to_string(n) + " records"));
     }
 
 private:
@@ -91,7 +93,10 @@ qint64 runnerRecordOf(const RecordFile& runners, QByteArrayView horseNumber, con
     const double n = valLenient(horseNumber);
     if (n < 1 || n > double(runners.count()) || n != std::floor(n))
         fail("horse number \"" + printable(horseNumber) + "\" is not a record of the runner file of race " +
-             raceId.toStdString() + " (" + std::to_string(runners.count()) + " records)");
+                 raceId.toStdString() + " (" + std::to_string(runners.count()) + " records)",
+             "馬番が出走馬ファイルのレコードを指していません（この速報は反映しません）",
+             "race " + raceId.toStdString() + " horse \"" + printable(horseNumber) + "\" (" +
+                 std::to_string(runners.count()) + " records)");
     return qint64(n);
 }
 
@@ -147,7 +152,10 @@ void ApplyFlashWinOdds(SkipLog& log) {
     LineReader lines(AppFile(jv::kO1FlashFile));
     if (!lines.open()) {
         // The failure names the file and the system's reason.
-        if (lines.missing()) log.record("open O1RIALTIME.dat", "the file is missing");
+        if (lines.missing())
+            log.record(
+                "open O1RIALTIME.dat",
+                StepFailure("the file is missing", "速報オッズのファイルがありません（単勝オッズは反映しません）"));
         else log.step("open O1RIALTIME.dat", [&] { lines.fail("open"); });
         return;
     }

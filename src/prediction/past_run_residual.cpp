@@ -17,7 +17,9 @@ bool isTrackClass(int c) { return c >= 1 && c <= 3; }
 float residualOfSlot(const RunState& s) {
     const int slot = s.CurSubIndex;
     if (slot < 0 || slot >= kWeightSlots)
-        fail("past-run slot " + std::to_string(slot) + " outside 0.." + std::to_string(kWeightSlots - 1));
+        fail("past-run slot " + std::to_string(slot) + " outside 0.." + std::to_string(kWeightSlots - 1),
+             kOutOfRangeCause,
+             "past-run slot " + std::to_string(slot) + "（0～" + std::to_string(kWeightSlots - 1) + "）");
     return getSingle(s.CurrentHorse, rr::Result(slot, 7).pos);
 }
 

@@ -21,6 +21,13 @@
 namespace rw::prediction {
 namespace {
 
+// A race whose RaceID is not twelve digits, passed over by the list.
+StepFailure notListed(const QByteArray& id) {
+    return StepFailure("race id \"" + printable(id) + "\" is not 12 digits; the race is not listed",
+                       "レースIDが12桁の数字ではありません（このレースは一覧に入れません）",
+                       "race id \"" + printable(id) + "\"");
+}
+
 using jv::Field;
 using jv::RaceKey;
 
@@ -136,8 +143,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             if (kind < QByteArrayView("2") || kind > QByteArrayView("6")) continue;
             const QByteArray id = raceIdOf(ra);
             if (!isRaceId(id)) {
-                log.record("list race record " + std::to_string(i + 1),
-                           "race id \"" + printable(id) + "\" is not 12 digits; the race is not listed");
+                log.record("list race record " + std::to_string(i + 1), notListed(id));
                 continue;
             }
             ++s.RaceCount;
@@ -156,8 +162,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             s.CurrentHR = hr;
             const QByteArray id = raceIdOf(hr);
             if (!isRaceId(id)) {
-                log.record("list payoff record " + std::to_string(i + 1),
-                           "race id \"" + printable(id) + "\" is not 12 digits; the race is not listed");
+                log.record("list payoff record " + std::to_string(i + 1), notListed(id));
                 continue;
             }
             s.CourseName = CodeName(s.CodeTable, "2001", member(hr, jv::head::Racecourse), 4);

@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
+#include "common/keyed_output.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -231,8 +232,10 @@ void EmptyScoreFiles(const RunState& s, const RunWork& work, SkipLog& log) {
 
 QByteArray SpeedToTimeText(float speed, QByteArrayView distance) {
     const auto d = parseStrict(distance);
-    if (!d) fail("distance \"" + printable(distance) + "\" is not a number");
-    if (speed == 0) fail("division by zero: speed 0");
+    if (!d)
+        fail("distance \"" + printable(distance) + "\" is not a number", kNotANumberCause,
+             "distance \"" + printable(distance) + "\"");
+    if (speed == 0) fail("division by zero: speed 0", kDivisionByZeroCause, "speed");
     float m = float(*d / double(speed));
     m = float(double(float(m * 60.0f)) / 1000.0);
     const float wholeM = std::floor(m);
@@ -254,7 +257,7 @@ std::optional<double> PopulationStdDev(const QList<float>& values, int n) {
     if (count == 0) return std::nullopt;
     const float mean = float(sum / float(count));
     const double variance = double(sumsq) / count - double(float(mean * mean));
-    if (variance < 0) fail("negative variance");
+    if (variance < 0) fail("negative variance", "分散が負になりました", "variance");
     return std::sqrt(variance);
 }
 
@@ -276,7 +279,9 @@ void OrderTrioBySpeed(RunState& s) {
 void WriteDayRateFiles(RunState& s) {
     const QByteArray& horse = s.CurrentHorse;
     const auto r = parseStrict(item(horse, s0::RaceNo));
-    if (!r) fail("race number of the runner record is not a number");
+    if (!r)
+        fail("race number of the runner record is not a number", kNotANumberCause,
+             "race number \"" + printable(item(horse, s0::RaceNo)) + "\"");
     const double R = *r;
     const QByteArray dayKey = zerosAsBlanks(RunnerRaceKey(horse).dayKey());
     TierHitTotals& t = s.TierHitTotals;
@@ -307,11 +312,37 @@ void WriteDayRateFiles(RunState& s) {
     const QByteArray pc = KaitekiPcBytes(s, dayKey, std::int64_t(R));
     const QString kaitekiPath = TekichuDayFile(dayKey, kKaitekiSuffix);
     const QString pcPath = TekichuDayFile(dayKey, kKaitekiPcSuffix);
-    writeFile(kaitekiPath, kaiteki);
-    writeFile(pcPath, pc);
+    if (IsKeptKey(QString::fromLatin1(RunnerRaceKey(horse).dayKey()))) KeepAsFound({kaitekiPath, pcPath});
+    // The two hold the same day's totals: when either cannot be written,
+    // both get back what they held before the run, and the failure names
+    // both.
+    try {
+        writeFile(kaitekiPath, kaiteki);
+        writeFile(pcPath, pc);
+    } catch (FileFailure& e) {
+        const bool pcFailed = QString::fromStdString(e.paths().front()) == pcPath;
+        GiveBackRunStart(kaitekiPath);
+        GiveBackRunStart(pcPath);
+        e.addPath((pcFailed ? kaitekiPath : pcPath).toStdString());
+        throw;
+    }
 }
 
 void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& writers, SkipLog& log) {
+    // A race skipped whole (below) shares its day's and its date's files
+    // with the races that run: those files are kept as the run found them,
+    // rather than hold that day without it. Its key is the one its writers
+    // would read, from its last runner record.
+    QSet<QString> keptKeys;
+    for (auto it = work.unwritten.cbegin(); it != work.unwritten.cend(); ++it) {
+        const QList<QByteArray> records = work.runners.value(it.key());
+        if (records.isEmpty()) continue;
+        const jv::RaceKey key = RunnerRaceKey(records.last());
+        keptKeys.insert(QString::fromLatin1(key.dayKey()));
+        keptKeys.insert(QString::fromLatin1(key.date()));
+    }
+    const KeptKeys keep(std::move(keptKeys));
+
     QHash<QByteArray, bool> scoreStarted;
     for (s.RaceIndex = 1; s.RaceIndex <= s.RaceCount; ++s.RaceIndex) {
         const int race = s.RaceIndex;
@@ -339,7 +370,9 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         const qint64 payoff = work.payoffRecordNo.value(race) - 1;
         if (payoff >= 0 && payoff < work.payoffs.size()) s.CurrentHR = work.payoffs[payoff];
         else if (s.ResultsMode != 0)
-            log.record("payoff record of " + step.raceName, "no payoff record " + std::to_string(payoff + 1));
+            log.record("payoff record of " + step.raceName,
+                       StepFailure("no payoff record " + std::to_string(payoff + 1), "払戻のレコードがありません",
+                                   "record " + std::to_string(payoff + 1)));
         if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
 
         // The race's runner records.
@@ -399,7 +432,9 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
 
         if (s.ResultsMode != 0) {
             if (N == 0)
-                log.record("rate files of " + step.raceName, "the race has no runner record; no rate file is written");
+                log.record("rate files of " + step.raceName,
+                           StepFailure("the race has no runner record; no rate file is written",
+                                       "出走馬のレコードがないため、的中率のファイルを書きません"));
             else step("rate files", [&] { WriteDayRateFiles(s); });
         }
     }

@@ -7,7 +7,8 @@
 // once, complete; the loop counters handed to the writers; the per-race
 // writers; and, on official results, the course-day's rates and rate files.
 // A race whose runner file could not be written is skipped whole, with one
-// line in the skip log.
+// line in the skip log; the files it shares with the races that run (its
+// day's and its date's) are kept as the run found them.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "prediction/race_files.h"

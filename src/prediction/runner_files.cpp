@@ -97,7 +97,9 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         const auto n = parseStrict(horseNo);
         if (!n || *n < 1 || *n != vbInt(*n) || *n > 99) {
             log.record("runner record of entry " + std::to_string(i + 1),
-                       "horse number \"" + printable(horseNo) + "\" is not a whole number from 1");
+                       StepFailure("horse number \"" + printable(horseNo) + "\" is not a whole number from 1",
+                                   "馬番が1～99の整数ではありません（この出走馬のレコードは作りません）",
+                                   "horse number \"" + printable(horseNo) + "\""));
             continue;
         }
         put(horse, s0::FrameNo, member(se, jv::se::FrameNumber));
@@ -228,8 +230,10 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
                     }
                 } else if (!neverAssigned(reg)) {
                     log.record("runner " + std::to_string(n + 1) + " of race " + printable(id),
-                               "registration number \"" + printable(reg) +
-                                   "\" is not 10 digits; no expanded records are copied");
+                               StepFailure("registration number \"" + printable(reg) +
+                                               "\" is not 10 digits; no expanded records are copied",
+                                           "血統登録番号が10桁の数字ではありません（拡大走行レコードを写しません）",
+                                           "registration number \"" + printable(reg) + "\""));
                 }
                 s.ExRecordCount = std::int32_t(expanded.size());
                 if (!expanded.isEmpty()) s.CurrentEX = expanded.last();

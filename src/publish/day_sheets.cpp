@@ -22,7 +22,9 @@ const prediction::PayoffIndex& weekPayoffs(prediction::RunState& s) {
     QList<QByteArray> records =
         RecordFile::readAll(AppFile(jv::kHrWeekFile), jv::kHR.imageLength, RecordFile::PartRecord::Nearest);
     const qsizetype count = records.size();
-    if (count > 32767) fail("the payoff file holds more records than its count can say");
+    if (count > 32767)
+        fail("the payoff file holds more records than its count can say",
+             "払戻のファイルのレコードが多すぎて数えられません", std::to_string(count) + " records");
     x.records = std::move(records);
     x.lastByRace.clear();
     for (qsizetype i = 0; i < count; ++i) x.lastByRace.insert(RaceKey::ofRecord(x.records[i]).raceId(), i);

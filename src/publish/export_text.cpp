@@ -19,7 +19,8 @@ QByteArray DisplayForm(QByteArrayView t) {
 int Int16Number(QByteArrayView text, const char* what) {
     const std::optional<double> v = parseStrict(text);
     if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767)
-        fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number");
+        fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number",
+             "-32767～32767 の整数として読めない値です", std::string(what) + " \"" + printable(text) + "\"");
     return int(*v);
 }
 

@@ -13,7 +13,10 @@ namespace {
 QString digits(QByteArrayView t, qsizetype minLength, qsizetype maxLength, const char* what) {
     bool ok = t.size() >= minLength && t.size() <= maxLength;
     for (char c : t) ok = ok && c >= '0' && c <= '9';
-    if (!ok) fail(std::string(what) + " \"" + printable(t) + "\" is not digits of its length; no file is named by it");
+    if (!ok)
+        fail(std::string(what) + " \"" + printable(t) + "\" is not digits of its length; no file is named by it",
+             "決まった桁数の数字ではありません（この値ではファイルを名付けません）",
+             std::string(what) + " \"" + printable(t) + "\"");
     return QString::fromLatin1(t.data(), t.size());
 }
 QString date8(QByteArrayView t) { return digits(t, 8, 8, "race date"); }

@@ -11,7 +11,9 @@ QByteArray WeekdayText(int year, int month, int day) {
     const QDate d(year, month, day);
     if (!d.isValid())
         fail("race date " + std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day) +
-             " is no calendar date");
+                 " is no calendar date",
+             "暦にない日付です",
+             "race date " + std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
     static const char8_t* const names[] = {u8"月", u8"火", u8"水", u8"木", u8"金", u8"土", u8"日"};
     return sj(names[d.dayOfWeek() - 1]);
 }

@@ -1,6 +1,7 @@
 #include "reference/past_day_view.h"
 
 #include "common/cp932.h"
+#include "common/errors.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -307,7 +308,10 @@ QString RaceTabCaption(int index) { return QString::number(index + 1) + QStringL
 
 void List1Click(const QString& item, PastDayControls& c, SkipLog& log) {
     const QByteArray dayKey = jv::keyTextAtEnd(item, jv::kDayKeyLength);
-    if (!isDayKey(dayKey)) log.record("race-day list item", "no DayKey at its end");
+    if (!isDayKey(dayKey))
+        log.record("race-day list item",
+                   StepFailure("no DayKey at its end", "一覧の項目の終わりに開催日キー（14桁の数字）がありません",
+                               "\"" + printable(dayKey) + "\""));
     fillHits(dayValues(dayKey, reports::kUploadDayFile.hitTable, log), c.KakoSeiFG);
     fillRates(dayValues(dayKey, prediction::kKaitekiSuffix, log), c.TekiKaiFG);
     c.Text1 = RatesExplanation();

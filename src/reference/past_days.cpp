@@ -110,7 +110,9 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     for (const QByteArray& dayKey : days) {
         if (!isDayKey(dayKey)) {
             // Only a DayKey names a day file.
-            log.record("day list line", "not a DayKey: " + printable(dayKey));
+            log.record("day list line", StepFailure("not a DayKey: " + printable(dayKey),
+                                                    "開催日キー（14桁の数字）ではありません（この行の日は読みません）",
+                                                    "\"" + printable(dayKey) + "\""));
             continue;
         }
         DayFileNotes file(prediction::TekichuDayFile(dayKey, reports::kUploadDayFile.resultsSuffix), log);

@@ -37,7 +37,9 @@ qint64 NineDigitNumber(QByteArrayView text, const char* what) {
         if (text[k] < '0' || text[k] > '9') ok = false;
         else v = v * 10 + (text[k] - '0');
     }
-    if (!ok) fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number");
+    if (!ok)
+        fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number", kNotAWholeNumberCause,
+             std::string(what) + " \"" + printable(text) + "\"");
     return v;
 }
 
@@ -95,7 +97,9 @@ QByteArray FormatPayout(QByteArrayView payout) {
 }
 
 QByteArray TrioOrderText(const prediction::BetLists& bets, qsizetype position, int order) {
-    if (order < 1 || order > 6) fail("trifecta order " + std::to_string(order) + " outside 1..6");
+    if (order < 1 || order > 6)
+        fail("trifecta order " + std::to_string(order) + " outside 1..6", kOutOfRangeCause,
+             "trifecta order " + std::to_string(order) + "（1～6）");
     return trioText(bets, position, order, kArrow);
 }
 

@@ -176,7 +176,8 @@ QByteArray orderSuffix(int tier, int order) {
 QByteArray MetresPerMinuteText(float kmh) {
     const double perMinute = double(kmh) * kMetresPerMinutePerKmh;
     if (!std::isfinite(perMinute) || std::fabs(perMinute) >= 1e15)
-        fail("speed " + std::to_string(kmh) + " km/h has no text");
+        fail("speed " + std::to_string(kmh) + " km/h has no text", "速度が範囲の外のため、文字にできません",
+             "speed " + std::to_string(kmh) + " km/h");
     const qint64 whole = qint64(std::trunc(perMinute));
     return paddedText(numberText(whole), 4);
 }

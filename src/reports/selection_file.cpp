@@ -80,7 +80,9 @@ Int added(Int sum, qint64 amount, const char* what) {
     const qint64 r = qint64(sum) + amount;
     if (r > std::numeric_limits<Int>::max() || r < std::numeric_limits<Int>::min())
         fail(std::string(what) + " " + std::to_string(sum) + " + " + std::to_string(amount) + " outgrows its " +
-             std::to_string(8 * sizeof(Int)) + " bits");
+                 std::to_string(8 * sizeof(Int)) + " bits",
+             "合計が整数の範囲を超えます",
+             std::string(what) + " " + std::to_string(sum) + " + " + std::to_string(amount));
     return Int(r);
 }
 

@@ -25,7 +25,10 @@ namespace {
 QByteArray fieldOf(const QByteArray& image, recordlayout::Field f, const char* what) {
     if (image.size() < f.offset() + f.width)
         fail(std::string(what) + " image of " + std::to_string(image.size()) + " bytes ends before position " +
-             std::to_string(f.pos) + " (width " + std::to_string(f.width) + ")");
+                 std::to_string(f.pos) + " (width " + std::to_string(f.width) + ")",
+             "レコードが短く、読む位置まで届きません",
+             std::string(what) + " (" + std::to_string(image.size()) + " bytes, position " + std::to_string(f.pos) +
+                 ")");
     return image.mid(f.offset(), f.width);
 }
 

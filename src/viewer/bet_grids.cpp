@@ -113,7 +113,8 @@ void writeRowLabels(GridModel& g, bool trio) {
 // digits up to 18, else the statement that uses it fails.
 int horseIndex(const QByteArray& horse) {
     if (!isDigits(horse, 2) || horse.toInt() > 18)
-        fail("horse text \"" + printable(horse) + "\" is not a horse number");
+        fail("horse text \"" + printable(horse) + "\" is not a horse number", "馬番として読めない値です",
+             "horse \"" + printable(horse) + "\"");
     return horse.toInt();
 }
 
@@ -154,7 +155,7 @@ struct Fill {
             writeRowLabels(g, plan.trio);
         });
         log.step("ranked combinations", [&] {
-            if (!isRaceId(raceId)) fail("no race selected");
+            if (!isRaceId(raceId)) fail("no race selected", "レースが選ばれていません");
             const QList<QByteArray> lines = readLines(prediction::KaimeFile(raceId, plan.rankedSuffix));
             for (const QByteArray& line : lines) {
                 if (combos.size() > plan.clearRows) break;
@@ -169,7 +170,7 @@ struct Fill {
             }
         std::vector<float>& odds = plan.trio ? viewer.TrioOdds : viewer.PairOdds;
         log.step("odds table", [&] {
-            if (!isRaceId(raceId)) fail("no race selected");
+            if (!isRaceId(raceId)) fail("no race selected", "レースが選ばれていません");
             readOdds(jv::OddsTableFile(raceId, plan.oddsWord), odds);
         });
         const bool sameRace = !raceId.isEmpty() && raceId == payoffKey;

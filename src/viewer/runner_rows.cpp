@@ -9,7 +9,9 @@ namespace {
 // The tables fill cell by cell; a cell that failed is reported as the
 // failure of the click's statement once the rest is filled.
 void reportFirst(const SkipLog& log) {
-    if (!log.empty()) fail(log.skipped().front());
+    if (log.empty()) return;
+    const SkipLog::Cause first = log.causes(1).front();
+    fail(log.skipped().front(), first.text, first.items.front());
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/keyed_output.h"
+#include "common/numbers.h"
+#include "common/paths.h"
 #include "common/record_file.h"
 #include "support/recording_ui.h"
 #include "common/skip.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,6 +270,80 @@ TEST(SkipReport, AFileFailureIsOneCauseInTheUsersWordsNamingTheFile) {
     EXPECT_EQ(causes[1].items.front(), "write F (F.dat)");
     // The developer's text is kept for stderr and the tests.
     EXPECT_TRUE(contains(log.skipped().front(), "OPTION1N/SIBA.dat: not a regular file")) << log.skipped().front();
+}
+
+// Every failed statement is said in the user's words, the thing it met
+// kept out of its cause: one cause met by many items is one line, the first
+// items shown. The developer's text stays in skipped().
+TEST(SkipReport, EachCauseIsSaidInJapaneseApartFromTheItemItMet) {
+    AppFolder app;
+    const struct Case {
+        const char* name;
+        std::function<void(int i)> statement;
+        std::string cause;
+        std::string firstItem;  // of the statement "statement 0"
+        const char* developer;  // in its skipped() line
+    } cases[] = {
+        {"a value that is not a number",
+         [](int i) { strictNumber(QByteArray("x") + QByteArray::number(i), "distance"); }, kNotANumberCause,
+         "statement 0 (distance \"x0\")", "distance is not a number: \"x0\""},
+        {"a registration number that names no file",
+         [](int i) { checkedRegistrationNumber("12" + QByteArray::number(i)); }, kNotARegistrationNumberCause,
+         "statement 0 (registration number \"120\")", "is not 10 digits"},
+        {"a race id that names no file", [](int i) { checkedRaceId(QByteArray::number(i)); },
+         "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）", "statement 0 (race id \"0\")",
+         "is not 12 digits"},
+        {"an index outside its array",
+         [](int i) {
+             std::vector<int> v(3);
+             checkedAt(v, 3 + i);
+         },
+         kOutOfRangeCause, "statement 0 (3（0～2）)", "index 3 outside 0..2"},
+        {"a failure that says nothing of itself", [](int) { throw 42; }, kUnknownFailureCause, "statement 0",
+         "原因の分からない失敗です"},
+        {"no memory", [](int) { throw std::bad_alloc(); }, "メモリが足りません", "statement 0", "bad_alloc"},
+        {"a file that is a folder",
+         [&](int i) {
+             QDir().mkpath(app.file("D" + QString::number(i % 2)));
+             QByteArray bytes;
+             ReadWholeFile(app.file("D" + QString::number(i % 2)), bytes);
+         },
+         "開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））", "statement 0 (D0)",
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkipLog log("press");
+        for (int i = 0; i < 50; ++i) log.step("statement " + std::to_string(i), [&] { c.statement(i); });
+        const std::vector<SkipLog::Cause> causes = log.causes();
+        ASSERT_EQ(causes.size(), 1u);
+        EXPECT_EQ(causes[0].text, c.cause);
+        EXPECT_EQ(causes[0].count, 50u);
+        EXPECT_EQ(causes[0].distinctItems, 50u);
+        ASSERT_EQ(causes[0].items.size(), SkipLog::kItemsShown);
+        EXPECT_EQ(causes[0].items[0], c.firstItem);
+        EXPECT_TRUE(contains(log.skipped().front(), c.developer)) << log.skipped().front();
+    }
+}
+
+// What was built is written before a failure goes on; when that write
+// fails too, both causes are said, each with its item.
+TEST(SkipReport, AFailedBuildWhoseWriteFailsTooSaysBoth) {
+    AppFolder app;
+    SkipLog log("press");
+    {
+        rwtest::FileSizeLimit full(10);
+        log.step("day file", [&] {
+            QByteArray built = QByteArray(100, 'x');
+            BuildThenWrite([&] { strictNumber("x", "distance"); }, [&] { ReplaceFile(app.file("DAY.txt"), built); });
+        });
+    }
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].text,
+              std::string(kNotANumberCause) + "; " + "書き込めません（ファイルの大きさの上限を超えます）");
+    EXPECT_EQ(causes[0].items.front(), "day file (distance \"x\"; DAY.txt)");
+    EXPECT_FALSE(app.exists("DAY.txt"));
 }
 
 // The system's error numbers in the user's words, said in one place; an

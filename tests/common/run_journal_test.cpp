@@ -165,3 +165,35 @@ TEST(RunJournal, AFileGivenBackKeepsWhatItHeldBeforeTheRun) {
     EXPECT_EQ(app.read("TEKICHU\\B.txt"), "old B\r\n");
     EXPECT_FALSE(GiveBackRunStart(app.file("KAIME\\A.dat")));  // no run: nothing to give back
 }
+
+// A key kept (a race of its day skipped whole) writes no block: its file
+// gets back what it held before the run, takes no more writes in the run,
+// and the failure names it in the user's words; a file under another key is
+// written as ever.
+TEST(RunJournal, AKeptKeysFileIsGivenBackAndTakesNoMoreWrites) {
+    AppFolder app;
+    prepare(app);
+    app.write("TEKICHU\\D1.txt", "old day 1\r\n");
+    SkipLog log("press");
+    {
+        RunJournal journal(RunRecordPath(), kTask, &log);
+        QString day1, day2;
+        WriteKeyed(day1, QStringLiteral("D1"), app.file("TEKICHU\\D1.txt"), "head\r\n", "race 1\r\n");
+        const KeptKeys keep({QStringLiteral("D1")});
+        for (int race = 2; race <= 3; ++race)
+            log.step("race " + std::to_string(race),
+                     [&] { WriteKeyed(day1, QStringLiteral("D1"), app.file("TEKICHU\\D1.txt"), {}, "race\r\n"); });
+        WriteKeyed(day2, QStringLiteral("D2"), app.file("TEKICHU\\D2.txt"), "head\r\n", "race 4\r\n");
+        EXPECT_FALSE(IsKeptKey(QStringLiteral("D2")));
+    }
+    EXPECT_FALSE(IsKeptKey(QStringLiteral("D1")));
+    EXPECT_EQ(app.read("TEKICHU\\D1.txt"), "old day 1\r\n");
+    EXPECT_EQ(app.read("TEKICHU\\D2.txt"), "head\r\nrace 4\r\n");
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].count, 2u);
+    EXPECT_EQ(QString::fromStdString(causes[0].text),
+              QString::fromUtf8("書き込めません（同じ日のレースを出走馬ファイルを書けずに飛ばしたため、処理の前の内容の"
+                                "ままにしてあります）"));
+    EXPECT_EQ(causes[0].items.front(), "race 2 (TEKICHU/D1.txt)");
+}

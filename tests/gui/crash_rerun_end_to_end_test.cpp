@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,8 +158,10 @@ TEST(CrashAndRerun, TheStartAfterAKilledPredictionRunSaysSo) {
 // The disk fills in ⑥ so that runner files of more than 12 horses cannot
 // be written, and the biggest race has no runner file yet (as on a new
 // week): every race whose runner file cannot be written is skipped whole,
-// its files keep what they held, no file is emptied, and one line of the
-// log names the races.
+// its files keep what they held, no file is emptied or holds anything but
+// what it held or what a run with room writes (a day's files, which a
+// skipped race shares, hold what they held), and one line of the log names
+// the races.
 TEST(CrashAndRerun, ARaceWhoseRunnerFileCannotBeWrittenIsSkippedWhole) {
     const auto w = road();
     const qint64 limit = qint64(prediction::kRunnerRecordLength) * 12 + 100;
@@ -172,7 +175,16 @@ TEST(CrashAndRerun, ARaceWhoseRunnerFileCannotBeWrittenIsSkippedWhole) {
     }
     ASSERT_GE(big.size(), 2);
     QFile::remove(w->file("RACE/" + QString::fromLatin1(biggest) + ".dat"));
+    // Last run's files differ from what this run writes.
+    rwtest::MarkSixsFilesAsEarlier(w->path());
     const std::map<QString, QByteArray> before = weekFiles(*w);
+    // What a run with room writes.
+    QTemporaryDir cleanDir;
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), w->path() + QStringLiteral("/."), cleanDir.path()});
+    ASSERT_TRUE(cp.waitForFinished(600000) && cp.exitCode() == 0);
+    ASSERT_EQ(rwtest::runPress(cleanDir.path(), {QStringLiteral("Command8")}).exitCode, 0);
+    std::map<QString, QByteArray> clean = rwtest::filesUnder(cleanDir.path());
 
     const rwtest::PressResult r = w->press({QStringLiteral("Command8")}, limit);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -183,6 +195,7 @@ TEST(CrashAndRerun, ARaceWhoseRunnerFileCannotBeWrittenIsSkippedWhole) {
         if (!bytes.isEmpty()) {
             EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
         }
+        EXPECT_TRUE(a->second == bytes || a->second == clean[name]) << "neither old nor new: " << name.toStdString();
         // A skipped race's own files hold what they held.
         for (const QByteArray& id : big) {
             if (ofRace(name, id)) {

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace rw;
 using namespace rw::gui;
 using namespace rw::model;
@@ -134,9 +136,18 @@ TEST_F(ExpandedWindow, AWindowOpensWhenItsModelFilesFail) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_NE(err.find("QA1SibaTotalData201401N2018.dat: missing"), std::string::npos);
-    EXPECT_NE(err.find("QA1ShogTotalData201401N2018.dat: missing"), std::string::npos);
-    EXPECT_NE(err.find("QA1DirtTotalData201401N2018.dat: not a regular file"), std::string::npos) << err;
+    // Each file named on the line of its reason, in the user's words.
+    auto said = [&](const char* file, const char* reason) {
+        std::istringstream lines(err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(file) != std::string::npos && line.find(reason) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("QA1SibaTotalData201401N2018.dat", "予想因子ウエイトのファイルを読めません: ファイルがありません"))
+        << err;
+    EXPECT_TRUE(said("QA1ShogTotalData201401N2018.dat", "予想因子ウエイトのファイルを読めません: ファイルがありません"))
+        << err;
+    EXPECT_TRUE(said("QA1DirtTotalData201401N2018.dat", "開けません（通常のファイルではありません")) << err;
     closeWindow(w);
 }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 // What the folder holds: its files and its folders.
@@ -91,4 +93,42 @@ TEST(FolderLock, TakenAndLetGo) {
     rw::app::ReleaseFolderLock();
     EXPECT_FALSE(QFile::exists(folder + QString::fromUtf16(rw::app::kFolderLockFile)));
     EXPECT_EQ(rwtest::runPress(dir.path(), {}).exitCode, 0);
+}
+
+// The window program started on a folder another program holds says so on
+// stderr and in its message box, which waits for OK, and touches no file,
+// neither while the box waits nor when it is ended there.
+TEST(FolderLock, TheWindowProgramOnAHeldFolderSaysSoAndTouchesNothing) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    // The window program works in its own folder: a link to it there (a
+    // copy on another disk).
+    const QString program = folder + QStringLiteral("raceweek");
+    const QString built = QStringLiteral(RACEWEEK_BIN_DIR "/raceweek");
+    ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0 ||
+                QFile::copy(built, program));
+    rwtest::writeFile(folder + QStringLiteral("O1RIALTIME.dat"), "flash odds of the running program\r\n");
+    Holder holder(folder);
+    ASSERT_TRUE(holder.locked());
+    const Folder before = snapshot(dir.path());
+
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.setReadChannel(QProcess::StandardError);
+    window.start(program, {});
+    const QByteArray inUse = rw::app::FolderInUseText(folder).toUtf8();
+    QByteArray err;
+    while (!err.contains(inUse + '\n') && window.waitForReadyRead(30000)) err += window.readAllStandardError();
+    const QString said = QString::fromUtf8(err);
+    EXPECT_TRUE(said.contains(rw::app::FolderInUseText(folder))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::number(holder.process.processId()))) << said.toStdString();
+    // Its message box waits for OK: the program runs on, its start-up not
+    // begun.
+    EXPECT_EQ(window.state(), QProcess::Running);
+    EXPECT_TRUE(snapshot(dir.path()) == before);
+    window.kill();
+    window.waitForFinished();
+    EXPECT_TRUE(snapshot(dir.path()) == before);
 }

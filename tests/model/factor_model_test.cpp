@@ -122,26 +122,27 @@ struct BrokenCase {
     std::function<void(ModelText&, const rwtest::AppFolder&)> breakIt;  // after writing
     QString file;                                                       // which file is named
     const char* reason;
+    const char* cause;  // the same in the user's words, for the log
 };
 
 TEST_F(FactorModelLoad, EachFailureStopsAtItsFileAndNamesIt) {
     const ModelFileNames f = ModelFiles(Surface::Turf);
     const std::vector<BrokenCase> cases = {
         {"missing codes", [&](ModelText&, const rwtest::AppFolder& a) { QFile::remove(a.file(f.codes)); }, f.codes,
-         "missing"},
+         "missing", "ファイルがありません"},
         {"short counts", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "1,2,3"); }, f.totalData,
-         "ends after 3 values"},
+         "ends after 3 values", "値が途中で終わっています"},
         {"count above 6000",
          [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "6001" + QByteArray(29 * 2, ',')); },
-         f.totalData, "outside 0 to 6000"},
+         f.totalData, "outside 0 to 6000", "値が 0～6000 の範囲の外です"},
         {"count below 0", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.totalData, "-1,0,0"); }, f.totalData,
-         "outside 0 to 6000"},
+         "outside 0 to 6000", "値が 0～6000 の範囲の外です"},
         {"short pace file", [&](ModelText& t, const rwtest::AppFolder& a) { a.write(f.pace, t.pace.left(4)); }, f.pace,
-         "ends after"},
+         "ends after", "値が途中で終わっています"},
         {"weight not a number", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.soha, "1.5,abc,3"); }, f.soha,
-         "is not a number"},
+         "is not a number", "数として読めない値です"},
         {"sample count not whole", [&](ModelText&, const rwtest::AppFolder& a) { a.write(f.sampleCounts, "1,2.5"); },
-         f.sampleCounts, "not a whole number"},
+         f.sampleCounts, "not a whole number", "整数として読めない値です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +154,12 @@ TEST_F(FactorModelLoad, EachFailureStopsAtItsFileAndNamesIt) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, c.file);
         EXPECT_TRUE(failure->reason.contains(QString::fromUtf8(c.reason))) << failure->reason.toStdString();
+        // For the log: the cause without the file, which the item names
+        // with the place in it.
+        const rw::StepFailure said = failure->failure();
+        EXPECT_EQ(said.cause(), std::string("予想因子ウエイトのファイルを読めません: ") + c.cause);
+        EXPECT_EQ(said.item().rfind(c.file.toStdString(), 0), 0u) << said.item();
+        EXPECT_EQ(said.cause().find(c.file.section(QLatin1Char('\\'), -1).toStdString()), std::string::npos);
     }
 }
 
@@ -182,6 +189,11 @@ TEST_F(FactorModelLoad, AFileThatCannotBeOpenedStopsTheLoadAndIsNamed) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, c.file);
         EXPECT_TRUE(failure->reason.contains(QStringLiteral("not a regular file"))) << failure->reason.toStdString();
+        const rw::StepFailure said = failure->failure();
+        EXPECT_EQ(said.cause(),
+                  "予想因子ウエイトのファイルを読めません: 開けません（通常のファイルではありません（フォル"
+                  "ダ、リンクまたは特殊なファイルです））");
+        EXPECT_EQ(said.item(), c.file.toStdString());  // the system's name, no path of this machine
     }
 }
 

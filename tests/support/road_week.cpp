@@ -175,4 +175,20 @@ std::unique_ptr<RoadWeek> PressedRoadWeek(rw::sample::Scale scale, rw::sample::S
     return w;
 }
 
+bool WrittenBySix(const QString& name) {
+    static const QStringList folders = {
+        QStringLiteral("RACE"),         QStringLiteral("KAIME"),       QStringLiteral("UMAREN"),
+        QStringLiteral("WIDE"),         QStringLiteral("UMATAN"),      QStringLiteral("SANRENPUKU"),
+        QStringLiteral("SANRENTAN"),    QStringLiteral("SHUTSUBAHYO"), QStringLiteral("TEKICHU"),
+        QStringLiteral("TANFUKU"),      QStringLiteral("TANFUKU2"),    QStringLiteral("TANSHO"),
+        QStringLiteral("ravelmont_wp"), QStringLiteral("SOKUDO"),      QStringLiteral("ravelmont_yosou")};
+    return folders.contains(name.section(QLatin1Char('/'), 0, 0)) || name == QLatin1String("RACETHISWEEKN.dat") ||
+           name == QLatin1String("RACETHISWEEKNSYOSAI.dat");
+}
+
+void MarkSixsFilesAsEarlier(const QString& dir) {
+    for (const auto& [name, bytes] : filesUnder(dir))
+        if (WrittenBySix(name)) writeOrThrow(dir + QLatin1Char('/') + name, "OLD\r\n" + bytes);
+}
+
 }  // namespace rwtest

@@ -39,4 +39,11 @@ struct RoadWeek {
 // A fresh copy of the week (seed 1) after the road.
 std::unique_ptr<RoadWeek> PressedRoadWeek(rw::sample::Scale scale, rw::sample::Scenario scenario);
 
+// Whether ⑥ writes the file (a path relative to the folder): its folders
+// and its two lists.
+bool WrittenBySix(const QString& name);
+// Each file ⑥ writes in `dir` made to differ from what ⑥ writes there
+// now, as an earlier run's files would: a line of its own put before it.
+void MarkSixsFilesAsEarlier(const QString& dir);
+
 }  // namespace rwtest
