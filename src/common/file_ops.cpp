@@ -301,7 +301,7 @@ RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log)
         j.task = task;
     } catch (const StepFailure& e) {
         if (log)
-            log->record("run journal", e, "処理の記録を書けません（途中で止まっても次の起動で知らせられません）: ");
+            log->record("run journal", e, "処理の記録を残せません（途中で止まっても次の起動で知らせられません）: ");
     }
     j.log = log;
     j.active = true;

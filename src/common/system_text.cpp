@@ -15,7 +15,7 @@ QString ErrorText(int error) {
     case kFileEndsEarly: text = "ファイルが途中で終わっています"; break;
     case kRefusedAfterFailure: text = "同じ処理の中で先に書き込みが失敗したため、処理の前の内容に戻してあります"; break;
     case kKeptForSkippedRace:
-        text = "同じ日のレースを出走馬ファイルを書けずに飛ばしたため、処理の前の内容のままにしてあります";
+        text = "同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の内容のままにしてあります";
         break;
     case ENOSPC: text = "ディスクの空き容量が足りません"; break;
     case EFBIG: text = "ファイルの大きさの上限を超えます"; break;
@@ -93,7 +93,7 @@ FailureWords SayFailure(const std::exception& failure) {
         return {s->cause(), s->item()};
     if (dynamic_cast<const StepFailure*>(&failure)) return {failure.what(), {}};
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return {ErrorText(ENOMEM).toStdString(), {}};
-    return {QString::fromUtf8("予期しないエラーです（%1）").arg(QString::fromUtf8(failure.what())).toStdString(), {}};
+    return {"予期しないエラーです", failure.what()};
 }
 
 }  // namespace rw

@@ -192,8 +192,9 @@ TEST(RunJournal, AKeptKeysFileIsGivenBackAndTakesNoMoreWrites) {
     const std::vector<SkipLog::Cause> causes = log.causes();
     ASSERT_EQ(causes.size(), 1u);
     EXPECT_EQ(causes[0].count, 2u);
-    EXPECT_EQ(QString::fromStdString(causes[0].text),
-              QString::fromUtf8("書き込めません（同じ日のレースを出走馬ファイルを書けずに飛ばしたため、処理の前の内容の"
-                                "ままにしてあります）"));
+    EXPECT_EQ(
+        QString::fromStdString(causes[0].text),
+        QString::fromUtf8("書き込めません（同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の"
+                          "内容のままにしてあります）"));
     EXPECT_EQ(causes[0].items.front(), "race 2 (TEKICHU/D1.txt)");
 }

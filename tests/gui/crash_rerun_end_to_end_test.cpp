@@ -195,7 +195,9 @@ TEST(CrashAndRerun, ARaceWhoseRunnerFileCannotBeWrittenIsSkippedWhole) {
         if (!bytes.isEmpty()) {
             EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
         }
-        EXPECT_TRUE(a->second == bytes || a->second == clean[name]) << "neither old nor new: " << name.toStdString();
+        const auto c = clean.find(name);
+        EXPECT_TRUE(a->second == bytes || (c != clean.end() && a->second == c->second))
+            << "neither old nor new: " << name.toStdString();
         // A skipped race's own files hold what they held.
         for (const QByteArray& id : big) {
             if (ofRace(name, id)) {

@@ -215,9 +215,12 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
         // Every race whose runner file could not be written, in one line
         // of the log, which says why in the user's words.
         QList<QByteArray> skipped;
-        for (const auto& [name, bytes] : before)
-            if (name.startsWith(QLatin1String("RACE/")) && after.at(name) == bytes && clean.at(name) != bytes)
+        for (const auto& [name, bytes] : before) {
+            const auto a = after.find(name), c = clean.find(name);
+            if (name.startsWith(QLatin1String("RACE/")) && a != after.end() && a->second == bytes && c != clean.end() &&
+                c->second != bytes)
                 skipped.append(name.mid(5, 12).toLatin1());
+        }
         const QByteArray log = rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile));
         EXPECT_TRUE(log.contains(QString::fromUtf8("ディスクの空き容量が足りません").toUtf8())) << log.toStdString();
         QList<QByteArray> raceLines;
