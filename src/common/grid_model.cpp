@@ -9,6 +9,7 @@ namespace {
 // A grid bigger than this is a hostile count, not a design.
 constexpr long long kMaxCells = 20'000'000;
 constexpr char kGridSizeCause[] = "表の大きさが正しくありません";
+constexpr char kFixedCellsCause[] = "固定する行または列の数が表の大きさに合いません";
 }  // namespace
 
 GridModel::GridModel() : GridModel(2, 2, 1, 1) {}
@@ -47,7 +48,7 @@ void GridModel::setCols(int cols) { resize(rows_, cols); }
 
 void GridModel::setFixedRows(int fixed) {
     if (fixed < 0 || fixed > rows_)
-        fail("fixed rows " + std::to_string(fixed) + " outside the grid", kGridSizeCause,
+        fail("fixed rows " + std::to_string(fixed) + " outside the grid", kFixedCellsCause,
              "fixed rows " + std::to_string(fixed));
     fixedRows_ = fixed;
     ++revision_;
@@ -55,7 +56,7 @@ void GridModel::setFixedRows(int fixed) {
 
 void GridModel::setFixedCols(int fixed) {
     if (fixed < 0 || fixed > cols_)
-        fail("fixed columns " + std::to_string(fixed) + " outside the grid", kGridSizeCause,
+        fail("fixed columns " + std::to_string(fixed) + " outside the grid", kFixedCellsCause,
              "fixed columns " + std::to_string(fixed));
     fixedCols_ = fixed;
     ++revision_;
