@@ -3,10 +3,12 @@
 // "Keeping this map true"): every file they name exists, every name of the
 // "Said once" table and of the judging list stands in a file of its row,
 // and the rules said once are not written a second time in src/.
+#include "support/source_tree.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kTop = RACEWEEK_SOURCE_DIR;
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -62,17 +57,13 @@ std::vector<std::string> expanded(const std::string& path) {
 // a folder's, every file below it.
 std::string textAt(const std::string& path) {
     const fs::path p = kTop / path;
-    std::string text;
-    if (fs::is_directory(p)) {
-        for (const auto& e : fs::recursive_directory_iterator(p))
-            if (e.is_regular_file()) text += readText(e.path());
-        return text;
-    }
-    text = readText(p);
+    std::string text = rwtest::sourceText(path);
+    if (fs::is_directory(p)) return text;
     for (const char* ending : {".h", ".cpp"}) {
         fs::path partner = p;
         partner.replace_extension(ending);
-        if (partner != p && fs::exists(partner)) text += readText(partner);
+        if (partner != p && fs::exists(partner))
+            text += rwtest::sourceText(fs::relative(partner, kTop).generic_string());
     }
     return text;
 }
@@ -125,16 +116,12 @@ void expectNamesInTheirFiles(const std::string& map, const std::string& heading,
     }
 }
 
-// Every source file below src/ but those under `except`, with its path.
-std::vector<std::pair<std::string, std::string>> sources(const std::set<std::string>& except = {}) {
-    std::vector<std::pair<std::string, std::string>> all;
-    for (const auto& e : fs::recursive_directory_iterator(kTop / "src")) {
-        if (!e.is_regular_file()) continue;
-        const std::string rel = fs::relative(e.path(), kTop).generic_string();
-        bool skip = false;
-        for (const std::string& x : except) skip = skip || rel.rfind(x, 0) == 0;
-        if (!skip) all.emplace_back(rel, readText(e.path()));
-    }
+// Every source file below src/ but those whose path starts with one of `except`.
+std::vector<rwtest::SourceFile> sources(const std::set<std::string>& except = {}) {
+    std::vector<rwtest::SourceFile> all = rwtest::sourceFiles();
+    std::erase_if(all, [&](const rwtest::SourceFile& f) {
+        return std::any_of(except.begin(), except.end(), [&](const std::string& x) { return f.path.rfind(x, 0) == 0; });
+    });
     return all;
 }
 
@@ -151,7 +138,7 @@ std::vector<std::string> codeLinesMatching(const std::string& text, const std::r
 TEST(ArchitectureMap, EveryFileItNamesExists) {
     int named = 0;
     for (const char* doc : {"docs/architecture.md", "docs/naming.md", "README.md"})
-        for (const std::string& t : backticked(readText(kTop / doc))) {
+        for (const std::string& t : backticked(rwtest::sourceText(doc))) {
             if (!isPath(t) || t.find_first_of("*…<") != std::string::npos) continue;
             for (const std::string& p : expanded(t)) {
                 EXPECT_TRUE(fs::exists(kTop / p)) << doc << " names " << p;
@@ -162,7 +149,7 @@ TEST(ArchitectureMap, EveryFileItNamesExists) {
 }
 
 TEST(ArchitectureMap, EveryNameSaidOnceStandsInAFileOfItsRow) {
-    const std::string map = readText(kTop / "docs/architecture.md");
+    const std::string map = rwtest::sourceText("docs/architecture.md");
     expectNamesInTheirFiles(map, "Said once", 20);
     expectNamesInTheirFiles(map, "Judging and the prediction run's own files", 8);
 }
@@ -201,7 +188,7 @@ TEST(ArchitectureMap, RulesSaidOnceAreWrittenOnce) {
     };
     // Each folder of the store, spelled as a literal of its own ("KAIME",
     // u"KAIME") or at the head of a path ("KAIME\\…").
-    const std::string store = readText(kTop / "src/jvdata/store_files.h");
+    const std::string store = rwtest::sourceText("src/jvdata/store_files.h");
     static const std::regex folder(R"re(k\w*Folder\[\]\s*=\s*u"([^"]+)")re");
     int folders = 0;
     for (auto it = std::sregex_iterator(store.begin(), store.end(), folder); it != std::sregex_iterator(); ++it) {

@@ -1,10 +1,10 @@
 // Folders of src/ are ranked; a folder includes only folders ranked at or
 // below its own, so the core never reaches up into the windows and a
 // subsystem never depends on one built on top of it.
+#include "support/source_tree.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::map<std::string, int>& ranks() {
     static const std::map<std::string, int> r = {
@@ -49,19 +47,14 @@ TEST(IncludeRank, PlantedUpwardIncludeIsFound) {
 }
 
 TEST(IncludeRank, EveryFolderOfTheTreeIncludesOnlyDownward) {
-    const fs::path src = fs::path(RACEWEEK_SOURCE_DIR) / "src";
     int files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(src)) {
-        if (!e.is_regular_file()) continue;
-        const fs::path rel = fs::relative(e.path(), src);
-        if (rel.begin() == rel.end() || std::next(rel.begin()) == rel.end()) continue;  // src/main.cpp
-        const std::string folder = rel.begin()->string();
+    for (const rwtest::SourceFile& f : rwtest::sourceFiles()) {
+        const std::string rel = f.path.substr(4);  // below src/
+        const std::size_t slash = rel.find('/');
+        if (slash == std::string::npos) continue;  // src/main.cpp
+        const std::string folder = rel.substr(0, slash);
         ASSERT_TRUE(ranks().count(folder)) << "folder without a rank: " << folder;
-        std::ifstream in(e.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const std::string& line : upwardIncludes(folder, text.str()))
-            ADD_FAILURE() << rel.string() << ": " << line;
+        for (const std::string& line : upwardIncludes(folder, f.text)) ADD_FAILURE() << f.path << ": " << line;
         ++files;
     }
     EXPECT_GT(files, 0);

@@ -2,18 +2,16 @@
 // by the race-key type alone (src/jvdata/race_key.h), so that the layout of
 // a key is written once. A cut at a fixed offset of a text named as a key
 // anywhere else in src/ is found here.
+#include "support/source_tree.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The lines of `text` that cut a key text at a fixed place: a cut (mid,
 // left, right, first, last, sliced, chopped, substr) whose first argument is
@@ -57,16 +55,10 @@ TEST(KeyCut, PlantedCutsAreFound) {
 }
 
 TEST(KeyCut, OnlyTheRaceKeyCutsKeyTexts) {
-    const fs::path src = fs::path(RACEWEEK_SOURCE_DIR) / "src";
     int files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(src)) {
-        if (!e.is_regular_file()) continue;
-        const fs::path rel = fs::relative(e.path(), src);
-        if (rel.parent_path() == "jvdata" && rel.stem() == "race_key") continue;
-        std::ifstream in(e.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const std::string& line : keyCuts(text.str())) ADD_FAILURE() << rel.string() << ": " << line;
+    for (const rwtest::SourceFile& f : rwtest::sourceFiles()) {
+        if (f.path.rfind("src/jvdata/race_key.", 0) == 0) continue;
+        for (const std::string& line : keyCuts(f.text)) ADD_FAILURE() << f.path << ": " << line;
         ++files;
     }
     EXPECT_GT(files, 0);
