@@ -2,7 +2,10 @@
 // trusts. What a search can check of them is checked here (their list
 // "Keeping this map true"): every file they name exists, every name of the
 // "Said once" table and of the judging list stands in a file of its row,
-// and the rules said once are not written a second time in src/.
+// the rules said once are not written a second time in src/, files are
+// opened by the file layer alone, task headers name their window, and the
+// naming page names every namespace. Each checker is a function run over the
+// tree and over planted faults it must find.
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -118,14 +121,8 @@ void expectNamesInTheirFiles(const std::string& map, const std::string& heading,
     }
 }
 
-// Every source file below src/ but those whose path starts with one of `except`.
-std::vector<rwtest::SourceFile> sources(const std::set<std::string>& except = {}) {
-    std::vector<rwtest::SourceFile> all = rwtest::sourceFiles();
-    std::erase_if(all, [&](const rwtest::SourceFile& f) {
-        return std::any_of(except.begin(), except.end(), [&](const std::string& x) { return f.path.rfind(x, 0) == 0; });
-    });
-    return all;
-}
+// Every source file below src/.
+std::vector<rwtest::SourceFile> sources() { return rwtest::sourceFiles(); }
 
 // The lines of `text` outside comments where `pattern` matches; only lines
 // that hold one of `words` (when given) are tried, which keeps a pass over
