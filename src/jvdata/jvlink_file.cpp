@@ -9,6 +9,7 @@
 #include "jvdata/store_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -75,11 +76,24 @@ bool insideFolder(const QString& path, const QString& folder) {
     return canonical.startsWith(root);
 }
 
+// The names of the ".jvd" files (any case, hidden names left out) a folder
+// lists; what they name is looked at when they are taken (insideFolder).
+QStringList jvdNames(const QString& folder) {
+    QStringList names;
+    ListNames(folder, [&](QByteArrayView name) {
+        const QString n = QFile::decodeName(name.toByteArray());
+        if (!n.startsWith(QLatin1Char('.')) && n.endsWith(QLatin1String(".jvd"), Qt::CaseInsensitive)) names << n;
+    });
+    return names;
+}
+
 }  // namespace
 
 void setJvLinkSettingsHook(JvLinkSettingsHook hook) { settingsHook() = std::move(hook); }
 
-QString jvLinkSettingsFile(const QString& appFolder) { return withSlash(appFolder) + QStringLiteral("JVLINK.cfg"); }
+QString jvLinkSettingsFile(const QString& appFolder) {
+    return withSlash(appFolder) + QString::fromUtf16(kJvLinkSettingsFile);
+}
 
 QString jvLinkDataFolder(const QString& appFolder) {
     // The first line, of at most 4095 bytes; a settings file that cannot be
@@ -156,7 +170,7 @@ std::int32_t FileJvLink::JVOpen(const QString& dataSpec, const QString& /*fromTi
         const QString& part = parts[p];
         QDir dir(folder + part);
         if (!dir.exists() || QFileInfo(folder + part).isSymLink()) continue;
-        QStringList names = dir.entryList({QStringLiteral("*.jvd")}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+        QStringList names = jvdNames(folder + part);
         std::sort(names.begin(), names.end());
         for (const QString& n : names) {
             // Behind a deleted file only: nothing is delivered twice, and a

@@ -1,6 +1,7 @@
 #pragma once
-// The model package checks shared by start-up, ①, ② and ③: the presence of a
-// package file, its date as text and the menu label that shows it.
+// KESF1THISWEEKNZ: the model package checks its load, ①, ② and ③ share: the
+// presence of a package file, its date as text and the menu label that shows
+// it.
 #include "common/ui_port.h"
 
 #include <QDateTime>

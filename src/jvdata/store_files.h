@@ -71,8 +71,10 @@ inline constexpr char16_t kCodeTableFolder[] = u"JRACODE";
 inline constexpr const char16_t* kCodeTableFile = kInFolder<kCodeTableFolder, u"CodeTable.csv">;
 
 // JV-Link's data folder when its settings name none: the stand-in reads the
-// downloads from it (jvlink_file.h).
+// downloads from it (jvlink_file.h); its settings file, which names the
+// folder it reads.
 inline constexpr char16_t kJvDataFolder[] = u"JVDATA";
+inline constexpr char16_t kJvLinkSettingsFile[] = u"JVLINK.cfg";
 
 // The output folders of the later steps, which the start-up creates
 // before any of them runs.

@@ -1,8 +1,9 @@
 #pragma once
-// One request for stored data, as the week's download and the two odds
-// downloads make it: JVInit, JVOpen with its error and no-data messages, the
-// progress dialog, then the read loop, which hands every record to the
-// caller, deletes and reopens damaged files, and ends on 0 or an error.
+// KESF2THISWEEKNZ and KESFOTHISWEEKNZ: one request for stored data, as the
+// week's download and the two odds downloads make it: JVInit, JVOpen with its
+// error and no-data messages, the progress dialog, then the read loop, which
+// hands every record to the caller, deletes and reopens damaged files, and ends
+// on 0 or an error.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "jvdata/jvlink.h"

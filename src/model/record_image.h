@@ -1,7 +1,7 @@
 #pragma once
-// Whole record files of ⑤ read and written with as few calls to the system
-// as the file's rules allow: thousands of horse files are read or written
-// once each per press, so every look at a name costs.
+// KESTRAVEXPDTHISWEEKNZ: whole record files of ⑤ read and written with as few
+// calls to the system as the file's rules allow: thousands of horse files are
+// read or written once each per press, so every look at a name costs.
 //
 // The readers keep the rules of a file opened for random access, through
 // the file layer's OpenRegularFile: a missing file is created empty,

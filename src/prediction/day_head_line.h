@@ -8,8 +8,17 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <array>
 
 namespace rw::prediction {
+
+// The items of the head line, in its order: the writers build the line
+// from this table and the readers of the past race days (the race-day scan,
+// the past-day view) take as many values as it has.
+enum class DayHeadItem { Year, Month, DayOfMonth, Meeting, Racecourse, DayOfMeeting };
+inline constexpr std::array<DayHeadItem, 6> kDayHeadItems{DayHeadItem::Year,       DayHeadItem::Month,
+                                                          DayHeadItem::DayOfMonth, DayHeadItem::Meeting,
+                                                          DayHeadItem::Racecourse, DayHeadItem::DayOfMeeting};
 
 // The items of the head line of DayKey `dayKey` (year, month-day,
 // racecourse, meeting, day: fourteen digits). Month and day keep their

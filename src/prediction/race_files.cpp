@@ -367,44 +367,47 @@ CsvValue own(const char* literal) { return txt(sj(literal)); }
 }  // namespace
 
 QByteArray KaitekiBytes(const RunState& s, QByteArrayView dayKey) {
-    const KaitekiRates& k = s.KaitekiRates;
     QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
-    out += csvLine({own("　　"), own("回収率"), own("％"), own("　　"), own("的中率"), own("％"), own("　　")}) + kCrLf;
-    out += csvLine({own("券種"), own(TierWord(1)), own(TierWord(2)), own(TierWord(3)), own(TierWord(1)),
-                    own(TierWord(2)), own(TierWord(3))}) +
-           kCrLf;
-    auto rateLine = [&](const char* name, const KaitekiKind& kk) {
-        return csvLine({own(name), num(kk.TierReturnRate[1]), num(kk.TierReturnRate[2]), num(kk.TierReturnRate[3]),
-                        num(kk.TierHitRate[1]), num(kk.TierHitRate[2]), num(kk.TierHitRate[3])}) +
-               kCrLf;
-    };
-    out += rateLine("馬連", k.Umaren);
-    out += rateLine("馬単表", k.UmatanFwd);
-    out += rateLine("馬単裏", k.UmatanRev);
-    out += rateLine("３連複", k.Sanrenpuku);
-    out += rateLine("３連単", k.Sanrentan);
-    out += rateLine("ワイド", k.Wide);
+    QList<CsvValue> title, tiers{own("券種")};
+    for (const char* t : kKaitekiTitle) title.append(own(t));
+    for (const KaitekiColumn& c : kKaitekiColumns) tiers.append(own(TierWord(c.tier)));
+    out += csvLine(title) + kCrLf;
+    out += csvLine(tiers) + kCrLf;
+    for (const KaitekiLine& l : kKaitekiLines) {
+        const KaitekiKind& k = s.KaitekiRates.*l.kind;
+        QList<CsvValue> line{own(l.name)};
+        for (const KaitekiColumn& c : kKaitekiColumns)
+            line.append(num(c.hitRate ? k.TierHitRate[c.tier] : k.TierReturnRate[c.tier]));
+        out += csvLine(line) + kCrLf;
+    }
     return out;
 }
+
+namespace {
+// The value of rate `rate` for the selection kind of column `c`.
+CsvValue pcRate(PcRate rate, const PcTicketColumn& c, const PcTicketKind& x, std::int64_t races) {
+    switch (rate) {
+    case PcRate::Races: return num(races);
+    case PcRate::HitRaces: return num(std::int64_t(x.HitCount));
+    case PcRate::HitRate: return num(x.HitRate);
+    case PcRate::Tickets: return num(c.exotic ? std::int64_t(x.TicketSum) : races);
+    case PcRate::Paid: return num(std::int64_t(x.PaySum));
+    case PcRate::ReturnRate: return num(x.ReturnRate);
+    }
+    return CsvValue::none();
+}
+}  // namespace
 
 QByteArray KaitekiPcBytes(const RunState& s, QByteArrayView dayKey, std::int64_t races) {
     QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
     QList<CsvValue> head{own("券種")};
     for (const PcTicketColumn& c : kPcTicketColumns) head.append(own(c.label));
     out += csvLine(head) + kCrLf;
-    auto line = [&](const char* name, auto value) {
-        QList<CsvValue> v{own(name)};
-        for (const PcTicketColumn& c : kPcTicketColumns) v.append(value(c, s.PcTicketStats.*c.kind));
-        return csvLine(v) + kCrLf;
-    };
-    out += line("予想R数", [&](const PcTicketColumn&, const PcTicketKind&) { return num(races); });
-    out += line("的中R数", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.HitCount)); });
-    out += line("的中率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.HitRate); });
-    out += line("購入点数", [&](const PcTicketColumn& c, const PcTicketKind& x) {
-        return num(c.exotic ? std::int64_t(x.TicketSum) : races);
-    });
-    out += line("回収金額", [](const PcTicketColumn&, const PcTicketKind& x) { return num(std::int64_t(x.PaySum)); });
-    out += line("回収率", [](const PcTicketColumn&, const PcTicketKind& x) { return num(x.ReturnRate); });
+    for (const PcRateLine& l : kPcRateLines) {
+        QList<CsvValue> line{own(l.name)};
+        for (const PcTicketColumn& c : kPcTicketColumns) line.append(pcRate(l.rate, c, s.PcTicketStats.*c.kind, races));
+        out += csvLine(line) + kCrLf;
+    }
     return out;
 }
 

@@ -67,8 +67,54 @@ QByteArray BetImportLine(QByteArrayView raceId, QByteArrayView ticketCode, QByte
 
 // The course-day's rate files, headed by DayKey `dayKey`, from the rates
 // of KaitekiRates and PcTicketStats; `races` is the race number, the
-// races predicted so far that day.
+// races predicted so far that day. Each is laid out by the tables below,
+// which the past-day view reads them by.
 QByteArray KaitekiBytes(const RunState& s, QByteArrayView dayKey);
 QByteArray KaitekiPcBytes(const RunState& s, QByteArrayView dayKey, std::int64_t races);
+
+// "kaiteki.txt": the day head line, the title lines (kKaitekiTitle over
+// every value; then "券種" and each column's tier word), then a line per
+// kind of kKaitekiLines: its name, then a rate per column of
+// kKaitekiColumns.
+struct KaitekiColumn {
+    bool hitRate;  // false: the return rate
+    int tier;      // 1 .. 3
+};
+inline constexpr std::array<KaitekiColumn, 6> kKaitekiColumns{
+    {{false, 1}, {false, 2}, {false, 3}, {true, 1}, {true, 2}, {true, 3}}};
+// clang-format off
+inline constexpr std::array<const char*, kKaitekiColumns.size() + 1> kKaitekiTitle{
+    "　　", "回収率", "％", "　　", "的中率", "％", "　　"};
+// clang-format on
+inline constexpr int kKaitekiTitleLines = 2;
+struct KaitekiLine {
+    const char* name;
+    KaitekiKind KaitekiRates::*kind;
+};
+inline constexpr std::array<KaitekiLine, 6> kKaitekiLines{{
+    {"馬連", &KaitekiRates::Umaren},
+    {"馬単表", &KaitekiRates::UmatanFwd},
+    {"馬単裏", &KaitekiRates::UmatanRev},
+    {"３連複", &KaitekiRates::Sanrenpuku},
+    {"３連単", &KaitekiRates::Sanrentan},
+    {"ワイド", &KaitekiRates::Wide},
+}};
+
+// "kaitekiPC.txt": the day head line, a title line ("券種", then the
+// labels of kPcTicketColumns), then a line per item of kPcRateLines: its
+// name, then its value for each selection kind.
+enum class PcRate { Races, HitRaces, HitRate, Tickets, Paid, ReturnRate };
+struct PcRateLine {
+    PcRate rate;
+    const char* name;
+};
+inline constexpr std::array<PcRateLine, 6> kPcRateLines{{
+    {PcRate::Races, "予想R数"},
+    {PcRate::HitRaces, "的中R数"},
+    {PcRate::HitRate, "的中率"},
+    {PcRate::Tickets, "購入点数"},
+    {PcRate::Paid, "回収金額"},
+    {PcRate::ReturnRate, "回収率"},
+}};
 
 }  // namespace rw::prediction

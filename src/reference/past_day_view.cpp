@@ -7,10 +7,15 @@
 #include "common/paths.h"
 #include "common/text_file.h"
 #include "jvdata/race_key.h"
+#include "prediction/day_head_line.h"
+#include "prediction/race_files.h"
 #include "prediction/run_files.h"
 #include "reference/value_cursor.h"
+#include "reports/selection_file.h"
 #include "reports/tagged_day_file.h"
+#include "reports/upload_day_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -82,9 +87,36 @@ QList<QByteArray> dayValues(const QByteArray& dayKey, const char16_t* suffix, Sk
     return values;
 }
 
-// Tier of a bet number: the size of one tier per column of KakoSeiFG.
-int tierColour(int col, double n) {
-    const int size = col == 2 ? 12 : col == 3 ? 7 : col == 4 ? 42 : 6;
+// The day files' tables are read by their writers' tables: the day head
+// line (its values on the grid's first row), then lines of a lead and a
+// value per column, a grid row each.
+constexpr int kDayHead = int(prediction::kDayHeadItems.size());
+
+// Rows `from` .. `to` - 1 of `g`, `width` cells each, from the values at
+// `at` on; a cell beyond the values is emptied.
+qsizetype fillRows(const QList<QByteArray>& values, qsizetype at, int from, int to, int width, GridModel& g) {
+    for (int r = from; r < to && r < g.rows(); ++r)
+        for (int c = 0; c < width; ++c) g.setText(r, c, at < values.size() ? text(values[at++]) : QString());
+    return at;
+}
+
+// The day head line on the first row, the lines of `width` values below it.
+void fillTable(const QList<QByteArray>& values, int lines, int width, GridModel& g) {
+    fillRows(values, fillRows(values, 0, 0, 1, kDayHead, g), 1, 1 + lines, width, g);
+}
+
+// The size of one tier of a hit-table column's bet numbers.
+int tierSize(const reports::HitTableColumn& column) {
+    using prediction::TicketHitSummary;
+    if (column.ticket == &TicketHitSummary::Umatan) return 12;
+    if (column.ticket == &TicketHitSummary::Sanrenpuku) return 7;
+    if (column.ticket == &TicketHitSummary::Sanrentan) return 42;
+    return 6;
+}
+
+// The colour of a bet number's tier.
+int tierColour(const reports::HitTableColumn& column, double n) {
+    const int size = tierSize(column);
     if (n >= 1 && n <= size) return kYellow;
     if (n >= size + 1 && n <= 2 * size) return kCyan;
     if (n >= 2 * size + 1 && n <= 3 * size) return kLightRed;
@@ -100,35 +132,49 @@ double betNumber(const QString& t) {
     return numberOf(t.left(blank));
 }
 
+// The place of a row among a race's rows of a hit table.
+template <class Rows, class Is>
+int rowOf(const Rows& rows, Is is) {
+    return int(std::find_if(rows.begin(), rows.end(), is) - rows.begin());
+}
+
+// "tekichu.txt" (reports::kHitTableRows): a race's labels coloured by the
+// tier of the bet numbers below them.
 void fillHits(const QList<QByteArray>& values, GridModel& g) {
+    using reports::kHitTableColumns;
+    using reports::kHitTableRows;
+    constexpr int kFirstRace = 2;  // below the day head and title lines
+    const int perRace = int(kHitTableRows.size());
+    const int labels = rowOf(kHitTableRows, [](const auto& r) { return r.value == &prediction::TicketHit::HitLabel; });
+    const int numbers = rowOf(kHitTableRows, [](const auto& r) { return r.value == &prediction::TicketHit::RankPop; });
+    const int columns = int(kHitTableColumns.size());
     g.setColWidth(2, 1100);
     g.setColWidth(4, 1200);
-    for (int r = 2; r <= 46; r += 4)
-        for (int c = 1; c <= 7; ++c) g.setBack(r, c, QbColor(kWhite));
-    for (int r = 0; r < 50; ++r)
-        for (int c = 0; c < 8; ++c) g.setText(r, c, QString());
-    // The day table: row 1 the six values of the day line, then 8 per row.
-    qsizetype at = 0;
-    for (int c = 0; c < 6 && at < values.size(); ++c) g.setText(0, c, text(values[at++]));
-    for (int r = 1; r < 50 && at < values.size(); ++r)
-        for (int c = 0; c < 8 && at < values.size(); ++c) g.setText(r, c, text(values[at++]));
-    for (int b = 0; b < 12; ++b)
-        for (int c = 1; c <= 7; ++c) {
-            const int colour = tierColour(c, betNumber(g.text(5 + 4 * b, c)));
-            if (colour) g.setBack(2 + 4 * b, c, QbColor(colour));
+    for (int r = kFirstRace + labels; r < g.rows(); r += perRace)
+        for (int c = 1; c <= columns; ++c) g.setBack(r, c, QbColor(kWhite));
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c) g.setText(r, c, QString());
+    fillTable(values, g.rows() - 1, columns + 1, g);
+    for (int block = kFirstRace; block + perRace <= g.rows(); block += perRace)
+        for (int c = 1; c <= columns; ++c) {
+            const reports::HitTableColumn& column = kHitTableColumns[std::size_t(c - 1)];
+            const int colour = tierColour(column, betNumber(g.text(block + numbers, c)));
+            if (colour) g.setBack(block + labels, c, QbColor(colour));
         }
 }
 
+// "kaiteki.txt" (prediction::kKaitekiLines): return rates over 100 in red,
+// hit rates over 30 in blue.
 void fillRates(const QList<QByteArray>& values, GridModel& g) {
-    qsizetype at = 0;
-    auto next = [&] { return at < values.size() ? text(values[at++]) : QString(); };
-    for (int c = 0; c < 6; ++c) g.setText(0, c, next());
-    for (int r = 1; r <= 8; ++r)
-        for (int c = 0; c < 7; ++c) g.setText(r, c, next());
-    for (int r = 3; r <= 8; ++r) {
-        for (int c = 4; c <= 6; ++c) g.setFore(r, c, QbColor(numberOf(g.text(r, c)) > 30 ? kBlue : 0));
-        for (int c = 1; c <= 3; ++c) g.setFore(r, c, QbColor(numberOf(g.text(r, c)) > 100 ? kLightRed : 0));
-    }
+    const int columns = int(prediction::kKaitekiColumns.size());
+    constexpr int kFirstKind = 1 + prediction::kKaitekiTitleLines;
+    fillTable(values, kFirstKind - 1 + int(prediction::kKaitekiLines.size()), columns + 1, g);
+    for (int r = kFirstKind; r < kFirstKind + int(prediction::kKaitekiLines.size()) && r < g.rows(); ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const bool hitRate = prediction::kKaitekiColumns[std::size_t(c - 1)].hitRate;
+            const bool high = hitRate ? numberOf(g.text(r, c)) > 30 : numberOf(g.text(r, c)) > 100;
+            g.setFore(r, c, QbColor(high ? (hitRate ? kBlue : kLightRed) : 0));
+        }
 }
 
 void selectionWidths(GridModel& g) {
@@ -136,33 +182,38 @@ void selectionWidths(GridModel& g) {
     for (int c = 9; c <= 11; ++c) g.setColWidth(c, 950);
 }
 
+// "tekichuPC.txt" (reports::kPcHitTableRows): a race's rows yellow under a
+// kind that paid, its payout red over 10000.
 void fillSelections(const QList<QByteArray>& values, GridModel& g) {
+    using reports::kPcHitTableRows;
+    constexpr int kFirstRace = 2;  // below the day head and title lines
+    const int perRace = int(kPcHitTableRows.size());
+    const int payouts = rowOf(kPcHitTableRows, [](const auto& r) { return r.row == reports::PcHitRow::Payouts; });
+    const int columns = int(prediction::kPcTicketColumns.size());
     selectionWidths(g);
-    qsizetype at = 0;
-    auto next = [&] { return at < values.size() ? text(values[at++]) : QString(); };
-    for (int c = 0; c < 6; ++c) g.setText(0, c, next());
-    for (int r = 1; r <= 37; ++r)
-        for (int c = 0; c < 12; ++c) g.setText(r, c, next());
-    for (int b = 0; b < 12; ++b) {
-        const int p = 4 + 3 * b;
-        for (int c = 1; c <= 11; ++c) {
-            const double paid = numberOf(g.text(p, c));
+    fillTable(values, g.rows() - 1, columns + 1, g);
+    for (int block = kFirstRace; block + perRace <= g.rows(); block += perRace)
+        for (int c = 1; c <= columns; ++c) {
+            const double paid = numberOf(g.text(block + payouts, c));
             const GridColor back = QbColor(paid > 0 ? kYellow : 0);
-            for (int r = p - 2; r <= p; ++r) g.setBack(r, c, back);
-            if (paid > 0) g.setFore(p, c, QbColor(paid > 10000 ? kLightRed : 0));
+            for (int r = block; r < block + perRace; ++r) g.setBack(r, c, back);
+            if (paid > 0) g.setFore(block + payouts, c, QbColor(paid > 10000 ? kLightRed : 0));
         }
-    }
 }
 
+// "kaitekiPC.txt" (prediction::kPcRateLines), its day head line left out:
+// hit rates over 30 in blue, return rates over 100 in red.
 void fillSelectionRates(const QList<QByteArray>& values, GridModel& g) {
+    using prediction::kPcRateLines;
+    using prediction::PcRate;
+    const int columns = int(prediction::kPcTicketColumns.size());
     selectionWidths(g);
-    qsizetype at = 6;  // the day line is dropped
-    auto next = [&] { return at < values.size() ? text(values[at++]) : QString(); };
-    for (int r = 0; r <= 6; ++r)
-        for (int c = 0; c < 12; ++c) g.setText(r, c, next());
-    for (int c = 1; c <= 11; ++c) {
-        g.setFore(3, c, QbColor(numberOf(g.text(3, c)) > 30 ? kBlue : 0));
-        g.setFore(6, c, QbColor(numberOf(g.text(6, c)) > 100 ? kLightRed : 0));
+    fillRows(values, kDayHead, 0, 1 + int(kPcRateLines.size()), columns + 1, g);
+    const int hitRate = 1 + rowOf(kPcRateLines, [](const auto& l) { return l.rate == PcRate::HitRate; });
+    const int returnRate = 1 + rowOf(kPcRateLines, [](const auto& l) { return l.rate == PcRate::ReturnRate; });
+    for (int c = 1; c <= columns; ++c) {
+        g.setFore(hitRate, c, QbColor(numberOf(g.text(hitRate, c)) > 30 ? kBlue : 0));
+        g.setFore(returnRate, c, QbColor(numberOf(g.text(returnRate, c)) > 100 ? kLightRed : 0));
     }
 }
 

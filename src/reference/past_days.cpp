@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
 #include "jvdata/race_key.h"
+#include "prediction/day_head_line.h"
 #include "publish/publish_files.h"
 #include "publish/speed_index.h"
 #include "reference/day_file_check.h"
@@ -39,9 +40,11 @@ constexpr int kRunnerItemsRead = std::max(
 
 QString statusBox() { return ctl::MenuText6; }
 
+// The values of the hit table's day head line.
 QList<QByteArray> headerOf(const QList<QByteArray>& values) {
     QList<QByteArray> header;
-    for (int i = 0; i < 6; ++i) header.append(i < values.size() ? values[i] : QByteArray());
+    for (int i = 0; i < int(prediction::kDayHeadItems.size()); ++i)
+        header.append(i < values.size() ? values[i] : QByteArray());
     return header;
 }
 

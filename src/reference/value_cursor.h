@@ -1,7 +1,7 @@
 #pragma once
-// The day files of "TEKICHU" as the reference windows read them: value by
-// value, line ends meaning nothing; a value the file lacks is empty, never
-// the one read before.
+// KakoSeisekiZ and TekichuListZ: the day files of "TEKICHU" as they read them:
+// value by value, line ends meaning nothing; a value the file lacks is empty,
+// never the one read before.
 #include <QByteArray>
 #include <QList>
 

@@ -291,26 +291,32 @@ void EvaluatePcBetHits(RunState& s) {
 
 void AddPcHitTableHead(const RunState& s, const QByteArray& dayKey, DayLines& out) {
     out.add(prediction::DayHeadLine(s.CodeTable, dayKey));
-    QList<CsvValue> titles{TU(" R番号")};
+    QList<CsvValue> titles{TU(kPcHitTableLeadTitle)};
     for (const prediction::PcTicketColumn& c : prediction::kPcTicketColumns) titles.append(TU(c.label));
     out.add(titles);
 }
 
 namespace {
 
-void addHitRows(const RunState& s, DayLines& out) {
-    QList<CsvValue> counts{T(RaceField(s, rr::RaceNo(0)) + sj("R点数  "))};
-    QList<CsvValue> hits{TU("  的中目")}, pays{TU("  配当")};
-    for (const prediction::PcTicketColumn& c : prediction::kPcTicketColumns) {
-        const PcTicketKind& k = s.PcTicketStats.*c.kind;
-        // A win or place kind is one ticket a race.
-        counts.append(c.exotic ? CsvValue::number(QByteArray::number(k.TicketCount)) : TU("1"));
-        hits.append(T(k.HitText));
-        pays.append(T(k.PayText));
+// The value of hit-table row `row` for one selection kind.
+CsvValue hitRowValue(PcHitRow row, const prediction::PcTicketColumn& c, const PcTicketKind& k) {
+    switch (row) {
+    // A win or place kind is one ticket a race.
+    case PcHitRow::Tickets: return c.exotic ? CsvValue::number(QByteArray::number(k.TicketCount)) : TU("1");
+    case PcHitRow::Hits: return T(k.HitText);
+    case PcHitRow::Payouts: return T(k.PayText);
     }
-    out.add(counts);
-    out.add(hits);
-    out.add(pays);
+    return CsvValue::none();
+}
+
+void addHitRows(const RunState& s, DayLines& out) {
+    for (const PcHitTableRow& row : kPcHitTableRows) {
+        const bool first = &row == &kPcHitTableRows.front();
+        QList<CsvValue> line{T(first ? RaceField(s, rr::RaceNo(0)) + sj(row.lead) : sj(row.lead))};
+        for (const prediction::PcTicketColumn& c : prediction::kPcTicketColumns)
+            line.append(hitRowValue(row.row, c, s.PcTicketStats.*c.kind));
+        out.add(line);
+    }
 }
 
 }  // namespace

@@ -45,6 +45,23 @@ void AddPcRaceBlock(prediction::RunState& s, DayLines& day, DayLines& hits);
 // header (12 items).
 void AddPcHitTableHead(const prediction::RunState& s, const QByteArray& dayKey, DayLines& out);
 
+// The hit table, as the writer builds it and the past-day view reads it:
+// the day head line, a title line (kPcHitTableLeadTitle, then the labels of
+// prediction::kPcTicketColumns), then for each race the rows of
+// kPcHitTableRows: a lead (the first one after the race number), then the
+// row's value of each selection kind.
+enum class PcHitRow { Tickets, Hits, Payouts };
+struct PcHitTableRow {
+    PcHitRow row;
+    const char* lead;
+};
+inline constexpr char kPcHitTableLeadTitle[] = " R番号";
+inline constexpr std::array<PcHitTableRow, 3> kPcHitTableRows{{
+    {PcHitRow::Tickets, "R点数  "},
+    {PcHitRow::Hits, "  的中目"},
+    {PcHitRow::Payouts, "  配当"},
+}};
+
 // The fifteen selection lines of the race.
 void WritePcBetLines(const prediction::RunState& s, DayLines& out);
 

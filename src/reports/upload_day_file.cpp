@@ -29,16 +29,10 @@ void addEntries(const RunState& s, QList<CsvValue>& items, const PayoffKind& kin
 }
 
 void addHitRows(const RunState& s, DayLines& out) {
-    const prediction::TicketHitSummary& h = s.TicketHitSummary;
-    const prediction::TicketHit* cols[] = {&h.Umaren, &h.Umatan, &h.Sanrenpuku, &h.Sanrentan,
-                                           &h.Wide1,  &h.Wide2,  &h.Wide3};
-    const QByteArray lead[] = {RaceField(s, rr::RaceNo(0)) + sj("R 的中"), sj("    当目"), sj("    配当"),
-                               sj("    予人")};
-    QByteArray prediction::TicketHit::*member[] = {&prediction::TicketHit::HitLabel, &prediction::TicketHit::HitCombo,
-                                                   &prediction::TicketHit::HitPay, &prediction::TicketHit::RankPop};
-    for (int row = 0; row < 4; ++row) {
-        QList<CsvValue> line{T(lead[row])};
-        for (const prediction::TicketHit* c : cols) line.append(T(c->*member[row]));
+    for (const HitTableRow& row : kHitTableRows) {
+        const bool first = &row == &kHitTableRows.front();
+        QList<CsvValue> line{T(first ? RaceField(s, rr::RaceNo(0)) + sj(row.lead) : sj(row.lead))};
+        for (const HitTableColumn& c : kHitTableColumns) line.append(T(s.TicketHitSummary.*c.ticket.*row.value));
         out.add(line);
     }
 }
@@ -70,8 +64,9 @@ void AddDayPayoffLines(const RunState& s, DayLines& out) {
 
 void AddHitTableHead(const RunState& s, DayLines& out) {
     out.add(prediction::DayHeadLine(s.CodeTable, DayKey(s)));
-    out.add(
-        {TU("R番号"), TU("馬連"), TU("馬単"), TU("3連複"), TU("3連単"), TU("ワイド1"), TU("ワイド2"), TU("ワイド3")});
+    QList<CsvValue> titles{TU(kHitTableLeadTitle)};
+    for (const HitTableColumn& c : kHitTableColumns) titles.append(TU(c.title));
+    out.add(titles);
 }
 
 void AddUploadBlock(RunState& s, DayLines& out, DayLines* hitRows) {

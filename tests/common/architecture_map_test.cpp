@@ -2,13 +2,18 @@
 // trusts. What a search can check of them is checked here (their list
 // "Keeping this map true"): every file they name exists, every name of the
 // "Said once" table and of the judging list stands in a file of its row,
-// and the rules said once are not written a second time in src/.
+// the rules said once are not written a second time in src/, files are
+// opened by the file layer alone, task headers name their window, and the
+// naming page names every namespace. Each checker is a function run over the
+// tree and over planted faults it must find.
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -116,20 +121,20 @@ void expectNamesInTheirFiles(const std::string& map, const std::string& heading,
     }
 }
 
-// Every source file below src/ but those whose path starts with one of `except`.
-std::vector<rwtest::SourceFile> sources(const std::set<std::string>& except = {}) {
-    std::vector<rwtest::SourceFile> all = rwtest::sourceFiles();
-    std::erase_if(all, [&](const rwtest::SourceFile& f) {
-        return std::any_of(except.begin(), except.end(), [&](const std::string& x) { return f.path.rfind(x, 0) == 0; });
-    });
-    return all;
-}
+// Every source file below src/.
+std::vector<rwtest::SourceFile> sources() { return rwtest::sourceFiles(); }
 
-// The lines of `text` outside comments where `pattern` matches.
-std::vector<std::string> codeLinesMatching(const std::string& text, const std::regex& pattern) {
+// The lines of `text` outside comments where `pattern` matches; only lines
+// that hold one of `words` (when given) are tried, which keeps a pass over
+// the tree quick.
+std::vector<std::string> codeLinesMatching(const std::string& text, const std::regex& pattern,
+                                           const std::vector<std::string>& words = {}) {
     std::vector<std::string> found;
     for (const std::string& line : linesOf(text)) {
         const std::string code = line.substr(0, line.find("//"));
+        if (!words.empty() &&
+            std::none_of(words.begin(), words.end(), [&](const std::string& w) { return code.find(w) != code.npos; }))
+            continue;
         if (std::regex_search(code, pattern)) found.push_back(line);
     }
     return found;
@@ -164,43 +169,298 @@ TEST(ArchitectureMap, ARowNamingWhatItsFileLacksIsFound) {
     EXPECT_EQ(text.find("SpeedTexts"), std::string::npos);
 }
 
-// Files are opened by the file layer of src/common alone, so that every
-// opening refuses what is not a regular file and gives its reason; the
-// folder lock, Qt's own lock file, aside.
-TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
-    const std::regex opening(
-        R"re(\bQFile\s+[A-Za-z_]\w*\s*[({;]|\bQFile\s*\(|(^|[^\w:>])::open\s*\(|\bfopen\s*\(|\bQSaveFile\b|\bQLockFile\b|std::[io]?fstream)re");
-    for (const auto& [path, text] : sources({"src/common/", "src/app/folder_lock."}))
-        for (const std::string& line : codeLinesMatching(text, opening)) ADD_FAILURE() << path << ": " << line;
+// The file layer's own files, named one by one: they alone open files and
+// list folders, so that every opening refuses what is not a regular file and
+// gives its reason. The folder lock, Qt's own lock file, aside.
+const std::set<std::string> kFileLayer = {
+    "src/common/file_ops.h",
+    "src/common/file_ops.cpp",
+    "src/app/folder_lock.h",
+    "src/app/folder_lock.cpp",
+};
+
+// The lines of the file at `path` (outside comments) that open a file or
+// list a folder themselves: QFile, the standard streams, fopen, open(2) and
+// its flags, a folder's listing (QDir::entryList, QDirIterator, opendir,
+// std::filesystem's iterators); none for a file of the file layer.
+std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, const std::string& text) {
+    if (kFileLayer.count(path)) return {};
+    static const std::regex opening(
+        R"re(\bQFile\s+[A-Za-z_]\w*\s*[({;]|\bQFile\s*[({]|\bQFile::copy\b|(^|[^\w:>])::open\s*\(|\bopenat\s*\(|)re"
+        R"re(\bO_(RDONLY|WRONLY|RDWR|CREAT|PATH)\b|\bf(re)?open\s*\(|\bQSaveFile\b|\bQLockFile\b|\bQTemporaryFile\b|)re"
+        R"re(std::[io]?fstream|\bentry(Info)?List\s*\(|\bQDirIterator\b|\bopendir\s*\(|directory_iterator\b)re");
+    static const std::vector<std::string> words = {
+        "QFile",     "open",           "O_",    "fstream",      "QSaveFile",
+        "QLockFile", "QTemporaryFile", "entry", "QDirIterator", "directory_iterator"};
+    return codeLinesMatching(text, opening, words);
 }
 
-// A rule said once is written nowhere else in src/: its words, its codes,
-// its factor, the names of the store's folders.
-TEST(ArchitectureMap, RulesSaidOnceAreWrittenOnce) {
-    struct Rule {
-        const char* home;
-        std::regex pattern;
+TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
+    const std::pair<const char*, const char*> found[] = {
+        {"src/common/skip.cpp", "    QFile log(path);\n"},
+        {"src/common/skip.cpp", "    if (QFile(path).open(QIODevice::Append)) {}\n"},
+        {"src/common/record_file.cpp", "    std::ifstream in(path.toStdString(), std::ios::binary);\n"},
+        {"src/common/paths.cpp", "    FILE* f = fopen(name, \"rb\");\n"},
+        {"src/common/run_journal.cpp", "    const int fd = ::open(native.constData(), O_RDONLY);\n"},
+        {"src/common/file_ops_more.cpp", "    const int fd = open(native.constData(), O_WRONLY | O_CREAT);\n"},
+        {"src/jvdata/jvlink_file.cpp", "    names = dir.entryList({QStringLiteral(\"*.jvd\")}, QDir::Files);\n"},
+        {"src/common/paths.cpp", "    for (const auto& e : std::filesystem::directory_iterator(p)) {}\n"},
+        {"src/reference/day_finder.cpp", "    QDirIterator it(folder_);\n"},
     };
-    std::vector<Rule> rules = {
-        {"src/common/bet_words.h", std::regex(R"re("(本線|準本線|準本|伏兵)")re")},
-        {"src/common/bet_words.h", std::regex(R"re("02"\s*,\s*"04")re")},
-        {"src/common/numbers.h", std::regex(R"re(16\.666)re")},
+    for (const auto& [path, line] : found)
+        EXPECT_EQ(openingsOutsideTheFileLayer(path, line).size(), 1u) << path << line;
+    const std::pair<const char*, const char*> passed[] = {
+        {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
+        {"src/common/file_ops.cpp", "    fs::directory_iterator it(fsPath(folder), ec);\n"},
+        {"src/app/folder_lock.cpp", "    auto lock = std::make_unique<QLockFile>(lockPath(folder));\n"},
+        {"src/common/skip.cpp", "    // QFile log(path) would follow a link\n"},
+        {"src/model/compute_button.cpp", "    if (!QFile::exists(path)) {\n"},
+        {"src/gui/KESF1THISWEEKNZ.cpp", "    KESTRAVEXPDTHISWEEKNZ::open();\n"},
+        {"src/jvdata/jvlink_file.cpp", "    const QString n = QFile::decodeName(name.toByteArray());\n"},
+        {"src/reference/hit_list.cpp", "    if (!file.open()) return;\n"},
     };
-    // Each folder of the store, spelled as a literal of its own ("KAIME",
-    // u"KAIME") or at the head of a path ("KAIME\\…").
-    const std::string store = rwtest::sourceText("src/jvdata/store_files.h");
-    static const std::regex folder(R"re(k\w*Folder\[\]\s*=\s*u"([^"]+)")re");
-    int folders = 0;
-    for (auto it = std::sregex_iterator(store.begin(), store.end(), folder); it != std::sregex_iterator(); ++it) {
-        rules.push_back({"src/jvdata/store_files.h", std::regex("\"" + (*it)[1].str() + "(\"|\\\\\\\\)")});
-        ++folders;
+    for (const auto& [path, line] : passed)
+        EXPECT_TRUE(openingsOutsideTheFileLayer(path, line).empty()) << path << line;
+}
+
+TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
+    int files = 0;
+    for (const auto& [path, text] : sources()) {
+        for (const std::string& line : openingsOutsideTheFileLayer(path, text)) ADD_FAILURE() << path << ": " << line;
+        ++files;
     }
-    EXPECT_GE(folders, 20);
-    for (const Rule& rule : rules)
-        for (const auto& [path, text] : sources())
-            if (path != rule.home)
-                for (const std::string& line : codeLinesMatching(text, rule.pattern))
-                    ADD_FAILURE() << path << " writes again what " << rule.home << " says: " << line;
+    EXPECT_GT(files, 100);
+}
+
+// The texts of the string literals of a line of code ("KAIME\\", u"準本").
+std::vector<std::string> literalsOf(const std::string& code) {
+    std::vector<std::string> found;
+    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1].str());
+    return found;
+}
+
+// The names said once: the tier words (src/common/bet_words.h) and every
+// folder and file name of the store (src/jvdata/store_files.h), each with
+// the file that says it.
+const std::map<std::string, std::string>& namesSaidOnce() {
+    static const std::map<std::string, std::string> names = [] {
+        std::map<std::string, std::string> n;
+        for (const char* word : {"本線", "準本線", "準本", "伏兵"}) n[word] = "src/common/bet_words.h";
+        const std::string store = rwtest::sourceText("src/jvdata/store_files.h");
+        static const std::regex name(R"re((k\w*\[\]\s*=\s*|kInFolder<\w+,\s*)u"([^"]+)")re");
+        for (auto it = std::sregex_iterator(store.begin(), store.end(), name); it != std::sregex_iterator(); ++it)
+            n[(*it)[2].str()] = "src/jvdata/store_files.h";
+        return n;
+    }();
+    return names;
+}
+
+// The statements of `text` outside comments that make a bet-import line
+// (they name BetImportLine or BetImportCode) with a ticket code of their
+// own ("01" … "08"), and, in a file that makes such lines, a code given to
+// a name or a table (`code = "06"`, `{"04", …}`): the codes are
+// kBetImportCodes'.
+std::vector<std::string> betImportCodes(const std::string& text) {
+    if (text.find("BetImport") == std::string::npos) return {};
+    std::string code;
+    for (const std::string& line : linesOf(text)) code += line.substr(0, line.find("//")) + "\n";
+    static const std::regex maker(R"re(\bBetImport(Line|Code)\b)re"), ticket(R"re("0[1-8]")re"),
+        given(R"re(([^=!<>]=|\{|\breturn)\s*"0[1-8]")re");
+    if (!std::regex_search(code, maker)) return {};
+    std::vector<std::string> found;
+    std::string statement;
+    for (const char c : code) {
+        statement += c;
+        if (c != ';' && c != '{' && c != '}') continue;
+        if ((std::regex_search(statement, maker) && std::regex_search(statement, ticket)) ||
+            std::regex_search(statement, given))
+            found.push_back(std::regex_replace(statement, std::regex(R"re(^\s+|\s+$|(\s)\s+)re"), "$1"));
+        statement.clear();
+    }
+    return found;
+}
+
+// What the file at `path` writes again of a rule said once: a name said
+// once spelled as a literal of its own or as a part of a path ("KAIME",
+// u"KAIME", "KAIME\\…", "…\\RACEID.txt") outside its home, the
+// metres-per-minute factor outside src/common/numbers.h, and the
+// bet-import codes outside src/common/bet_words.h.
+std::vector<std::string> secondWritings(const std::string& path, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text)) {
+        const std::string code = line.substr(0, line.find("//"));
+        if (code.find("16.666") != code.npos && path != "src/common/numbers.h") found.push_back(line);
+        if (code.find('"') == code.npos) continue;
+        for (const std::string& literal : literalsOf(code)) {
+            std::size_t from = 0;
+            for (std::size_t to; from <= literal.size(); from = to + 2) {
+                to = std::min(literal.find("\\\\", from), literal.size());
+                const auto said = namesSaidOnce().find(literal.substr(from, to - from));
+                if (said != namesSaidOnce().end() && said->second != path) found.push_back(line);
+            }
+        }
+    }
+    if (path != "src/common/bet_words.h")
+        for (const std::string& statement : betImportCodes(text)) found.push_back(statement);
+    return found;
+}
+
+TEST(ArchitectureMap, PlantedSecondWritingsAreFound) {
+    EXPECT_GE(namesSaidOnce().size(), 50u);
+    const std::pair<const char*, const char*> found[] = {
+        {"src/reports/race_card.cpp", "    QByteArray label = sj(\"準本\");\n"},
+        {"src/reports/combination_texts.cpp", "    return v * 16.6666;\n"},
+        {"src/prediction/race_files.cpp",
+         "        out += BetImportLine(id, \"06\", first + \"-\" + second) + kCrLf;\n"},
+        {"src/publish/win_import.cpp",
+         "    const char* code = \"02\";\n    out += prediction::BetImportLine(id, code, horse);\n"},
+        {"src/app/startup.cpp", "    MakeFolder(AppFile(QStringLiteral(\"KAIME\")));\n"},
+        {"src/viewer/bet_grids.cpp", "    const QString f = AppFile(u\"KAIME\\\\\" + id + u\".dat\");\n"},
+        {"src/jvdata/jvlink_file.cpp", "    return withSlash(appFolder) + QStringLiteral(\"JVLINK.cfg\");\n"},
+        {"src/model/previous_day_fix.cpp", "    const QString f = AppFile(u\"RATHISWEEKNNEW.dat\");\n"},
+        {"src/reference/past_days.cpp", "    const QString list = AppFile(u\"SOKUDO\\\\RACEID.txt\");\n"},
+    };
+    for (const auto& [path, text] : found) EXPECT_EQ(secondWritings(path, text).size(), 1u) << path << text;
+    const std::pair<const char*, const char*> passed[] = {
+        {"src/common/bet_words.h", "inline constexpr char kSecondTierShortWord[] = \"準本\";\n"},
+        {"src/jvdata/store_files.h", "inline constexpr char16_t kKaimeFolder[] = u\"KAIME\";\n"},
+        {"src/viewer/runner_tables.cpp",
+         "    static const char* const kCodes[5] = {\"01\", \"02\", \"03\", \"04\", \"05\"};\n"},
+        {"src/prediction/race_files.cpp", "    // BetImportLine(id, \"06\", combo) is what the system wrote\n"},
+        {"src/model/speeds.h", "// the stored speed in \"RATHISWEEKNNEW.dat\"\n"},
+        {"src/prediction/race_list.cpp", "    const QByteArray days = \"RATHISWEEKNNEW.datx\";\n"},
+    };
+    for (const auto& [path, text] : passed) EXPECT_TRUE(secondWritings(path, text).empty()) << path << text;
+}
+
+// A rule said once is written nowhere else in src/.
+TEST(ArchitectureMap, RulesSaidOnceAreWrittenOnce) {
+    for (const auto& [path, text] : sources())
+        for (const std::string& line : secondWritings(path, text)) ADD_FAILURE() << path << " writes again: " << line;
+}
+
+// The windows: the files of src/gui named as the system names its windows
+// (an upper-case letter in the name; our own files are lower_snake_case).
+std::vector<std::string> windowNames() {
+    std::vector<std::string> names;
+    for (const rwtest::SourceFile& f : rwtest::sourceFiles("src/gui")) {
+        const fs::path p(f.path);
+        const std::string stem = p.stem().string();
+        if (p.parent_path() == "src/gui" && p.extension() == ".h" &&
+            std::any_of(stem.begin(), stem.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); }))
+            names.push_back(stem);
+    }
+    return names;
+}
+
+// The core headers that hold what many windows share rather than a window's
+// work, and need not name one: every convention of src/common, and these.
+const std::set<std::string> kSharedHeaders = {
+    "src/app/folder_lock.h",           // the program's start, before any window
+    "src/jvdata/jvlink.h",             // JV-Link, which every downloading window owns
+    "src/jvdata/jvlink_file.h",        // our stand-in for it
+    "src/jvdata/layouts.h",            // the JV-Data records
+    "src/jvdata/records.h",            //
+    "src/jvdata/race_key.h",           // the key texts
+    "src/jvdata/quicksort.h",          // the system's shared sorts
+    "src/jvdata/software_id.h",        // JVInit's identifiers, by window
+    "src/jvdata/store_files.h",        // the weekly store's names
+    "src/model/expanded_record.h",     // the expanded run record
+    "src/model/package_files.h",       // the model package's names
+    "src/prediction/runner_record.h",  // the runner record
+};
+
+// Whether the header at `path` (a core header: below src/, outside src/gui)
+// holds a window's work and its first comment line names none of `windows`.
+bool namesNoWindow(const std::string& path, const std::string& text, const std::vector<std::string>& windows) {
+    if (path.rfind("src/", 0) != 0 || path.rfind("src/gui/", 0) == 0 || fs::path(path).extension() != ".h" ||
+        path.rfind("src/common/", 0) == 0 || kSharedHeaders.count(path))
+        return false;
+    for (const std::string& line : linesOf(text))
+        if (line.rfind("//", 0) == 0)
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const std::string& w) { return line.find(w) != std::string::npos; });
+    return true;
+}
+
+TEST(ArchitectureMap, PlantedHeadersThatNameNoWindowAreFound) {
+    const std::vector<std::string> windows = {"KESTRAVEXPDTHISWEEKNZ", "YOSOKEKKATHISWEEKNZ", "KakoSeisekiZ"};
+    const std::string first =
+        "#pragma once\n// Whole record files of ⑤ read and written with as few calls to the system\n";
+    const std::string named = "#pragma once\n// KESTRAVEXPDTHISWEEKNZ: whole record files of ⑤ read and written\n";
+    const std::string second = "#pragma once\n// Whole record files of ⑤, for the window\n// KESTRAVEXPDTHISWEEKNZ.\n";
+    EXPECT_TRUE(namesNoWindow("src/model/record_image.h", first, windows));
+    EXPECT_TRUE(namesNoWindow("src/model/record_image.h", second, windows));
+    EXPECT_TRUE(namesNoWindow("src/prediction/trifecta_orders.h", "#pragma once\n#include <array>\n", windows));
+    EXPECT_FALSE(namesNoWindow("src/model/record_image.h", named, windows));
+    EXPECT_FALSE(namesNoWindow("src/model/record_image.cpp", first, windows));
+    EXPECT_FALSE(namesNoWindow("src/common/skip.h", first, windows));
+    EXPECT_FALSE(namesNoWindow("src/jvdata/race_key.h", first, windows));
+    EXPECT_FALSE(namesNoWindow("src/gui/controls.h", first, windows));
+}
+
+TEST(ArchitectureMap, TaskHeadersNameTheirWindowFirst) {
+    const std::vector<std::string> windows = windowNames();
+    EXPECT_GE(windows.size(), 16u);
+    int headers = 0;
+    for (const auto& [path, text] : sources()) {
+        if (namesNoWindow(path, text, windows)) ADD_FAILURE() << path << ": its first comment line names no window";
+        headers += path.ends_with(".h") && !path.starts_with("src/gui/") && !path.starts_with("src/common/");
+    }
+    EXPECT_GT(headers, 70);
+}
+
+// The names of the namespaces `text` declares ("namespace rw::jv {" gives rw
+// and jv) that are not among `named`; an alias ("namespace ex = …;") or an
+// unnamed namespace declares none.
+std::vector<std::string> namespacesNotNamed(const std::string& text, const std::set<std::string>& named) {
+    static const std::regex declared(R"re(^\s*(?:inline\s+)?namespace\s+([A-Za-z_][\w:]*)\s*\{)re");
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text)) {
+        std::smatch m;
+        if (line.find("namespace") == std::string::npos || !std::regex_search(line, m, declared)) continue;
+        std::istringstream parts(std::regex_replace(m[1].str(), std::regex("::"), " "));
+        for (std::string part; parts >> part;)
+            if (!named.count(part)) found.push_back(part);
+    }
+    return found;
+}
+
+// The names docs/naming.md gives in backticks on its row `what`, cut at "::".
+std::set<std::string> namedOnRow(const std::string& what) {
+    std::set<std::string> named;
+    for (const std::string& line : linesOf(rwtest::sourceText("docs/naming.md")))
+        if (line.rfind("| " + what + " |", 0) == 0)
+            for (const std::string& t : backticked(line)) {
+                std::istringstream parts(std::regex_replace(t, std::regex("::"), " "));
+                for (std::string part; parts >> part;) named.insert(part);
+            }
+    return named;
+}
+
+TEST(ArchitectureMap, PlantedNamespacesNamingMissesAreFound) {
+    const std::set<std::string> named = {"rw", "jv", "detail"};
+    EXPECT_EQ(namespacesNotNamed("namespace rw::jv {\nnamespace rw::model {\n", named),
+              std::vector<std::string>{"model"});
+    EXPECT_EQ(namespacesNotNamed("namespace factormodel {\n", named), std::vector<std::string>{"factormodel"});
+    EXPECT_TRUE(
+        namespacesNotNamed("namespace {\nnamespace ex = model::ex;\n// namespace x {\nnamespace detail {\n", named)
+            .empty());
+}
+
+// docs/naming.md names every namespace of src/ and of the tests.
+TEST(ArchitectureMap, EveryNamespaceIsNamed) {
+    const std::set<std::string> core = namedOnRow("namespaces"), tests = namedOnRow("tests");
+    EXPECT_GE(core.size(), 20u);
+    for (const auto& [path, text] : sources())
+        for (const std::string& n : namespacesNotNamed(text, core)) ADD_FAILURE() << path << ": namespace " << n;
+    std::set<std::string> testNames = tests;
+    testNames.insert(core.begin(), core.end());
+    for (const rwtest::SourceFile& f : rwtest::sourceFiles("tests"))
+        for (const std::string& n : namespacesNotNamed(f.text, testNames))
+            ADD_FAILURE() << f.path << ": namespace " << n;
 }
 
 }  // namespace

@@ -1,57 +1,225 @@
 // Key texts (RaceID, DayKey, RaceKey16, race date) are cut into their items
 // by the race-key type alone (src/jvdata/race_key.h), so that the layout of
-// a key is written once. A cut at a fixed offset of a text named as a key
-// anywhere else in src/ is found here.
+// a key is written once. A cut at a fixed place of an expression that holds
+// a key text, anywhere else in src/, is found here.
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The lines of `text` that cut a key text at a fixed place: a cut (mid,
-// left, right, first, last, sliced, chopped, substr) whose first argument is
-// a number, of a text named as keys are (id, key, date, monthDay, a name
-// ending in Id, Key, Key16, Date or MonthDay, the race list's List1Text);
-// or a cut of any text by the length of a race date, RaceID or DayKey alone
-// (left(14), sliced(8) …).
-std::vector<std::string> keyCuts(const std::string& text) {
-    static const std::regex cut(
-        R"re(\b([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(mid|left|right|first|last|sliced|chopped|substr)\s*\(\s*[0-9]+\s*[,)])re");
-    static const std::regex keyName(
-        R"re(^(id|key|key16|date|monthDay|List1Text)$|[a-z0-9](Id|Key|Key16|Date|MonthDay)$|_(id|key|date)$)re");
-    static const std::regex keyLength(R"re(\.\s*(left|right|first|last|sliced|chopped)\s*\(\s*(8|12|14)\s*\))re");
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string code = line.substr(0, line.find("//"));
-        bool bad = std::regex_search(code, keyLength);
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), cut); !bad && it != std::sregex_iterator(); ++it)
-            bad = std::regex_search((*it)[1].str(), keyName);
-        if (bad) found.push_back(line);
+// What a name holds of key texts: one, when its last word says so (id, ID,
+// key, KEY, key16, date, monthDay: raceId, RaceID, dayKey_, shortDate), it
+// is a race's or a day's text (raceText, dayText, keyText) or the race
+// list's item (List1Text); many, when that word is plural (keys, raceIds).
+// The key of a pair or trio of horses (pairKey, trioKey, comboKey,
+// TrioOrderKey) is no key text.
+enum class KeyTexts { None, One, Many };
+KeyTexts keyTextsOf(const std::string& name) {
+    static const std::regex lower(R"re((^|_)(id|key|key16|date|monthDay)(s?)_?$)re");
+    static const std::regex upper(R"re((^|[a-z0-9_])(Id|ID|Key|KEY|Key16|Date|MonthDay)(s?)_?$)re");
+    static const std::regex text(R"re(^(race|day|key|id|raceKey|raceId|dayKey)Text_?$|^List1Text$)re");
+    static const std::regex combination(R"re((pair|Pair|trio|Trio|combo|Combo|Order)Keys?_?$)re");
+    if (std::regex_search(name, combination)) return KeyTexts::None;
+    if (std::regex_search(name, text)) return KeyTexts::One;
+    std::smatch m;
+    if (std::regex_search(name, m, lower) || std::regex_search(name, m, upper))
+        return m[3].length() ? KeyTexts::Many : KeyTexts::One;
+    return KeyTexts::None;
+}
+
+// Whether an expression holds a key text: a name of it holds one, or holds
+// many and is indexed ("keys[i]").
+bool holdsKeyText(const std::string& expression) {
+    static const std::regex name(R"re(([A-Za-z_]\w*)(\s*\[)?)re");
+    for (auto n = std::sregex_iterator(expression.begin(), expression.end(), name); n != std::sregex_iterator(); ++n) {
+        const KeyTexts k = keyTextsOf((*n)[1].str());
+        if (k == KeyTexts::One || (k == KeyTexts::Many && (*n)[2].matched)) return true;
     }
+    return false;
+}
+
+// The expression a member call at `dot` (the place of its ".") is made on:
+// names joined by ".", "->" and "::", with their calls, casts and
+// brackets, read backwards from the dot ("QByteArray(id)",
+// "s.race.raceId()", "QString::fromLatin1(key)").
+std::string receiverOf(const std::string& code, std::size_t dot) {
+    std::size_t at = dot;
+    auto skipBlanks = [&] {
+        while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1]))) --at;
+    };
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (;;) {
+        skipBlanks();
+        if (at == 0) break;
+        const char c = code[at - 1];
+        if (c == ')' || c == ']' || c == '}' || c == '>') {
+            const char open = c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : '<';
+            int depth = 0;
+            while (at > 0) {
+                const char d = code[--at];
+                if (d == c) ++depth;
+                else if (d == open && --depth == 0) break;
+            }
+            continue;  // a call's or a cast's name may stand before it
+        }
+        if (!isNameChar(c)) break;
+        while (at > 0 && isNameChar(code[at - 1])) --at;
+        skipBlanks();
+        if (at >= 1 && code[at - 1] == '.') --at;
+        else if (at >= 2 && (code.compare(at - 2, 2, "->") == 0 || code.compare(at - 2, 2, "::") == 0)) at -= 2;
+        else break;
+    }
+    return code.substr(at, dot - at);
+}
+
+// The first argument of a call whose arguments start at `from`: up to the
+// first comma outside brackets, or the call's end.
+std::string firstArgument(const std::string& code, std::size_t from) {
+    int depth = 0;
+    std::size_t at = from;
+    for (; at < code.size(); ++at) {
+        const char c = code[at];
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        else if ((c == ')' || c == ']' || c == '}') && depth-- == 0) break;
+        else if (c == ',' && depth == 0) break;
+    }
+    return code.substr(from, at - from);
+}
+
+// `text` with comments and the insides of string and character literals
+// blanked (line ends kept), so that a cut is looked for in code alone.
+std::string codeOnly(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out.compare(i, 2, "//") == 0) {
+            while (i < out.size() && out[i] != '\n') out[i++] = ' ';
+        } else if (out.compare(i, 2, "/*") == 0) {
+            const std::size_t end = std::min(out.find("*/", i + 2), out.size() - 2) + 2;
+            for (; i < end; ++i)
+                if (out[i] != '\n') out[i] = ' ';
+            --i;
+        } else if (out[i] == '"' || out[i] == '\'') {
+            const char quote = out[i];
+            for (++i; i < out.size() && out[i] != quote && out[i] != '\n'; ++i) {
+                if (out[i] == '\\' && i + 1 < out.size()) out[i++] = ' ';
+                out[i] = ' ';
+            }
+        }
+    }
+    return out;
+}
+
+// The lines of `text` that cut a key text at a fixed place: a cut (mid,
+// left, right, first, last, sliced, chopped, substr, at) whose first
+// argument is a number, a named constant or a layout's position
+// ("kRaceDateLength", "head::Racecourse.pos - 1"), of an expression that holds a key text (a name of
+// it holds one, wrapped or not: "QByteArray(id).sliced(8, 2)",
+// "raceText.mid(8, 2)", "r.raceId().left(8)"), or an index by a number
+// into a name that holds one ("id[8]"); or a cut of any text by the length
+// of a race date, RaceID or DayKey alone (left(14), sliced(8) …).
+std::vector<std::string> keyCuts(const std::string& text) {
+    static const std::regex cut(R"re(\.\s*(mid|left|right|first|last|sliced|chopped|substr|at)\s*\(\s*)re"
+                                R"re(([0-9]+|(\w+::)*k[A-Z]\w*|(\w+::)*\w+\.pos\b[^,()]*)\s*[,)]|)re"
+                                R"re(\.\s*(data|constData)\s*\(\s*\)\s*\+\s*[0-9]+)re");
+    static const std::regex freeCut(R"re(\b(member|blankedMember|CutBytes)\s*\()re");
+    // Not a declaration ("char key[12]": a type's name before it).
+    static const std::regex index(R"re((^|[^\w\s]|\breturn)\s*([A-Za-z_]\w*)\s*\[\s*[0-9]+\s*\])re");
+    static const std::regex keyLength(R"re(\.\s*(left|right|first|last|sliced|chopped)\s*\(\s*(8|12|14)\s*\))re");
+    const std::string code = codeOnly(text);
+    std::vector<std::size_t> cutLines;
+    // Line by line, each pattern tried only where its words stand; a cut's
+    // expression is read back over the whole text.
+    std::size_t line = 0;
+    for (std::size_t from = 0; from < code.size(); ++line) {
+        const std::size_t to = std::min(code.find('\n', from), code.size());
+        const std::string l = code.substr(from, to - from);
+        auto each = [&](const std::regex& pattern, auto&& bad) {
+            for (auto it = std::sregex_iterator(l.begin(), l.end(), pattern); it != std::sregex_iterator(); ++it)
+                if (bad(*it)) cutLines.push_back(line);
+        };
+        if (l.find('.') != l.npos && l.find('(') != l.npos)
+            each(cut, [&](const std::smatch& m) {
+                return std::regex_search(m.str(0), keyLength) ||
+                       holdsKeyText(receiverOf(code, from + std::size_t(m.position(0))));
+            });
+        if (l.find("ember") != l.npos || l.find("CutBytes") != l.npos)
+            each(freeCut, [&](const std::smatch& m) {
+                return holdsKeyText(firstArgument(code, from + std::size_t(m.position(0) + m.length(0))));
+            });
+        if (l.find('[') != l.npos)
+            each(index, [&](const std::smatch& m) { return keyTextsOf(m[2].str()) == KeyTexts::One; });
+        from = to + 1;
+    }
+    std::sort(cutLines.begin(), cutLines.end());
+    cutLines.erase(std::unique(cutLines.begin(), cutLines.end()), cutLines.end());
+    std::vector<std::string> lines{""};
+    for (const char c : text) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += c;
+    }
+    std::vector<std::string> found;
+    for (const std::size_t l : cutLines) found.push_back(lines[l]);
     return found;
 }
 
 TEST(KeyCut, PlantedCutsAreFound) {
-    EXPECT_EQ(keyCuts("    const QByteArray c = id.mid(8, 2);\n").size(), 1u);
-    EXPECT_EQ(keyCuts("T(dayKey.left(8))\n").size(), 1u);
-    EXPECT_EQ(keyCuts("x = raceId.sliced(10, 2);\n").size(), 1u);
-    EXPECT_EQ(keyCuts("k.monthDay.mid(2, 2)\n").size(), 1u);
-    EXPECT_EQ(keyCuts("viewer.List1Text.right(12).toLatin1()\n").size(), 1u);
-    EXPECT_EQ(keyCuts("const QByteArray key = name.first(14).toByteArray();\n").size(), 1u);
-    EXPECT_EQ(keyCuts("item.right(14).toLatin1()\n").size(), 1u);
-    // Cuts of other texts, cuts at a computed offset, and comments pass.
-    EXPECT_TRUE(keyCuts("pair.mid(2, 2) + pair.left(2)\n").empty());
-    EXPECT_TRUE(keyCuts("trioKey.sliced(2 * at, 2)\n").empty());
-    EXPECT_TRUE(keyCuts("name.left(jv::kDayKeyLength)\n").empty());
-    EXPECT_TRUE(keyCuts("// id.mid(8, 2) is the racecourse\n").empty());
-    EXPECT_TRUE(keyCuts("paid.mid(2, 2)\n").empty());
+    const char* const found[] = {
+        "    const QByteArray c = id.mid(8, 2);\n",
+        "T(dayKey.left(8))\n",
+        "x = raceId.sliced(10, 2);\n",
+        "k.monthDay.mid(2, 2)\n",
+        "viewer.List1Text.right(12).toLatin1()\n",
+        "const QByteArray key = name.first(14).toByteArray();\n",
+        "item.right(14).toLatin1()\n",
+        // Wrapped, called, or named otherwise.
+        "    const auto course = QByteArray(id).sliced(8, 2);\n",
+        "    const QString course = raceText.mid(8, 2);\n",
+        "    const QByteArray d = RaceID.left(8);\n",
+        "    return s.race.raceId().mid(8, 2);\n",
+        "    const QString c = QString::fromLatin1(key).mid(8, 2);\n",
+        "    c = QByteArrayView{dayKey_}.sliced(12, 2);\n",
+        "    const QByteArray no = keys[i].mid(14, 2);\n",
+        "    m = member(ra, jv::head::RaceKey16).toByteArray().mid(10, 2);\n",
+        "    const char first = raceId[8];\n",
+        "    return id[10] == '0';\n",
+        "    if (key16.at(14) == '0') {}\n",
+        "    const QByteArray n = checkedRaceId(raceId)\n        .mid(10, 2);\n",
+        "    const QByteArrayView course = member(raceId, 9, 2);\n",
+        "    std::memcpy(out, key.constData() + 8, 2);\n",
+        "    const QByteArray date = raceKey16.left(jv::kRaceDateLength);\n",
+        "    const QByteArray course = id.mid(jv::head::Racecourse.pos - 1, 2);\n",
+    };
+    for (const char* line : found) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
+    // Cuts of other texts, cuts at a computed offset, a pair's or trio's
+    // key, and comments and strings pass.
+    const char* const passed[] = {
+        "pair.mid(2, 2) + pair.left(2)\n",
+        "trioKey.sliced(2 * at, 2)\n",
+        "name.left(jv::kDayKeyLength)\n",
+        "// id.mid(8, 2) is the racecourse\n",
+        "/* raceId.mid(8, 2) */ x.mid(1, 1)\n",
+        "log.step(\"id.mid(8, 2)\", f);\n",
+        "paid.mid(2, 2)\n",
+        "const QByteArray a = pairKey.mid(0, 2), b = pairKey.mid(2, 2);\n",
+        "number(cur + 999).right(3)\n",
+        "field(st, ex::RaceSymbolCode).first(2)\n",
+        "k.meeting.mid(1, 1)\n",
+        "course[0] == '0'\n",
+        "        char key[12];\n",
+        "kRaceItems.at(RaceItem::RaceNum)\n",
+        "const QList<QByteArray> later = raceIds.mid(1, 3);\n",
+        "const QByteArray& first = keys[0];\n",
+        "member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == \"01\"\n",
+        "std::memcpy(out, record.constData() + 8, 2);\n",
+    };
+    for (const char* line : passed) EXPECT_TRUE(keyCuts(line).empty()) << line;
 }
 
 TEST(KeyCut, OnlyTheRaceKeyCutsKeyTexts) {

@@ -100,6 +100,24 @@ TEST(FileJvLink, DeliversTheFilesOfEachFolderInRequestThenNameOrder) {
     EXPECT_EQ(j.JVClose(), 0);
 }
 
+// A folder's ".jvd" files of any case are served; a hidden name, a folder, a
+// link (to a file inside or not), a FIFO and another ending are not.
+TEST(FileJvLink, ServesTheRegularJvdFilesAFolderLists) {
+    rwtest::AppFolder app;
+    app.write("JVDATA\\RACE\\a.jvd", rec("RA", "a1"));
+    app.write("JVDATA\\RACE\\B.JVD", rec("RA", "b1"));
+    app.write("JVDATA\\RACE\\.h.jvd", rec("RA", "h1"));
+    app.write("JVDATA\\RACE\\c.txt", rec("RA", "c1"));
+    app.write("outside.jvd", rec("RA", "o1"));
+    QDir().mkpath(app.file("JVDATA\\RACE\\d.jvd"));
+    ASSERT_TRUE(QFile::link(app.file("JVDATA\\RACE\\a.jvd"), app.file("JVDATA\\RACE\\l.jvd")));
+    ASSERT_TRUE(QFile::link(app.file("outside.jvd"), app.file("JVDATA\\RACE\\m.jvd")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("JVDATA\\RACE\\f.jvd")).constData(), 0600), 0);
+    FileJvLink j(app.path());
+    EXPECT_EQ(open(j, QStringLiteral("RACE")).readCount, 2);
+    EXPECT_EQ(readAll(j), QStringList({"RAb1@RACE/B.JVD", "-1@RACE/a.jvd", "RAa1@RACE/a.jvd", "0"}));
+}
+
 TEST(FileJvLink, StatusServesEveryReadyFileAtOnceAndCancelStopsIt) {
     rwtest::AppFolder app;
     for (const char* f : {"JVDATA\\RACE\\1.jvd", "JVDATA\\RACE\\2.jvd", "JVDATA\\RACE\\3.jvd"})
