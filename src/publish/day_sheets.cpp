@@ -78,7 +78,7 @@ CsvValue txt(QByteArrayView b) { return CsvValue::text(b); }
 CsvValue txt(const char8_t* t) { return CsvValue::text(sj(t)); }
 
 void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k, const Sheet& sheet, bool results) {
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
+    const QByteArray course = prediction::CourseName(s.CodeTable, k.course, 4);
     QByteArray title = sj(sheet.titlePrefix) + k.year + sj(u8"年") + k.month() + sj(u8"月") + k.dayOfMonth() +
                        sj(u8"日") + sj(u8" 第") + numberText(Int16Number(k.meeting, "meeting number")) + sj(u8"回 ") +
                        course + sj(u8" 第") + numberText(Int16Number(k.day, "day number")) + sj(u8"日");

@@ -10,8 +10,8 @@ namespace rw::publish {
 
 void WritePrintPage(prediction::RunState& s) {
     const RaceKey k = RaceKeyOf(s);
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
-    const QByteArray latin = LowerLatin(prediction::CodeName(s.CodeTable, "2001", k.course, 6));
+    const QByteArray course = prediction::CourseName(s.CodeTable, k.course, 4);
+    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
     const auto& p = s.PublishingStrings;
     WriteKeyedBuilt(s.LastPrintKey, keyText(k.dayKey()), PrintPageFile(k.date(), latin),
                     WithCharacterReferences([&](QByteArray& out, bool fresh) {

@@ -82,7 +82,7 @@ QList<CsvValue> DyLine(const QByteArray& dayKey) {
 QList<CsvValue> PlLine(const RunState& s, const QByteArray& dayKey) {
     // The DayKey is digits throughout, so its numbers always read.
     const jv::RaceKey key = jv::RaceKey::ofKeyText(dayKey);
-    const auto name = prediction::CodeLookup(s.CodeTable, "2001", key.course, 4);
+    const auto name = prediction::CodeLookup(s.CodeTable, prediction::kCourseTable, key.course, 4);
     return {TU("PL"),
             TU("1"),
             T(QByteArray::number(key.meeting.toInt())),
