@@ -5,10 +5,14 @@
 // each race whose runner file could not be written is named in one line of
 // the log, and a day file and its hit table end alike.
 #include "common/skip.h"
+#include "common/text_file.h"
+#include "common/unfinished_runs.h"
+#include "prediction/code_table.h"
 #include "sample/generator.h"
 #include "support/driver.h"
 #include "support/road_week.h"
 #include "support/test_support.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -233,14 +237,34 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
         ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
         const QByteArray& line = raceLines.front();
         EXPECT_TRUE(line.startsWith(QByteArray::number(skipped.size()) + '\t')) << line.toStdString();
-        const QRegularExpression named(QStringLiteral("\\(RACE/(\\d{12})\\.dat\\)"));
-        int shown = 0;
+        // Every such race named, as the user knows it (date, racecourse,
+        // race number) with its runner file, in the line and on stderr,
+        // and what to do.
+        prediction::CodeTable codes;
+        prediction::FillCodeTable(codes, readValues(afterDir + QStringLiteral("/JRACODE/CodeTable.csv")));
+        for (const QByteArray& id : skipped) {
+            const QString item = prediction::RaceText(codes, id) + QStringLiteral("（RACE/") + QLatin1String(id) +
+                                 QStringLiteral(".dat）");
+            EXPECT_TRUE(QString::fromUtf8(line).contains(item)) << item.toStdString() << "\n" << line.toStdString();
+            EXPECT_TRUE(press.err.contains(item)) << item.toStdString() << "\n" << press.err.toStdString();
+        }
+        const QRegularExpression named(QStringLiteral("（RACE/(\\d{12})\\.dat）"));
+        qsizetype shown = 0;
         for (auto m = named.globalMatch(QString::fromUtf8(line)); m.hasNext(); ++shown)
             EXPECT_TRUE(skipped.contains(m.next().captured(1).toLatin1())) << line.toStdString();
-        EXPECT_EQ(shown, std::min<qsizetype>(skipped.size(), 3)) << line.toStdString();
-        if (skipped.size() > 3) {
-            EXPECT_TRUE(line.contains(QString::fromUtf8("（ほか %1 件）").arg(skipped.size() - 3).toUtf8()))
-                << line.toStdString();
+        EXPECT_EQ(shown, skipped.size()) << line.toStdString();
+        EXPECT_FALSE(line.contains(QString::fromUtf8("（ほか").toUtf8())) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押してください").toUtf8()))
+            << line.toStdString();
+        // The blocks ⑥ wrote are in the user's words: no function name of
+        // the code, no English.
+        QByteArray sixs;
+        bool inSix = false;
+        for (const QByteArray& l : log.split('\n')) {
+            if (l.startsWith('[')) inSix = l.contains("] " + QByteArray(kPredictionTask) + ": ");
+            if (inSix) sixs += l + '\n';
         }
+        EXPECT_FALSE(sixs.isEmpty()) << log.toStdString();
+        EXPECT_EQ(rwtest::ForeignWords(sixs), QStringList()) << log.toStdString();
     }
 }

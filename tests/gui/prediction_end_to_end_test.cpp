@@ -6,13 +6,18 @@
 // the rate files of every course-day on official results, the menu's end
 // message, and a second run leaving every file as the first did.
 #include "common/record_file.h"
+#include "common/skip.h"
 #include "common/text_file.h"
+#include "common/unfinished_runs.h"
+#include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "model/expanded_record.h"
+#include "prediction/code_table.h"
 #include "prediction/runner_record.h"
 #include "sample/generator.h"
 #include "support/road_week.h"
 #include "support/test_support.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QHash>
@@ -355,7 +360,7 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
         EXPECT_EQ(errLines.size(), QSet<QString>(errLines.cbegin(), errLines.cend()).size());
         if (c.listWritten) {
             EXPECT_LE(errLines.size(), 5) << r.err.toStdString();
-            EXPECT_TRUE(list.contains("prediction run: ")) << list.left(2000).toStdString();
+            EXPECT_TRUE(list.contains(QByteArray(kPredictionTask) + ": ")) << list.left(2000).toStdString();
         }
     }
 }

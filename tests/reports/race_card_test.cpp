@@ -494,7 +494,11 @@ TEST(RaceCardFailures, AFormatterFailureMidBlockKeepsEarlierLinesAndTheRunGoesOn
     rw::prediction::CallRaceWriters(s, writers, log);
 
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_NE(log.skipped()[0].find("WriteShutsubahyoFile (race 1)"), std::string::npos);
+    const std::string writer(
+        rw::prediction::kRaceWriterNames[size_t(rw::prediction::WriterSlot::WriteShutsubahyoFile)]);
+    EXPECT_EQ(log.skipped()[0].rfind(rw::prediction::RaceWords(s.CodeTable, s.RaceIdList.value(1)) + " の" + writer, 0),
+              0u)
+        << log.skipped()[0];
     EXPECT_NE(log.skipped()[0].find("00000A130"), std::string::npos);
     EXPECT_EQ(nextWriterSaw, (QList<int>{1, 2}));
     const auto tags = TagsOf(rwtest::DayFileLines(app.card("20260307060205", true)));
