@@ -234,8 +234,9 @@ void handCountersToWriters(RunState& s) {
 
 // The days and dates whose files a race skipped whole (below) shares with
 // the races that run: they are kept as the run found them, rather than hold
-// that day without it. Its key is the one its writers would read, from its
-// last runner record.
+// that day without it. A race's day is the one of the record it was listed
+// from, and the one its writers would read from its last runner record
+// where it has any (the two agree on a sound week).
 QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
     QSet<QString> keys;
     auto keep = [&keys](const jv::RaceKey& key) {
@@ -245,6 +246,7 @@ QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
     for (int race = 1; race <= s.RaceCount; ++race) {
         const QByteArray id = s.RaceIdList.value(race);
         if (!work.unwritten.contains(id)) continue;
+        keep(work.listedKeys.value(race));
         if (const QList<QByteArray> records = work.runners.value(id); !records.isEmpty())
             keep(RunnerRaceKey(records.last()));
     }
