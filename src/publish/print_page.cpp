@@ -26,7 +26,7 @@ void WritePrintPage(prediction::RunState& s) {
                             AppendSiteTop(w, s, k, course, WebOutput::Print);
                         }
                         if (HasRankOne(s)) AppendRaceMain(w, s, k, latin);
-                        if (!fresh && Int16Number(p.PubRaceNo, "race number") == 12) {
+                        if (!fresh && Int16Number(p.PubRaceNo, "レース番号") == 12) {
                             w.lineThenEmpty("<!--// maincol--></div>");
                             w.line("        </div><!--// container-->");
                             w.lineThenEmpty("    </div><!--// container_bk-->");

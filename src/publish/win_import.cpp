@@ -20,7 +20,7 @@ void writeImport(prediction::RunState& s, const char16_t* folder, BetImportTicke
     WriteWholeBuilt(prediction::BetImportFile(folder, id, course), [&](QByteArray& out) {
         for (const int rank : {1, 2}) {
             for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
-                if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "predicted rank") != rank) continue;
+                if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "予想順位") != rank) continue;
                 out += prediction::BetImportLine(id, BetImportCode(ticket), twoDigitText(s.CurIndex));
                 out += "\r\n";
             }

@@ -64,7 +64,7 @@ void WriteWordPressBlocks(prediction::RunState& s) {
                     [&](QByteArray& out, bool fresh) {
                         TextLines w(out);
                         if (HasRankOne(s)) appendBlock(w, s);
-                        if (!fresh && Int16Number(s.PublishingStrings.PubRaceNo, "race number") == 12) w.line("Finish");
+                        if (!fresh && Int16Number(s.PublishingStrings.PubRaceNo, "レース番号") == 12) w.line("Finish");
                     });
 }
 

@@ -520,9 +520,10 @@ TEST(RaceCardFailures, BadInputFailsTheWriterWithAMessage) {
         {"more horses than the arrays hold", [](RunState& s) { s.HorseCount = 13; }, "index 13"},
         {"a pair count beyond the pair list", [](RunState& s) { s.PairBets.resize(5); }, "index 5"},
         {"a race index outside the race table", [](RunState& s) { s.RaceIndex = 9; }, "index 9"},
-        {"a short payoff record", [](RunState& s) { s.CurrentHR.truncate(300); }, "payoff record image of 300 bytes"},
-        {"a short runner record", [](RunState& s) { s.CurrentHorse.truncate(10); }, "runner record image of 10 bytes"},
-        {"an age that is not a number", [](RunState& s) { s.HorseAge[7] = "3a"; }, "horse age"},
+        {"a short payoff record", [](RunState& s) { s.CurrentHR.truncate(300); }, "払戻のレコード image of 300 bytes"},
+        {"a short runner record", [](RunState& s) { s.CurrentHorse.truncate(10); },
+         "出走馬のレコード image of 10 bytes"},
+        {"an age that is not a number", [](RunState& s) { s.HorseAge[7] = "3a"; }, "馬齢 \"3a\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
