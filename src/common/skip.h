@@ -29,13 +29,19 @@ public:
 
     template <class F>
     bool step(std::string_view what, F&& f) {
+        return stepNamedOnFailure([what] { return what; }, std::forward<F>(f));
+    }
+    // step() for a statement run many times whose name is a text to make:
+    // `name()` makes it, only when the statement fails.
+    template <class N, class F>
+    bool stepNamedOnFailure(N&& name, F&& f) {
         try {
             f();
             return true;
         } catch (const std::exception& e) {
-            record(what, e);
+            record(name(), e);
         } catch (...) {
-            record(what, kUnknownFailureCause);
+            record(name(), kUnknownFailureCause);
         }
         return false;
     }

@@ -69,20 +69,24 @@ void resetDayTotals(RunState& s) {
 }
 
 // One statement of the race run as a skip-and-continue step named with
-// the race as the user knows it: "20241207中京01R の出走馬ファイルの読み込み".
+// the race as the user knows it: "20241207中京01R の出走馬ファイルの読み込み";
+// the name is made only for a statement that fails.
 struct RaceSteps {
     SkipLog& log;
     std::string raceName;
     std::string named(std::string_view what) const { return raceName + " の" + std::string(what); }
     template <class F>
     bool operator()(std::string_view what, F&& f) const {
-        return log.step(named(what), std::forward<F>(f));
+        return log.stepNamedOnFailure([&] { return named(what); }, std::forward<F>(f));
+    }
+    // A statement of one horse of the race: "… の馬番 3 の性別".
+    template <class F>
+    bool horse(int number, const char* what, F&& f) const {
+        return log.stepNamedOnFailure([&] { return named("馬番 " + std::to_string(number) + " の" + what); },
+                                      std::forward<F>(f));
     }
     void record(std::string_view what, const std::exception& failure) const { log.record(named(what), failure); }
 };
-
-// A horse of the race in a step's name: "馬番 3 の性別".
-std::string horseStep(int horse, const char* what) { return "馬番 " + std::to_string(horse) + " の" + what; }
 
 // ---- The race's state, in the order the loop computes it -----------------------
 
@@ -132,10 +136,11 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         const QByteArray cw = item(h, rr::CarriedWeight);
         s.CarriedWeight[k] = mid(cw, 1, 2) + "." + mid(cw, 3, 1);
         s.JockeyName[k] = item(h, s0::JockeyShortName);
-        step(horseStep(k, "性別"),
-             [&] { s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1); });
+        step.horse(k, "性別", [&] {
+            s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1);
+        });
         s.HorseAge[k] = item(h, rr::Age);
-        step(horseStep(k, "信頼度"), [&] { SetReliabilityGrades(s); });
+        step.horse(k, "信頼度", [&] { SetReliabilityGrades(s); });
         // A predicted speed of 0 (a horse without expanded records)
         // has no time: the text keeps its value, as the division fails.
         if (const double v = parseStrict(s.PredLast3FText[k]).value_or(0.0); v != 0) {
@@ -145,8 +150,8 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         s.PredLast3FText[k] = mid(s.PredLast3FText[k], 1, 2) + "." + mid(s.PredLast3FText[k], 3, 2);
         s.SpeedArg = s.CompositeSpeed[k];
         if (s.SpeedArg != 0)
-            step(horseStep(k, "予想タイム"),
-                 [&] { s.PredTimeText[k] = SpeedToTimeText(s.SpeedArg, item(h, s0::Distance)); });
+            step.horse(k, "予想タイム",
+                       [&] { s.PredTimeText[k] = SpeedToTimeText(s.SpeedArg, item(h, s0::Distance)); });
         s.ArrivalOrder[k] = rightAlignedNumber(item(h, s0::ArrivalOrder));
         const QByteArray fp = item(h, s0::FinishPosition);
         s.FinishPos[k] = textBetween(fp, "01", "05") ? fp : QByteArray("**");
@@ -368,11 +373,13 @@ void writeRateFiles(RunState& s, int horses, const RaceSteps& step) {
 
 void EmptyScoreFiles(const RunState& s, const RunWork& work, SkipLog& log) {
     for (int i = 1; i <= s.RaceCount; ++i)
-        log.step(RaceWords(s.CodeTable, s.RaceIdList.value(i)) + " のスコアファイルを空にする", [&] {
-            const QByteArray& id = checkedAt(s.RaceIdList, i);
-            if (work.unwritten.contains(id)) return;  // its race is skipped: the file keeps its lines
-            emptyTextFile(KaimeFile(id, kScoreSuffix));
-        });
+        log.stepNamedOnFailure(
+            [&] { return RaceWords(s.CodeTable, s.RaceIdList.value(i)) + " のスコアファイルを空にする"; },
+            [&] {
+                const QByteArray& id = checkedAt(s.RaceIdList, i);
+                if (work.unwritten.contains(id)) return;  // its race is skipped: the file keeps its lines
+                emptyTextFile(KaimeFile(id, kScoreSuffix));
+            });
 }
 
 QByteArray SpeedToTimeText(float speed, QByteArrayView distance) {
