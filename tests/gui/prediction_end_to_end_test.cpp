@@ -365,7 +365,7 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
     }
 }
 
-// The steps on the typical Monday week after ⑥: one race's entries
+// On the typical Monday week after ⑥, one race's entries
 // taken out of the week's entry file and a folder put where its runner file
 // stands, then ⑥ again. The race has no runner record and its runner file
 // cannot be written: it is skipped whole, and the files of its day (the day
