@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,17 +95,22 @@ void SkipLog::record(std::string_view what, std::string_view why) {
 }
 
 void SkipLog::record(std::string_view what, const std::exception& failure, std::string_view consequence) {
+    record(what, failure, Telling{consequence, {}, false});
+}
+
+void SkipLog::record(std::string_view what, const std::exception& failure, const Telling& telling) {
     std::string line(what);
     line += ": ";
-    line += consequence;
+    line += telling.consequence;
     line += failure.what();
     skipped_.push_back(std::move(line));
     const FailureWords words = SayFailure(failure);
-    std::string cause(consequence);
+    std::string cause(telling.consequence);
     cause += words.cause;
+    cause += telling.remedy;
     std::string item(what);
-    if (!words.item.empty()) item += " (" + words.item + ')';
-    entries_.push_back({oneLine(cause), oneLine(item)});
+    if (!words.item.empty()) item += "（" + words.item + "）";
+    entries_.push_back({oneLine(cause), oneLine(item), telling.everyItem});
 }
 
 void SkipLog::append(const SkipLog& other) {
@@ -121,14 +125,18 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
     for (const Entry& e : entries_) {
         const auto [it, added] = at.emplace(e.cause, out.size());
         if (added) {
-            out.push_back({e.cause, 0, {}, 0});
+            out.push_back({e.cause, 0, {}, 0, false});
             items.emplace_back();
         }
-        Cause& c = out[it->second];
+        out[it->second].everyItem = out[it->second].everyItem || e.everyItem;
+    }
+    for (const Entry& e : entries_) {
+        const size_t k = at.at(e.cause);
+        Cause& c = out[k];
         ++c.count;
-        if (items[it->second].insert(e.item).second) {
+        if (items[k].insert(e.item).second) {
             ++c.distinctItems;
-            if (c.items.size() < itemsShown) c.items.push_back(e.item);
+            if (c.everyItem || c.items.size() < itemsShown) c.items.push_back(e.item);
         }
     }
     return out;
@@ -145,16 +153,19 @@ QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vect
     size_t restCount = 0;
     for (size_t i = 0; i < causes.size(); ++i) {
         const SkipLog::Cause& c = causes[i];
-        if (i >= kSkipLogCauses) {
+        if (i >= kSkipLogCauses && !c.everyItem) {
             restCount += c.count;
             continue;
         }
         b += QByteArray::number(qulonglong(c.count)) + '\t' + QByteArray::fromStdString(c.text) + '\t' +
              QByteArray::fromStdString(joined(c.items, c.distinctItems)) + '\n';
     }
-    if (causes.size() > kSkipLogCauses)
+    if (restCount > 0) {
+        size_t rest = 0;
+        for (size_t i = kSkipLogCauses; i < causes.size(); ++i) rest += causes[i].everyItem ? 0 : 1;
         b += QByteArray::number(qulonglong(restCount)) + '\t' +
-             QString::fromUtf8("ほか %1 種の原因").arg(qulonglong(causes.size() - kSkipLogCauses)).toUtf8() + '\n';
+             QString::fromUtf8("ほか %1 種の原因").arg(qulonglong(rest)).toUtf8() + '\n';
+    }
     return b;
 }
 
@@ -165,6 +176,34 @@ QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& l
     return text;
 }
 
+std::string StderrSummary(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
+                          const QString& logPath, const QString& logFailure) {
+    const std::string head = oneLine(task) + ": ";
+    std::string out = head + QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）。")
+                                 .arg(qulonglong(skipped))
+                                 .arg(qulonglong(causes.size()))
+                                 .toStdString();
+    if (logFailure.isEmpty()) out += QString::fromUtf8("一覧: %1\n").arg(logPath).toStdString();
+    else out += QString::fromUtf8("一覧を %1 に書けませんでした（%2）\n").arg(logPath, logFailure).toStdString();
+    // The causes the user acts on item by item, then the first others a
+    // screenful holds.
+    size_t room = logFailure.isEmpty() ? kStderrCauses : kStderrCausesWithoutLog;
+    for (const SkipLog::Cause& c : causes) room -= c.everyItem && room > 0 ? 1 : 0;
+    size_t left = 0;
+    for (const SkipLog::Cause& c : causes) {
+        if (!c.everyItem && room == 0) {
+            ++left;
+            continue;
+        }
+        if (!c.everyItem) --room;
+        const std::string items = joined(c.items, c.distinctItems);
+        out += head + c.text + QString::fromUtf8("（%1 件）").arg(qulonglong(c.count)).toStdString() +
+               (items.empty() ? "" : ": " + items) + '\n';
+    }
+    if (left > 0) out += head + QString::fromUtf8("ほか %1 種の原因\n").arg(qulonglong(left)).toStdString();
+    return out;
+}
+
 size_t SkipLog::report(UiPort& ui) const {
     if (skipped_.empty()) return 0;
     const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
@@ -172,18 +211,10 @@ size_t SkipLog::report(UiPort& ui) const {
     const std::vector<Cause> all = causes();
     const QString failure =
         writeLog(path, SkipLogBlock(task_, skipped_.size(), all, QDateTime::currentDateTime().toString(Qt::ISODate)));
-    std::fprintf(stderr, "%s: %zu statements skipped (%zu causes); ", task_.c_str(), skipped_.size(), all.size());
-    if (failure.isEmpty()) std::fprintf(stderr, "the list is in %s\n", qPrintable(path));
-    else std::fprintf(stderr, "cannot write the list to %s: %s\n", qPrintable(path), failure.toUtf8().constData());
-    const std::vector<Cause> shownCauses = failure.isEmpty() ? all : causes(kStderrItemsWithoutLog);
-    const size_t shown = std::min(failure.isEmpty() ? kStderrCauses : kStderrCausesWithoutLog, shownCauses.size());
-    for (size_t i = 0; i < shown; ++i) {
-        const Cause& c = shownCauses[i];
-        std::fprintf(stderr, "%s: skipped %zu x %s: %s\n", task_.c_str(), c.count, c.text.c_str(),
-                     joined(c.items, c.distinctItems).c_str());
-    }
-    if (shown < shownCauses.size())
-        std::fprintf(stderr, "%s: ... %zu more causes\n", task_.c_str(), shownCauses.size() - shown);
+    std::fputs(
+        StderrSummary(task_, skipped_.size(), failure.isEmpty() ? all : causes(kStderrItemsWithoutLog), path, failure)
+            .c_str(),
+        stderr);
     ui.messageBox(SkipSummaryText(skipped_.size(), path, failure));
     return skipped_.size();
 }

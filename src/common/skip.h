@@ -29,24 +29,41 @@ public:
 
     template <class F>
     bool step(std::string_view what, F&& f) {
+        return stepNamedOnFailure([what] { return what; }, std::forward<F>(f));
+    }
+    // step() for a statement run many times whose name is a text to make:
+    // `name()` makes it, only when the statement fails.
+    template <class N, class F>
+    bool stepNamedOnFailure(N&& name, F&& f) {
         try {
             f();
             return true;
         } catch (const std::exception& e) {
-            record(what, e);
+            record(name(), e);
         } catch (...) {
-            record(what, kUnknownFailureCause);
+            record(name(), kUnknownFailureCause);
         }
         return false;
     }
 
     // A statement `what` skipped for the cause `why`.
     void record(std::string_view what, std::string_view why);
+    // How the log says a failure beside its cause: `consequence` goes
+    // before the cause, `remedy` (what the user can do) after it.
+    // `everyItem`: the cause is one the user acts on item by item (the races
+    // a full disk skipped, each to be pressed again), so every item of it is
+    // named, in the log and on stderr, and stderr never leaves it off.
+    struct Telling {
+        std::string_view consequence;
+        std::string_view remedy;
+        bool everyItem = false;
+    };
     // A statement skipped for a failure: its cause in the user's words, the
-    // item it met (a file, a value) named with the statement
-    // (common/system_text.h, SayFailure); `consequence` (if any) goes before
-    // the cause.
+    // item it met (a file, a value) named with the statement in full-width
+    // brackets, "what（item）" (common/system_text.h, SayFailure);
+    // `consequence` (if any) goes before the cause.
     void record(std::string_view what, const std::exception& failure, std::string_view consequence = {});
+    void record(std::string_view what, const std::exception& failure, const Telling& telling);
 
     // Adds what `other` recorded, in its order, causes and items kept.
     void append(const SkipLog& other);
@@ -58,12 +75,13 @@ public:
 
     // The causes in the order of their first occurrence, each with how
     // often it was recorded and its first few distinct items (statements
-    // and files).
+    // and files); every distinct item of a cause told with everyItem.
     struct Cause {
         std::string text;
         size_t count = 0;
-        std::vector<std::string> items;  // the first kItemsShown
+        std::vector<std::string> items;  // the first kItemsShown, or all
         size_t distinctItems = 0;
+        bool everyItem = false;
     };
     static constexpr size_t kItemsShown = 3;
     std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
@@ -73,17 +91,19 @@ public:
     // the counts, then one line per cause (its count, the cause, its first
     // items). The log is a regular file standing in the folder itself (a
     // link there is replaced, never written through) and keeps the newest
-    // blocks within kSkipLogLimit bytes. Writes one summary line and the
-    // first few causes to stderr, and shows an OK message box saying how
-    // many statements were skipped and where the list is (or, when the log
-    // cannot be written, why). Shown after the press's own end text.
-    // Returns the number skipped.
+    // blocks within kSkipLogLimit bytes. Writes to stderr, in the log's
+    // words, one summary line, every cause told with everyItem and as many
+    // of the first other causes as a screenful holds, and shows an OK
+    // message box saying how many statements were skipped and where the
+    // list is (or, when the log cannot be written, why). Shown after the
+    // press's own end text. Returns the number skipped.
     size_t report(UiPort& ui) const;
 
 private:
     struct Entry {
         std::string cause;
         std::string item;
+        bool everyItem = false;
     };
     std::string task_;
     std::vector<std::string> skipped_;
@@ -92,12 +112,19 @@ private:
 
 // The log's bound: older blocks go to keep it within about 1 MB.
 inline constexpr qsizetype kSkipLogLimit = 1 << 20;
-// Causes written per block at most; the rest are counted in one line.
+// Causes written per block at most (besides those told with everyItem); the
+// rest are counted in one line.
 inline constexpr size_t kSkipLogCauses = 60;
 
 // One block of the log: "[time] task: ..." and its cause lines.
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time);
+
+// What report() writes to stderr: the summary line, saying where the list
+// is (or why it could not be written), then one line per cause shown (its
+// cause, count and items), then how many causes were left off.
+std::string StderrSummary(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
+                          const QString& logPath, const QString& logFailure);
 
 // The text of the message box report() shows.
 QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure);

@@ -27,7 +27,7 @@ KESHRRIALTIME::KESHRRIALTIME() {
 }
 
 void KESHRRIALTIME::Form_Load() {
-    SkipLog log("flash results");
+    SkipLog log(prediction::kFlashResultsTask);
     prediction::LoadFlashResults(Ui(), *JVLink1, log);
     log.report(Ui());
 }

@@ -2,6 +2,7 @@
 
 #include "app/prediction_load.h"
 #include "common/kestrav_path.h"
+#include "common/unfinished_runs.h"
 #include "gui/Kakoso.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
@@ -127,7 +128,7 @@ YOSOKEKKATHISWEEKNZ::YOSOKEKKATHISWEEKNZ() {
 }
 
 bool YOSOKEKKATHISWEEKNZ::Form_Load() {
-    SkipLog log("prediction run");
+    SkipLog log(kPredictionTask);
     const bool ran = app::LoadPredictionWindow(Ui(), State, log);
     log.report(Ui());
     const QSignalBlocker quiet(List1);

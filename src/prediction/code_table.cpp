@@ -1,8 +1,11 @@
 #include "prediction/code_table.h"
 
+#include "common/cp932.h"
 #include "common/errors.h"
 #include "common/kestrav_path.h"
+#include "common/paths.h"
 #include "common/text_file.h"
+#include "jvdata/race_key.h"
 
 #include <string>
 
@@ -35,7 +38,7 @@ void LoadCodeTable(CodeTable& table) { FillCodeTable(table, readValues(AppFile(k
 std::optional<QByteArray> CodeLookup(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code, int column) {
     if (column < 0 || column >= kCodeColumns)
         fail("code table column " + std::to_string(column) + " outside 0..7", kOutOfRangeCause,
-             "code table column " + std::to_string(column) + "（0～7）");
+             "コード表の列 " + std::to_string(column) + "（0～7）");
     const auto it = table.lastRow.constFind(indexKey(tableNo, code));
     if (it == table.lastRow.cend()) return std::nullopt;
     return table.rows[*it][size_t(column)];
@@ -48,6 +51,20 @@ QByteArray CodeName(const CodeTable& table, QByteArrayView tableNo, QByteArrayVi
 CsvValue CodeNameItem(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code, int column) {
     const std::optional<QByteArray> name = CodeLookup(table, tableNo, code, column);
     return name ? CsvValue::text(*name) : CsvValue::none();
+}
+
+QByteArray CourseName(const CodeTable& table, QByteArrayView course, int column) {
+    return CodeName(table, kCourseTable, course, column);
+}
+
+QString RaceText(const CodeTable& table, QByteArrayView raceId) {
+    const jv::RaceKey key = jv::RaceKey::ofRaceId(raceId);
+    return cp932::decode(key.date() + CourseName(table, key.course, 4) + key.raceNo) + u'R';
+}
+
+std::string RaceWords(const CodeTable& table, QByteArrayView raceId) {
+    if (CourseName(table, jv::RaceKey::ofRaceId(raceId).course, 4).isEmpty()) return "レース " + printable(raceId);
+    return RaceText(table, raceId).toStdString();
 }
 
 }  // namespace rw::prediction

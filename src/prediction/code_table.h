@@ -19,6 +19,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 
 namespace rw::prediction {
 
@@ -56,5 +57,21 @@ QByteArray CodeName(const CodeTable& table, QByteArrayView tableNo, QByteArrayVi
 // CodeLookup as an item of a quoted-values line: the name as a text, or
 // nothing between the commas when no row matches.
 CsvValue CodeNameItem(const CodeTable& table, QByteArrayView tableNo, QByteArrayView code, int column);
+
+// The racecourses' table number: every racecourse name is looked up under it.
+inline constexpr char kCourseTable[] = "2001";
+
+// CodeName of racecourse `course` (its two-digit code): column 4 its short
+// name ("中京"), 6 its Latin one ("Chukyo").
+QByteArray CourseName(const CodeTable& table, QByteArrayView course, int column);
+
+// A race as the user knows it, as the menu's Text5 shows it: its date,
+// racecourse name and race number, "20241207中京01R", from its RaceID.
+QString RaceText(const CodeTable& table, QByteArrayView raceId);
+
+// RaceText in the skip log (UTF-8); a racecourse the table does not name
+// leaves the race said by its RaceID, as its files are named:
+// "レース 202412070701".
+std::string RaceWords(const CodeTable& table, QByteArrayView raceId);
 
 }  // namespace rw::prediction

@@ -18,7 +18,7 @@ QList<CsvValue> DayHeadLine(const CodeTable& codes, QByteArrayView dayKey) {
         case DayHeadItem::Month: line.append(CsvValue::text(key.month() + sj("月"))); break;
         case DayHeadItem::DayOfMonth: line.append(CsvValue::text(key.dayOfMonth() + sj("日"))); break;
         case DayHeadItem::Meeting: line.append(CsvValue::text(number(key.meeting) + sj("回"))); break;
-        case DayHeadItem::Racecourse: line.append(CodeNameItem(codes, "2001", key.course, 4)); break;
+        case DayHeadItem::Racecourse: line.append(CodeNameItem(codes, kCourseTable, key.course, 4)); break;
         case DayHeadItem::DayOfMeeting: line.append(CsvValue::text(number(key.day) + sj("日目"))); break;
         }
     }

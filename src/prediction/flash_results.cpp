@@ -12,6 +12,7 @@
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
+#include "prediction/code_table.h"
 #include "prediction/runner_record.h"
 
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -54,6 +56,21 @@ class RunnerFiles {
 public:
     RunnerFiles(SkipLog& log, std::string what) : log_(log), what_(std::move(what)) {}
 
+    // A race as the log names it (RaceWords), from the code table of the
+    // application folder, read once when a race is first named; without
+    // it, by its RaceID.
+    std::string raceName(const QByteArray& raceId) {
+        if (!codes_) {
+            codes_.emplace();
+            try {
+                LoadCodeTable(*codes_);
+            } catch (const std::exception&) {
+                *codes_ = CodeTable{};  // the names fall back to the RaceIDs
+            }
+        }
+        return RaceWords(*codes_, raceId);
+    }
+
     // The race's runner file, or nullptr when it has none. StepFailure when
     // the RaceID is not twelve digits.
     RecordFile* of(const QByteArray& raceId) {
@@ -68,16 +85,16 @@ public:
         return it->second.get();
     }
 
-    void reportMissing() const {
+    void reportMissing() {
         if (missing_.empty()) return;
         std::set<QByteArray> cancelled;
-        log_.step("read the week's race records", [&] { cancelled = cancelledRaces(); });
+        log_.step("今週のレースのレコードの読み込み", [&] { cancelled = cancelledRaces(); });
         for (const auto& [raceId, n] : missing_)
             if (!cancelled.contains(raceId))
                 log_.record(what_, StepFailure("race " + raceId.toStdString() + " has no runner file; " +
                                                    std::to_string(n) + " of its flash records not applied",
                                                "出走馬ファイルがないため、このレースの速報を反映しませんでした",
-                                               "race " + raceId.toStdString() + ": " + std::to_string(n) + " records"));
+                                               raceName(raceId) + " の " + std::to_string(n) + " 件"));
     }
 
 private:
@@ -85,18 +102,20 @@ private:
     std::string what_;
     std::map<QByteArray, std::unique_ptr<RecordFile>> files_;
     std::map<QByteArray, int> missing_;
+    std::optional<CodeTable> codes_;
 };
 
 // The record number a horse number names in a runner file, or StepFailure:
 // a number outside the file's records indexes nothing and never extends it.
-qint64 runnerRecordOf(const RecordFile& runners, QByteArrayView horseNumber, const QByteArray& raceId) {
+qint64 runnerRecordOf(const RecordFile& runners, QByteArrayView horseNumber, const QByteArray& raceId,
+                      RunnerFiles& files) {
     const double n = valLenient(horseNumber);
     if (n < 1 || n > double(runners.count()) || n != std::floor(n))
         fail("horse number \"" + printable(horseNumber) + "\" is not a record of the runner file of race " +
                  raceId.toStdString() + " (" + std::to_string(runners.count()) + " records)",
              "馬番が出走馬ファイルのレコードを指していません（この速報は反映しません）",
-             "race " + raceId.toStdString() + " horse \"" + printable(horseNumber) + "\" (" +
-                 std::to_string(runners.count()) + " records)");
+             files.raceName(raceId) + " の馬番「" + printable(horseNumber) + "」（出走馬ファイルは " +
+                 std::to_string(runners.count()) + " 頭）");
     return qint64(n);
 }
 
@@ -116,26 +135,27 @@ void RunFlashResults(UiPort& ui, const std::function<void()>& showWindow) {
 
 void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log) {
     AppPath = GetAppPath();
-    log.step("FetchFlashWinOdds", [&] { jv::FetchFlashWinOdds(ui, JVLink1); });
-    log.step("FetchFlashResults", [&] { jv::FetchFlashResults(ui, JVLink1, log); });
+    log.step("速報の単勝オッズの取得", [&] { jv::FetchFlashWinOdds(ui, JVLink1); });
+    log.step("速報の払戻・着順の取得", [&] { jv::FetchFlashResults(ui, JVLink1, log); });
     ApplyFlashEntries(log);
     ApplyFlashWinOdds(log);
 }
 
 void ApplyFlashEntries(SkipLog& log) {
     RecordFile entries;
-    if (!log.step("open SERIALTIME.dat", [&] { entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE)); }))
+    const std::string file = QString::fromUtf16(jv::kSeFlashFile).toStdString();
+    if (!log.step(file + " を開く", [&] { entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE)); }))
         return;
-    RunnerFiles files(log, "flash entries");
+    RunnerFiles files(log, "速報の着順");
     const qint64 n = entries.count();
     for (qint64 i = 1; i <= n; ++i) {
-        log.step("flash entry " + std::to_string(i), [&] {
+        log.step(file + " の " + std::to_string(i) + " 件目", [&] {
             jv::ParsedSE se;
             jv::ParseSE(entries.read(i), se);
             const QByteArray raceId = raceIdOf(se);
             RecordFile* runners = files.of(raceId);
             if (!runners) return;
-            const qint64 horse = runnerRecordOf(*runners, se.item(jv::se::HorseNumber), raceId);
+            const qint64 horse = runnerRecordOf(*runners, se.item(jv::se::HorseNumber), raceId, files);
             QByteArray runner = runners->read(horse);
             put(runner, rr::ArrivalOrder(0), se.item(jv::se::ArrivalOrder));
             put(runner, rr::RaceTime(0), se.item(jv::se::Time));
@@ -150,23 +170,23 @@ void ApplyFlashEntries(SkipLog& log) {
 
 void ApplyFlashWinOdds(SkipLog& log) {
     LineReader lines(AppFile(jv::kO1FlashFile));
+    const std::string file = QString::fromUtf16(jv::kO1FlashFile).toStdString();
     if (!lines.open()) {
         // The failure names the file and the system's reason.
         if (lines.missing())
-            log.record(
-                "open O1RIALTIME.dat",
-                StepFailure("the file is missing", "速報オッズのファイルがありません（単勝オッズは反映しません）"));
-        else log.step("open O1RIALTIME.dat", [&] { lines.fail("open"); });
+            log.record(file + " を開く", StepFailure("the file is missing",
+                                                     "速報オッズのファイルがありません（単勝オッズは反映しません）"));
+        else log.step(file + " を開く", [&] { lines.fail("open"); });
         return;
     }
-    RunnerFiles files(log, "flash win odds");
+    RunnerFiles files(log, "速報の単勝オッズ");
     constexpr int kWinEntries = 28;
     QByteArray line;
     for (int lineNo = 1;; ++lineNo) {
         bool more = false;
         // A line that cannot be read ends the reading of the file.
-        if (!log.step("read O1RIALTIME.dat", [&] { more = lines.next(line); }) || !more) break;
-        log.step("flash win odds line " + std::to_string(lineNo), [&] {
+        if (!log.step(file + " の読み込み", [&] { more = lines.next(line); }) || !more) break;
+        log.step(file + " の " + std::to_string(lineNo) + " 行目", [&] {
             jv::ParsedO1 o1;
             jv::ParseO1(line, o1);
             const QByteArray raceId = raceIdOf(o1);
@@ -175,13 +195,14 @@ void ApplyFlashWinOdds(SkipLog& log) {
             for (int e = 0; e < kWinEntries; ++e) {
                 const QByteArrayView horseNumber = o1.item(jv::odds::WinHorse(e));
                 if (valLenient(horseNumber) == 0) continue;
-                log.step("win entry", [&] {
-                    const qint64 horse = runnerRecordOf(*runners, horseNumber, raceId);
-                    QByteArray runner = runners->read(horse);
-                    put(runner, rr::WinPopularity(0), o1.item(jv::odds::WinPopularity(e)));
-                    put(runner, rr::WinOdds(0), o1.item(jv::odds::WinOdds(e)));
-                    runners->write(horse, runner);
-                });
+                log.step(file + " の " + std::to_string(lineNo) + " 行目の単勝の " + std::to_string(e + 1) + " 番目",
+                         [&] {
+                             const qint64 horse = runnerRecordOf(*runners, horseNumber, raceId, files);
+                             QByteArray runner = runners->read(horse);
+                             put(runner, rr::WinPopularity(0), o1.item(jv::odds::WinPopularity(e)));
+                             put(runner, rr::WinOdds(0), o1.item(jv::odds::WinOdds(e)));
+                             runners->write(horse, runner);
+                         });
             }
         });
     }

@@ -18,8 +18,7 @@ float residualOfSlot(const RunState& s) {
     const int slot = s.CurSubIndex;
     if (slot < 0 || slot >= kWeightSlots)
         fail("past-run slot " + std::to_string(slot) + " outside 0.." + std::to_string(kWeightSlots - 1),
-             kOutOfRangeCause,
-             "past-run slot " + std::to_string(slot) + "（0～" + std::to_string(kWeightSlots - 1) + "）");
+             kOutOfRangeCause, "過去走 " + std::to_string(slot) + "（0～" + std::to_string(kWeightSlots - 1) + "）");
     return getSingle(s.CurrentHorse, rr::Result(slot, 7).pos);
 }
 

@@ -25,15 +25,15 @@ bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, Skip
     s.RaceIndex = 0;
     RunWork work;
 
-    log.step("load the code table", [&] { LoadCodeTable(s.CodeTable); });
-    log.step("decide the mode", [&] { DecideResultsMode(s); });
+    log.step("コード表の読み込み", [&] { LoadCodeTable(s.CodeTable); });
+    log.step("予想か結果かの判定", [&] { DecideResultsMode(s); });
     EmptyWeekListFiles(log);
     BuildRaceList(s, work, log);
     CreateRunnerRecords(s, work, log);
     LoadRaceTable(s, work);
     FillRunnerRecords(s, work, log);
     if (work.payoffs.isEmpty())
-        log.step("read HRTHISWEEKN.dat",
+        log.step(QString::fromUtf16(jv::kHrWeekFile).toStdString() + " の読み込み",
                  [&] { work.payoffs = RecordFile::readAll(AppFile(jv::kHrWeekFile), jv::kHR.imageLength); });
     EmptyScoreFiles(s, work, log);
     RunRaceLoop(ui, s, work, writers, log);

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace rw::prediction {
@@ -25,7 +26,7 @@ namespace {
 StepFailure notListed(const QByteArray& id) {
     return StepFailure("race id \"" + printable(id) + "\" is not 12 digits; the race is not listed",
                        "レースIDが12桁の数字ではありません（このレースは一覧に入れません）",
-                       "race id \"" + printable(id) + "\"");
+                       "レースID「" + printable(id) + "」");
 }
 
 using jv::Field;
@@ -55,6 +56,11 @@ bool isTwelveFullWidthSpaces(QByteArrayView name) {
     return true;
 }
 
+// Record i (from 0) of a store file as the log names it: "<file> の 12 件目".
+std::string recordOf(const char16_t* file, qsizetype i) {
+    return QString::fromUtf16(file).toStdString() + " の " + std::to_string(i + 1) + " 件目";
+}
+
 void addRunnerFile(RunWork& work, const QByteArray& raceId) {
     if (work.runners.contains(raceId)) return;
     work.runners.insert(raceId, {});
@@ -64,13 +70,13 @@ void addRunnerFile(RunWork& work, const QByteArray& raceId) {
 // Records of a store file read at once; a missing file reads as empty.
 QList<QByteArray> readRecords(const char16_t* name, qsizetype length, SkipLog& log) {
     QList<QByteArray> out;
-    log.step("read " + QString::fromUtf16(name).toStdString(),
+    log.step(QString::fromUtf16(name).toStdString() + " の読み込み",
              [&] { out = RecordFile::readAll(AppFile(name), length); });
     return out;
 }
 
 void writeListFile(const char16_t* name, const QByteArray& bytes, SkipLog& log) {
-    log.step("write " + QString::fromUtf16(name).toStdString(), [&] { ReplaceFile(AppFile(name), bytes); });
+    log.step(QString::fromUtf16(name).toStdString() + " の書き込み", [&] { ReplaceFile(AppFile(name), bytes); });
 }
 
 }  // namespace
@@ -93,12 +99,12 @@ void DecideResultsMode(RunState& s) {
 
 void EmptyWeekListFiles(SkipLog& log) {
     for (const char16_t* name : {kRaceListFile, kRaceDetailFile, kRaceKeyListFile})
-        log.step("empty " + QString::fromUtf16(name).toStdString(), [&] { emptyTextFile(AppFile(name)); });
+        log.step(QString::fromUtf16(name).toStdString() + " を空にする", [&] { emptyTextFile(AppFile(name)); });
 }
 
 QByteArray RaceDetailLine(RunState& s, QByteArrayView ra) {
     const CodeTable& ct = s.CodeTable;
-    s.CourseName = CodeName(ct, "2001", member(ra, jv::head::Racecourse), 4);
+    s.CourseName = CourseName(ct, member(ra, jv::head::Racecourse), 4);
     QByteArray raceName = cp932::firstChars(member(ra, jv::ra::RaceName), 12);
     if (isTwelveFullWidthSpaces(raceName)) raceName.clear();
     const QByteArray condition = CodeName(ct, "2007", member(ra, kConditionYoungest), 2);
@@ -123,6 +129,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
     s.RaceCount = 0;
     s.List1.clear();
     work.payoffRecordNo = {0};
+    work.listedKeys = {RaceKey{}};
     work.detailLines = {std::nullopt};
     QByteArray raceList, detail, keys;
     const QByteArray crlf("\r\n");
@@ -143,12 +150,13 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             if (kind < QByteArrayView("2") || kind > QByteArrayView("6")) continue;
             const QByteArray id = raceIdOf(ra);
             if (!isRaceId(id)) {
-                log.record("list race record " + std::to_string(i + 1), notListed(id));
+                log.record(recordOf(jv::kRaNewFile, i), notListed(id));
                 continue;
             }
             ++s.RaceCount;
             s.RaceIdList.append(id);
             work.payoffRecordNo.append(s.RaceCount);
+            work.listedKeys.append(RaceKey::ofRecord(ra));
             addDetail(ra);
             raceList += csvLine({CsvValue::text(id)}) + crlf;
             addRunnerFile(work, id);
@@ -162,13 +170,14 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             s.CurrentHR = hr;
             const QByteArray id = raceIdOf(hr);
             if (!isRaceId(id)) {
-                log.record("list payoff record " + std::to_string(i + 1), notListed(id));
+                log.record(recordOf(jv::kHrWeekFile, i), notListed(id));
                 continue;
             }
-            s.CourseName = CodeName(s.CodeTable, "2001", member(hr, jv::head::Racecourse), 4);
+            s.CourseName = CourseName(s.CodeTable, member(hr, jv::head::Racecourse), 4);
             ++s.RaceCount;
             s.RaceIdList.append(id);
             work.payoffRecordNo.append(i + 1);
+            work.listedKeys.append(RaceKey::ofRecord(hr));
             raceList += csvLine({CsvValue::text(id)}) + crlf;
             addRunnerFile(work, id);
             s.List1.append(listItem(hr, s.CourseName, 10, id));

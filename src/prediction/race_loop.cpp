@@ -2,6 +2,7 @@
 
 #include "common/control_names.h"
 #include "common/cp932.h"
+#include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/keyed_output.h"
@@ -13,11 +14,15 @@
 #include "jvdata/quicksort.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
+#include "jvdata/store_files.h"
 #include "prediction/race_files.h"
 #include "prediction/run_files.h"
 #include "prediction/runner_record.h"
 
+#include <cerrno>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace rw::prediction {
 namespace {
@@ -64,14 +69,23 @@ void resetDayTotals(RunState& s) {
 }
 
 // One statement of the race run as a skip-and-continue step named with
-// the race.
+// the race as the user knows it: "20241207中京01R の出走馬ファイルの読み込み";
+// the name is made only for a statement that fails.
 struct RaceSteps {
     SkipLog& log;
     std::string raceName;
+    std::string named(std::string_view what) const { return raceName + " の" + std::string(what); }
     template <class F>
-    bool operator()(const char* what, F&& f) const {
-        return log.step(std::string(what) + " of " + raceName, std::forward<F>(f));
+    bool operator()(std::string_view what, F&& f) const {
+        return log.stepNamedOnFailure([&] { return named(what); }, std::forward<F>(f));
     }
+    // A statement of one horse of the race: "… の馬番 3 の性別".
+    template <class F>
+    bool horse(int number, const char* what, F&& f) const {
+        return log.stepNamedOnFailure([&] { return named("馬番 " + std::to_string(number) + " の" + what); },
+                                      std::forward<F>(f));
+    }
+    void record(std::string_view what, const std::exception& failure) const { log.record(named(what), failure); }
 };
 
 // ---- The race's state, in the order the loop computes it -----------------------
@@ -122,10 +136,11 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         const QByteArray cw = item(h, rr::CarriedWeight);
         s.CarriedWeight[k] = mid(cw, 1, 2) + "." + mid(cw, 3, 1);
         s.JockeyName[k] = item(h, s0::JockeyShortName);
-        step("sex name",
-             [&] { s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1); });
+        step.horse(k, "性別", [&] {
+            s.SexName[k] = cp932::firstChars(CodeName(s.CodeTable, "2202", item(h, rr::SexCode), 2), 1);
+        });
         s.HorseAge[k] = item(h, rr::Age);
-        step("reliability grades", [&] { SetReliabilityGrades(s); });
+        step.horse(k, "信頼度", [&] { SetReliabilityGrades(s); });
         // A predicted speed of 0 (a horse without expanded records)
         // has no time: the text keeps its value, as the division fails.
         if (const double v = parseStrict(s.PredLast3FText[k]).value_or(0.0); v != 0) {
@@ -135,7 +150,8 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
         s.PredLast3FText[k] = mid(s.PredLast3FText[k], 1, 2) + "." + mid(s.PredLast3FText[k], 3, 2);
         s.SpeedArg = s.CompositeSpeed[k];
         if (s.SpeedArg != 0)
-            step("predicted time", [&] { s.PredTimeText[k] = SpeedToTimeText(s.SpeedArg, item(h, s0::Distance)); });
+            step.horse(k, "予想タイム",
+                       [&] { s.PredTimeText[k] = SpeedToTimeText(s.SpeedArg, item(h, s0::Distance)); });
         s.ArrivalOrder[k] = rightAlignedNumber(item(h, s0::ArrivalOrder));
         const QByteArray fp = item(h, s0::FinishPosition);
         s.FinishPos[k] = textBetween(fp, "01", "05") ? fp : QByteArray("**");
@@ -219,23 +235,159 @@ void handCountersToWriters(RunState& s) {
     if (s.HorseCount > 0) s.CurSubIndex = s.EntryIndex = s.HorseCount + 1;
 }
 
+// ---- The phases of a race ------------------------------------------------------
+
+// The days and dates whose files a race skipped whole (below) shares with
+// the races that run: they are kept as the run found them, rather than hold
+// that day without it. A race's day is the one of the record it was listed
+// from, and the one its writers would read from its last runner record
+// where it has any (the two agree on a sound week).
+QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
+    QSet<QString> keys;
+    auto keep = [&keys](const jv::RaceKey& key) {
+        if (!key.dayKey().isEmpty()) keys.insert(QString::fromLatin1(key.dayKey()));
+        if (!key.date().isEmpty()) keys.insert(QString::fromLatin1(key.date()));
+    };
+    for (int race = 1; race <= s.RaceCount; ++race) {
+        const QByteArray id = s.RaceIdList.value(race);
+        if (!work.unwritten.contains(id)) continue;
+        keep(work.listedKeys.value(race));
+        if (const QList<QByteArray> records = work.runners.value(id); !records.isEmpty())
+            keep(RunnerRaceKey(records.last()));
+    }
+    return keys;
+}
+
+constexpr char kSkippedRace[] =
+    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルも、同じ日のファイルも前の内容のままで"
+    "す）: ";
+
+// What the user does about a race skipped whole: make room where the disk
+// is full, take the cause away otherwise; then press ⑥ again.
+std::string_view remedyOf(const std::exception& failure) {
+    const auto* f = dynamic_cast<const FileFailure*>(&failure);
+    const bool full = f && (f->error() == ENOSPC || f->error() == EDQUOT);
+    return full ? "。ディスクに空きを作ってから、⑥ をもう一度押してください"
+                : "。その原因を取り除いてから、⑥ をもう一度押してください";
+}
+
+// A race whose runner file could not be written is skipped whole: every
+// file of the race keeps what it held, none is written from a runner file
+// that is not there or is last run's. The log names every such race, with
+// what to do. True when the race is one.
+bool skippedWhole(const RunWork& work, const QByteArray& id, const RaceSteps& step) {
+    const auto unwritten = work.unwritten.constFind(id);
+    if (unwritten == work.unwritten.cend()) return false;
+    try {
+        std::rethrow_exception(*unwritten);
+    } catch (const std::exception& e) {
+        step.log.record(step.raceName, e, SkipLog::Telling{kSkippedRace, remedyOf(e), /*everyItem=*/true});
+    }
+    return true;
+}
+
+// The race's payoff record. HorseCount is, as everywhere in the run, the
+// record count of the record file read last: the payoff file's here, until
+// the race's runner records set it (sizeRaceArrays). Normal mode reads
+// whatever payoff record has the race's number; a week without payoffs
+// simply has none (CurrentHR keeps its value).
+void readRacePayoff(RunState& s, const RunWork& work, const RaceSteps& step) {
+    s.HorseCount = std::int32_t(work.payoffs.size());
+    const qint64 payoff = work.payoffRecordNo.value(s.RaceIndex) - 1;
+    if (payoff >= 0 && payoff < work.payoffs.size()) s.CurrentHR = work.payoffs[payoff];
+    else if (s.ResultsMode != 0)
+        step.record("払戻のレコード",
+                    StepFailure("no payoff record " + std::to_string(payoff + 1), "払戻のレコードがありません",
+                                QString::fromUtf16(jv::kHrWeekFile).toStdString() + " の " +
+                                    std::to_string(payoff + 1) + " 件目"));
+    if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
+}
+
+// The race's runner records: as the run built them, or from its file.
+QList<QByteArray> raceRunners(const RunWork& work, const QByteArray& id, const RaceSteps& step) {
+    QList<QByteArray> records;
+    step("出走馬ファイルの読み込み", [&] {
+        if (!work.runners.contains(id)) records = RecordFile::readAll(RunnerFile(id), kRunnerRecordLength);
+        else records = work.runners.value(id);
+    });
+    return records;
+}
+
+// The race's state: horses, spread, order, pairs and trios.
+void computeRaceState(RunState& s, const QList<QByteArray>& records, const RaceSteps& step) {
+    sizeRaceArrays(s, int(records.size()));
+    fillHorseValues(s, records, step);
+    step("標準偏差", [&] { setRaceSpread(s); });
+    rankHorses(s);
+    rankPairs(s);
+    rankTrios(s);
+}
+
+// The race's own files, each built from its state, in the system's order;
+// the menu's Text5 names the race between them, after the one turn of the
+// window system's events per race.
+void writeOwnFiles(UiPort& ui, RunState& s, const QByteArray& id, const RaceSteps& step,
+                   QHash<QByteArray, bool>& scoreStarted) {
+    step("順位のソートファイル", [&] {
+        writeFile(KaimeFile(id, kRankSortSuffix), RankSortBytes(s));
+        writeFile(KaimeFile(id, kLupSortSuffix), LupSortBytes(s));
+    });
+    step("馬連のソートファイル", [&] { writeFile(KaimeFile(id, kUmarenSortSuffix), UmarenSortBytes(s, id)); });
+
+    ui.processEvents();
+    ui.setText(ctl::MenuText5, RaceText(s.CodeTable, id) + QStringLiteral("予想中"));
+    const QByteArray course = CourseName(s.CodeTable, jv::RaceKey::ofRaceId(id).course, 4);
+
+    step("馬連の投票ファイル", [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
+    step("ワイドの投票ファイル", [&] { writeFile(BetImportFile(kWideFolder, id, course), WideBetBytes(s, id)); });
+    step("馬単のソートファイル", [&] { writeFile(KaimeFile(id, kUmatanSortSuffix), UmatanSortBytes(s, id)); });
+    step("馬単の投票ファイル", [&] { writeFile(BetImportFile(kUmatanFolder, id, course), UmatanBetBytes(s, id)); });
+    // A race listed twice adds its score lines again, as appending would.
+    step("スコアファイル", [&] {
+        const QString path = KaimeFile(id, kScoreSuffix);
+        if (!scoreStarted.contains(id)) {
+            writeFile(path, ScoreFileBytes(s, id));
+            scoreStarted.insert(id, true);
+        } else {
+            appendBytes(path, ScoreFileBytes(s, id));
+        }
+    });
+    step("3連複のソートファイル", [&] { writeFile(KaimeFile(id, kSanrenSortSuffix), SanrenSortBytes(s, id)); });
+    step("3連複の投票ファイル",
+         [&] { writeFile(BetImportFile(kSanrenpukuFolder, id, course), SanrenpukuBetBytes(s, id)); });
+    step("3連単のソートファイル", [&] { writeFile(KaimeFile(id, kSanrentanSortSuffix), SanrentanSortBytes(s, id)); });
+    step("3連単の投票ファイル",
+         [&] { writeFile(BetImportFile(kSanrentanFolder, id, course), SanrentanBetBytes(s, id)); });
+}
+
+// On official results, the course-day's rate files; a race without runner
+// records has no race number to rate by.
+void writeRateFiles(RunState& s, int horses, const RaceSteps& step) {
+    if (horses == 0)
+        step.record("的中率のファイル", StepFailure("the race has no runner record; no rate file is written",
+                                                    "出走馬のレコードがないため、的中率のファイルを書きません"));
+    else step("的中率のファイル", [&] { WriteDayRateFiles(s); });
+}
+
 }  // namespace
 
 void EmptyScoreFiles(const RunState& s, const RunWork& work, SkipLog& log) {
     for (int i = 1; i <= s.RaceCount; ++i)
-        log.step("empty score file of race " + std::to_string(i), [&] {
-            const QByteArray& id = checkedAt(s.RaceIdList, i);
-            if (work.unwritten.contains(id)) return;  // its race is skipped: the file keeps its lines
-            emptyTextFile(KaimeFile(id, kScoreSuffix));
-        });
+        log.stepNamedOnFailure(
+            [&] { return RaceWords(s.CodeTable, s.RaceIdList.value(i)) + " のスコアファイルを空にする"; },
+            [&] {
+                const QByteArray& id = checkedAt(s.RaceIdList, i);
+                if (work.unwritten.contains(id)) return;  // its race is skipped: the file keeps its lines
+                emptyTextFile(KaimeFile(id, kScoreSuffix));
+            });
 }
 
 QByteArray SpeedToTimeText(float speed, QByteArrayView distance) {
     const auto d = parseStrict(distance);
     if (!d)
         fail("distance \"" + printable(distance) + "\" is not a number", kNotANumberCause,
-             "distance \"" + printable(distance) + "\"");
-    if (speed == 0) fail("division by zero: speed 0", kDivisionByZeroCause, "speed");
+             "距離「" + printable(distance) + "」");
+    if (speed == 0) fail("division by zero: speed 0", kDivisionByZeroCause, "速度 0");
     float m = float(*d / double(speed));
     m = float(double(float(m * 60.0f)) / 1000.0);
     const float wholeM = std::floor(m);
@@ -257,7 +409,7 @@ std::optional<double> PopulationStdDev(const QList<float>& values, int n) {
     if (count == 0) return std::nullopt;
     const float mean = float(sum / float(count));
     const double variance = double(sumsq) / count - double(float(mean * mean));
-    if (variance < 0) fail("negative variance", "分散が負になりました", "variance");
+    if (variance < 0) fail("negative variance", "分散が負になりました");
     return std::sqrt(variance);
 }
 
@@ -281,7 +433,7 @@ void WriteDayRateFiles(RunState& s) {
     const auto r = parseStrict(item(horse, s0::RaceNo));
     if (!r)
         fail("race number of the runner record is not a number", kNotANumberCause,
-             "race number \"" + printable(item(horse, s0::RaceNo)) + "\"");
+             "レース番号「" + printable(item(horse, s0::RaceNo)) + "」");
     const double R = *r;
     const QByteArray dayKey = zerosAsBlanks(RunnerRaceKey(horse).dayKey());
     TierHitTotals& t = s.TierHitTotals;
@@ -329,114 +481,19 @@ void WriteDayRateFiles(RunState& s) {
 }
 
 void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& writers, SkipLog& log) {
-    // A race skipped whole (below) shares its day's and its date's files
-    // with the races that run: those files are kept as the run found them,
-    // rather than hold that day without it. Its key is the one its writers
-    // would read, from its last runner record.
-    QSet<QString> keptKeys;
-    for (auto it = work.unwritten.cbegin(); it != work.unwritten.cend(); ++it) {
-        const QList<QByteArray> records = work.runners.value(it.key());
-        if (records.isEmpty()) continue;
-        const jv::RaceKey key = RunnerRaceKey(records.last());
-        keptKeys.insert(QString::fromLatin1(key.dayKey()));
-        keptKeys.insert(QString::fromLatin1(key.date()));
-    }
-    const KeptKeys keep(std::move(keptKeys));
-
+    const KeptKeys keep(daysOfSkippedRaces(s, work));
     QHash<QByteArray, bool> scoreStarted;
     for (s.RaceIndex = 1; s.RaceIndex <= s.RaceCount; ++s.RaceIndex) {
-        const int race = s.RaceIndex;
-        const QByteArray id = s.RaceIdList.value(race);
-        const RaceSteps step{log, "race " + std::to_string(race) + " (" + printable(id) + ")"};
-
-        // A race whose runner file could not be written is skipped whole:
-        // every file of the race keeps what it held, none is written from
-        // a runner file that is not there or is last run's.
-        if (const auto unwritten = work.unwritten.constFind(id); unwritten != work.unwritten.cend()) {
-            try {
-                std::rethrow_exception(*unwritten);
-            } catch (const std::exception& e) {
-                log.record(
-                    step.raceName, e,
-                    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ");
-            }
-            continue;
-        }
-
-        // The race's payoff record.
-        // Normal mode reads whatever payoff record has the race's number;
-        // a week without payoffs simply has none (CurrentHR keeps its value).
-        s.HorseCount = std::int32_t(work.payoffs.size());
-        const qint64 payoff = work.payoffRecordNo.value(race) - 1;
-        if (payoff >= 0 && payoff < work.payoffs.size()) s.CurrentHR = work.payoffs[payoff];
-        else if (s.ResultsMode != 0)
-            log.record("payoff record of " + step.raceName,
-                       StepFailure("no payoff record " + std::to_string(payoff + 1), "払戻のレコードがありません",
-                                   "record " + std::to_string(payoff + 1)));
-        if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
-
-        // The race's runner records.
-        QList<QByteArray> records;
-        step("runner file", [&] {
-            if (!work.runners.contains(id)) records = RecordFile::readAll(RunnerFile(id), kRunnerRecordLength);
-            else records = work.runners.value(id);
-        });
-
-        // The race's state: horses, spread, order, pairs and trios.
-        const int N = int(records.size());
-        sizeRaceArrays(s, N);
-        fillHorseValues(s, records, step);
-        step("spread", [&] { setRaceSpread(s); });
-        rankHorses(s);
-        rankPairs(s);
-        rankTrios(s);
-
-        // The race's own files, each built from that state.
-        step("rank sort files", [&] {
-            writeFile(KaimeFile(id, kRankSortSuffix), RankSortBytes(s));
-            writeFile(KaimeFile(id, kLupSortSuffix), LupSortBytes(s));
-        });
-        step("UMARENSORT.dat", [&] { writeFile(KaimeFile(id, kUmarenSortSuffix), UmarenSortBytes(s, id)); });
-
-        // Progress: the one turn of the window system's events per race.
-        ui.processEvents();
-        const jv::RaceKey key = jv::RaceKey::ofRaceId(id);
-        const QByteArray course = CodeName(s.CodeTable, "2001", key.course, 4);
-        ui.setText(ctl::MenuText5, cp932::decode(key.date() + course + key.raceNo) + QStringLiteral("R予想中"));
-
-        step("UMAREN bet-import file",
-             [&] { writeFile(BetImportFile(kUmarenFolder, id, course), UmarenBetBytes(s, id)); });
-        step("WIDE bet-import file", [&] { writeFile(BetImportFile(kWideFolder, id, course), WideBetBytes(s, id)); });
-        step("UMATANSORT.dat", [&] { writeFile(KaimeFile(id, kUmatanSortSuffix), UmatanSortBytes(s, id)); });
-        step("UMATAN bet-import file",
-             [&] { writeFile(BetImportFile(kUmatanFolder, id, course), UmatanBetBytes(s, id)); });
-        // A race listed twice adds its score lines again, as appending would.
-        step("score file", [&] {
-            const QString path = KaimeFile(id, kScoreSuffix);
-            if (!scoreStarted.contains(id)) {
-                writeFile(path, ScoreFileBytes(s, id));
-                scoreStarted.insert(id, true);
-            } else {
-                appendBytes(path, ScoreFileBytes(s, id));
-            }
-        });
-        step("SANRENSORT.dat", [&] { writeFile(KaimeFile(id, kSanrenSortSuffix), SanrenSortBytes(s, id)); });
-        step("SANRENPUKU bet-import file",
-             [&] { writeFile(BetImportFile(kSanrenpukuFolder, id, course), SanrenpukuBetBytes(s, id)); });
-        step("SANRENTANSORT.dat", [&] { writeFile(KaimeFile(id, kSanrentanSortSuffix), SanrentanSortBytes(s, id)); });
-        step("SANRENTAN bet-import file",
-             [&] { writeFile(BetImportFile(kSanrentanFolder, id, course), SanrentanBetBytes(s, id)); });
-
+        const QByteArray id = s.RaceIdList.value(s.RaceIndex);
+        const RaceSteps step{log, RaceWords(s.CodeTable, id)};
+        if (skippedWhole(work, id, step)) continue;
+        readRacePayoff(s, work, step);
+        const QList<QByteArray> records = raceRunners(work, id, step);
+        computeRaceState(s, records, step);
+        writeOwnFiles(ui, s, id, step, scoreStarted);
         handCountersToWriters(s);
         CallRaceWriters(s, writers, log);
-
-        if (s.ResultsMode != 0) {
-            if (N == 0)
-                log.record("rate files of " + step.raceName,
-                           StepFailure("the race has no runner record; no rate file is written",
-                                       "出走馬のレコードがないため、的中率のファイルを書きません"));
-            else step("rate files", [&] { WriteDayRateFiles(s); });
-        }
+        if (s.ResultsMode != 0) writeRateFiles(s, int(records.size()), step);
     }
 }
 

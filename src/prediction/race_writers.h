@@ -36,10 +36,15 @@ enum class WriterSlot : int {
 };
 inline constexpr int kRaceWriterCount = 11;
 
+// The writers by slot as the skip log names them, in the user's words (the
+// files each writes are named beside, as their failures give them).
 inline constexpr std::array<std::string_view, kRaceWriterCount> kRaceWriterNames{
-    "WriteShutsubahyoFile", "WriteTekichuUpload", "WritePcRaceBlock", "WriteTwiRaceBlock",
-    "WriteTanfukuCsv",      "WriteTanfuku2Csv",   "WriteTanshoCsv",   "WriteWordPressBlocks",
-    "WriteSitePage",        "WritePrintPage",     "WriteSokudoDayCsv"};
+    "出馬表の日ファイル",       "アップロード用の日ファイルと的中表",
+    "PC用の日ファイルと的中表", "ツイッター用の日ファイル",
+    "単複シート（1位の馬）",    "単複シート（2位の馬）",
+    "単勝の投票ファイル",       "ワードプレス用のブロック",
+    "予想のウェブページ",       "印刷用のページ",
+    "外部指数ファイル"};
 
 struct RaceWriterSlots {
     std::array<RaceWriter, kRaceWriterCount> writer;  // by slot, 0-based
@@ -48,8 +53,9 @@ struct RaceWriterSlots {
 };
 
 // Calls the eleven slots in order, each as one skip-and-continue step: a
-// writer that throws is recorded in `log` (named with the race) and the
-// next one runs. Empty slots are passed over.
+// writer that throws is recorded in `log` (named with the race as the user
+// knows it, prediction/code_table.h RaceWords) and the next one runs. Empty
+// slots are passed over.
 void CallRaceWriters(RunState& state, const RaceWriterSlots& writers, SkipLog& log);
 
 }  // namespace rw::prediction

@@ -15,7 +15,7 @@ QString KaimeFile(QByteArrayView raceId, const char16_t* suffix) {
 QString BetImportFile(const char16_t* folder, QByteArrayView raceId, QByteArrayView courseName) {
     checkedRaceId(raceId);
     const jv::RaceKey k = jv::RaceKey::ofRaceId(raceId);
-    const QString course = checkedNamePart(courseName, "course name");
+    const QString course = checkedNamePart(courseName, "競馬場名");
     return AppFile(inFolder(
         folder, QString::fromLatin1(k.shortDate()) + course + QString::fromLatin1(k.raceNo) + QStringLiteral("R.csv")));
 }

@@ -3,6 +3,8 @@
 // besides the window's state: the payoff records read once, the listed
 // races' payoff record numbers, and the runner records, built in memory and
 // written once per race file in their final state.
+#include "jvdata/race_key.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -18,6 +20,10 @@ struct RunWork {
     // reads for it. Normal mode: the race's position; results mode: the
     // payoff record the race was listed from.
     QList<qint64> payoffRecordNo{0};
+    // Per listed race (index 0 unused): its key as the record it was listed
+    // from gives it (normal mode the race record, results mode the payoff
+    // record): its day and date, whether or not it has runner records.
+    QList<jv::RaceKey> listedKeys{jv::RaceKey{}};
     // Per listed race (index 0 unused): its detail row line, when it has one.
     QList<std::optional<QByteArray>> detailLines{std::nullopt};
     // The listed races' runner files: RaceID -> records (record n at n - 1),

@@ -70,7 +70,7 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
     QList<std::pair<qsizetype, QByteArray>> entries;
     qsizetype entryCount = 0;
     QByteArray lastEntry;
-    log.step("read SETHISWEEKNNEW.dat", [&] {
+    log.step(QString::fromUtf16(jv::kSeNewFile).toStdString() + " の読み込み", [&] {
         QList<std::pair<qsizetype, QByteArray>> listed;
         qsizetype n = 0;
         QByteArray last;
@@ -96,10 +96,10 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         const QByteArrayView horseNo = member(se, jv::se::HorseNumber);
         const auto n = parseStrict(horseNo);
         if (!n || *n < 1 || *n != vbInt(*n) || *n > 99) {
-            log.record("runner record of entry " + std::to_string(i + 1),
+            log.record(QString::fromUtf16(jv::kSeNewFile).toStdString() + " の " + std::to_string(i + 1) + " 件目",
                        StepFailure("horse number \"" + printable(horseNo) + "\" is not a whole number from 1",
                                    "馬番が1～99の整数ではありません（この出走馬のレコードは作りません）",
-                                   "horse number \"" + printable(horseNo) + "\""));
+                                   "馬番「" + printable(horseNo) + "」"));
             continue;
         }
         put(horse, s0::FrameNo, member(se, jv::se::FrameNumber));
@@ -223,17 +223,17 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
                         expanded = *cached;
                         if (last) expandedOf.erase(cached);
                     } else {
-                        log.step("expanded records of " + printable(reg), [&] {
+                        log.step("馬 " + printable(reg) + " の拡大走行レコード", [&] {
                             expanded = RecordFile::readAll(model::ExpandedRecordFile(reg), model::kExRecordLength);
                         });
                         if (!last) expandedOf.insert(key, expanded);
                     }
                 } else if (!neverAssigned(reg)) {
-                    log.record("runner " + std::to_string(n + 1) + " of race " + printable(id),
+                    log.record(RaceWords(s.CodeTable, id) + " の馬番 " + std::to_string(n + 1),
                                StepFailure("registration number \"" + printable(reg) +
                                                "\" is not 10 digits; no expanded records are copied",
                                            "血統登録番号が10桁の数字ではありません（拡大走行レコードを写しません）",
-                                           "registration number \"" + printable(reg) + "\""));
+                                           "血統登録番号「" + printable(reg) + "」"));
                 }
                 s.ExRecordCount = std::int32_t(expanded.size());
                 if (!expanded.isEmpty()) s.CurrentEX = expanded.last();
@@ -251,7 +251,7 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         }
         if (!records.isEmpty()) {
             s.CurrentHorse = records.last();
-            log.step("weather and going of race " + std::to_string(k), [&] {
+            log.step(RaceWords(s.CodeTable, id) + " の天候・馬場", [&] {
                 checkedAt(s.RaceTable, k)[rt::WeatherGoing] = RunnerWeatherGoing(s.CodeTable, records.last());
             });
         }

@@ -24,7 +24,7 @@ const prediction::PayoffIndex& weekPayoffs(prediction::RunState& s) {
     const qsizetype count = records.size();
     if (count > 32767)
         fail("the payoff file holds more records than its count can say",
-             "払戻のファイルのレコードが多すぎて数えられません", std::to_string(count) + " records");
+             "払戻のファイルのレコードが多すぎて数えられません", std::to_string(count) + " 件");
     x.records = std::move(records);
     x.lastByRace.clear();
     for (qsizetype i = 0; i < count; ++i) x.lastByRace.insert(RaceKey::ofRecord(x.records[i]).raceId(), i);
@@ -78,10 +78,10 @@ CsvValue txt(QByteArrayView b) { return CsvValue::text(b); }
 CsvValue txt(const char8_t* t) { return CsvValue::text(sj(t)); }
 
 void appendHead(QByteArray& out, const prediction::RunState& s, const RaceKey& k, const Sheet& sheet, bool results) {
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
+    const QByteArray course = prediction::CourseName(s.CodeTable, k.course, 4);
     QByteArray title = sj(sheet.titlePrefix) + k.year + sj(u8"年") + k.month() + sj(u8"月") + k.dayOfMonth() +
-                       sj(u8"日") + sj(u8" 第") + numberText(Int16Number(k.meeting, "meeting number")) + sj(u8"回 ") +
-                       course + sj(u8" 第") + numberText(Int16Number(k.day, "day number")) + sj(u8"日");
+                       sj(u8"日") + sj(u8" 第") + numberText(Int16Number(k.meeting, "開催回")) + sj(u8"回 ") + course +
+                       sj(u8" 第") + numberText(Int16Number(k.day, "開催日目")) + sj(u8"日");
     TextLines lines(out);
     lines.add({txt(title)});
     QList<CsvValue> head{txt(u8"発走時刻"), txt(u8"R番号"), txt(u8"枠番"), txt(u8"馬番")};
@@ -106,7 +106,7 @@ void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const
     else row << txt("") << txt("");
     row << txt(cp932::firstChars(checkedAt(s.JockeyName, h), 4))
         << txt(cp932::firstChars(checkedAt(s.TrainerName, h), results ? 4 : 3)) << txt(checkedAt(s.SexName, h))
-        << txt(PaddedNumber(Int16Number(checkedAt(s.HorseAge, h), "age")) + sj(u8"歳")) << txt(race[rt::RaceName])
+        << txt(PaddedNumber(Int16Number(checkedAt(s.HorseAge, h), "馬齢")) + sj(u8"歳")) << txt(race[rt::RaceName])
         << txt(race[rt::RaceTypeName]) << txt(race[rt::ConditionName]) << txt(race[rt::GradeName])
         << txt(race[rt::TrackName]) << txt(race[rt::Distance] + sj(u8"ｍ"));
     TextLines(out).add(row);
@@ -122,7 +122,7 @@ void writeSheet(prediction::RunState& s, const Sheet& sheet) {
         // The runner whose rank is the sheet's; ranks are unique, so one
         // pass finds every such runner.
         for (s.CurSubIndex = 1; s.CurSubIndex <= s.HorseCount; ++s.CurSubIndex) {
-            if (Int16Number(checkedAt(s.PredRank, s.CurSubIndex), "predicted rank") != sheet.rank) continue;
+            if (Int16Number(checkedAt(s.PredRank, s.CurSubIndex), "予想順位") != sheet.rank) continue;
             appendRow(out, s, k, sheet, s.CurSubIndex, results);
             s.WriterWork.RowWritten = 1;
         }

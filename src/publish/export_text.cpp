@@ -20,13 +20,13 @@ int Int16Number(QByteArrayView text, const char* what) {
     const std::optional<double> v = parseStrict(text);
     if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767)
         fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number",
-             "-32767～32767 の整数として読めない値です", std::string(what) + " \"" + printable(text) + "\"");
+             "-32767～32767 の整数として読めない値です", std::string(what) + "「" + printable(text) + "」");
     return int(*v);
 }
 
 bool HasRankOne(const prediction::RunState& s) {
     for (int h = 1; h <= s.HorseCount; ++h)
-        if (Int16Number(checkedAt(s.PredRank, h), "predicted rank") == 1) return true;
+        if (Int16Number(checkedAt(s.PredRank, h), "予想順位") == 1) return true;
     return false;
 }
 

@@ -10,8 +10,8 @@ namespace rw::publish {
 
 void WritePrintPage(prediction::RunState& s) {
     const RaceKey k = RaceKeyOf(s);
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
-    const QByteArray latin = LowerLatin(prediction::CodeName(s.CodeTable, "2001", k.course, 6));
+    const QByteArray course = prediction::CourseName(s.CodeTable, k.course, 4);
+    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
     const auto& p = s.PublishingStrings;
     WriteKeyedBuilt(s.LastPrintKey, keyText(k.dayKey()), PrintPageFile(k.date(), latin),
                     WithCharacterReferences([&](QByteArray& out, bool fresh) {
@@ -26,7 +26,7 @@ void WritePrintPage(prediction::RunState& s) {
                             AppendSiteTop(w, s, k, course, WebOutput::Print);
                         }
                         if (HasRankOne(s)) AppendRaceMain(w, s, k, latin);
-                        if (!fresh && Int16Number(p.PubRaceNo, "race number") == 12) {
+                        if (!fresh && Int16Number(p.PubRaceNo, "レース番号") == 12) {
                             w.lineThenEmpty("<!--// maincol--></div>");
                             w.line("        </div><!--// container-->");
                             w.lineThenEmpty("    </div><!--// container_bk-->");

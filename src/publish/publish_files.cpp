@@ -16,22 +16,22 @@ QString digits(QByteArrayView t, qsizetype minLength, qsizetype maxLength, const
     if (!ok)
         fail(std::string(what) + " \"" + printable(t) + "\" is not digits of its length; no file is named by it",
              "決まった桁数の数字ではありません（この値ではファイルを名付けません）",
-             std::string(what) + " \"" + printable(t) + "\"");
+             std::string(what) + "「" + printable(t) + "」");
     return QString::fromLatin1(t.data(), t.size());
 }
-QString date8(QByteArrayView t) { return digits(t, 8, 8, "race date"); }
-QString course(QByteArrayView t) { return checkedNamePart(t, "course name"); }
+QString date8(QByteArrayView t) { return digits(t, 8, 8, "開催年月日"); }
+QString course(QByteArrayView t) { return checkedNamePart(t, "競馬場名"); }
 QString folder(const char16_t* f) { return inFolder(f, {}); }
 
 }  // namespace
 
 QString DaySheetFile(const char16_t* f, QByteArrayView dayKey, const char16_t* ending) {
-    return AppFile(folder(f) + digits(dayKey, 14, 14, "day key") + QString::fromUtf16(ending));
+    return AppFile(folder(f) + digits(dayKey, 14, 14, "開催日のキー") + QString::fromUtf16(ending));
 }
 
 QString SitePageFile(QByteArrayView date, QByteArrayView c, QByteArrayView raceNo) {
     return AppFile(folder(kSiteFolder) + date8(date) + u'_' + course(c) + QStringLiteral("_r") +
-                   digits(raceNo, 1, 2, "race number") + QStringLiteral(".txt"));
+                   digits(raceNo, 1, 2, "レース番号") + QStringLiteral(".txt"));
 }
 
 QString PrintPageFile(QByteArrayView date, QByteArrayView c) {
@@ -47,7 +47,7 @@ QString SpeedIndexDayFile(QByteArrayView date) {
 }
 
 QString SpeedIndexRaceFile(QByteArrayView raceKey16) {
-    return AppFile(folder(kSokudoFolder) + digits(raceKey16, 16, 16, "race key") + QStringLiteral(".csv"));
+    return AppFile(folder(kSokudoFolder) + digits(raceKey16, 16, 16, "レースのキー") + QStringLiteral(".csv"));
 }
 
 QByteArray LowerLatin(QByteArrayView t) {

@@ -13,7 +13,7 @@ QByteArray WeekdayText(int year, int month, int day) {
         fail("race date " + std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day) +
                  " is no calendar date",
              "暦にない日付です",
-             "race date " + std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+             "開催年月日 " + std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
     static const char8_t* const names[] = {u8"月", u8"火", u8"水", u8"木", u8"金", u8"土", u8"日"};
     return sj(names[d.dayOfWeek() - 1]);
 }
@@ -23,12 +23,12 @@ void SetPublishingStrings(prediction::RunState& s) {
     auto& p = s.PublishingStrings;
     p.PubRaceNo = DisplayForm(k.raceNo);
     p.PubMeetingDay = DisplayForm(k.day);
-    const int raceNo = Int16Number(k.raceNo, "race number");
+    const int raceNo = Int16Number(k.raceNo, "レース番号");
     for (int n = 1; n <= 12; ++n) p.RaceLinkClass[size_t(n - 1)] = n == raceNo ? "bgnabygreen" : "bgnabyblue";
     p.PubMonth = DisplayForm(k.month());
     p.PubDay = DisplayForm(k.dayOfMonth());
-    p.PubWeekday = WeekdayText(Int16Number(k.year, "race year"), Int16Number(p.PubMonth, "race month"),
-                               Int16Number(p.PubDay, "race day"));
+    p.PubWeekday =
+        WeekdayText(Int16Number(k.year, "開催年"), Int16Number(p.PubMonth, "開催月"), Int16Number(p.PubDay, "開催日"));
     for (int i = 1; i <= 6; ++i) {
         QByteArray first, second;
         if (i <= s.PairCount) {
@@ -85,7 +85,7 @@ void SetRowTexts(prediction::RunState& s, int h) {
 void SetRowFrameClass(prediction::RunState& s, int h) {
     static const char* const classes[] = {"bgwhite",  "bgblack2", "bgred",    "bgblue",
                                           "bgyellow", "bggreen",  "bgorange", "bgpink"};
-    const int frame = Int16Number(checkedAt(s.FrameNo, h), "frame number");
+    const int frame = Int16Number(checkedAt(s.FrameNo, h), "枠番");
     auto& p = s.PublishingStrings;
     const bool known = frame >= 1 && frame <= 8;
     p.RowFrameClass = known ? classes[frame - 1] : "";

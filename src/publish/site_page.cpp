@@ -31,8 +31,8 @@ void appendAdvert(TextLines& w, const char* indent, const char* scriptType, cons
 void AppendSitePage(prediction::RunState& s, QByteArray& out) {
     const RaceKey k = RaceKeyOf(s);
     const auto& p = s.PublishingStrings;
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", k.course, 4);
-    const QByteArray latin = LowerLatin(prediction::CodeName(s.CodeTable, "2001", k.course, 6));
+    const QByteArray course = prediction::CourseName(s.CodeTable, k.course, 4);
+    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
     const QByteArray m = k.meeting.mid(1, 1);
     TextLines w(out);
     w.lineThenEmpty("<!DOCTYPE html>");
@@ -94,7 +94,7 @@ void WriteSitePage(prediction::RunState& s) {
     const QString key = keyText(k.raceId());
     if (key == s.LastPageKey) return;
     s.LastPageKey = key;
-    const QByteArray latin = LowerLatin(prediction::CodeName(s.CodeTable, "2001", k.course, 6));
+    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
     WriteWholeBuilt(SitePageFile(k.date(), latin, s.PublishingStrings.PubRaceNo),
                     WithCharacterReferences([&](QByteArray& out) { AppendSitePage(s, out); }));
 }

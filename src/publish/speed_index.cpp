@@ -13,8 +13,8 @@ namespace {
 QList<SpeedIndexEntry> runnersOf(prediction::RunState& s) {
     QList<SpeedIndexEntry> runners;
     for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex)
-        runners.append({checkedAt(s.CompositeSpeed, s.CurIndex),
-                        Int16Number(checkedAt(s.PredRank, s.CurIndex), "predicted rank")});
+        runners.append(
+            {checkedAt(s.CompositeSpeed, s.CurIndex), Int16Number(checkedAt(s.PredRank, s.CurIndex), "予想順位")});
     return runners;
 }
 

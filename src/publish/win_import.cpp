@@ -16,11 +16,11 @@ void writeImport(prediction::RunState& s, const char16_t* folder, BetImportTicke
     const QByteArray id = key.raceId();
     if (keyText(id) == lastKey) return;
     lastKey = keyText(id);
-    const QByteArray course = prediction::CodeName(s.CodeTable, "2001", key.course, 4);
+    const QByteArray course = prediction::CourseName(s.CodeTable, key.course, 4);
     WriteWholeBuilt(prediction::BetImportFile(folder, id, course), [&](QByteArray& out) {
         for (const int rank : {1, 2}) {
             for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
-                if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "predicted rank") != rank) continue;
+                if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "予想順位") != rank) continue;
                 out += prediction::BetImportLine(id, BetImportCode(ticket), twoDigitText(s.CurIndex));
                 out += "\r\n";
             }

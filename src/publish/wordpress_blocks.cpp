@@ -59,12 +59,12 @@ void appendBlock(TextLines& w, prediction::RunState& s) {
 void WriteWordPressBlocks(prediction::RunState& s) {
     SetPublishingStrings(s);
     const RaceKey k = RaceKeyOf(s);
-    const QByteArray latin = LowerLatin(prediction::CodeName(s.CodeTable, "2001", k.course, 6));
+    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
     WriteKeyedBuilt(s.LastWpKey, keyText(k.dayKey()), WordPressDayFile(k.date(), latin),
                     [&](QByteArray& out, bool fresh) {
                         TextLines w(out);
                         if (HasRankOne(s)) appendBlock(w, s);
-                        if (!fresh && Int16Number(s.PublishingStrings.PubRaceNo, "race number") == 12) w.line("Finish");
+                        if (!fresh && Int16Number(s.PublishingStrings.PubRaceNo, "レース番号") == 12) w.line("Finish");
                     });
 }
 

@@ -47,7 +47,7 @@ DayTexts dayTextsOf(QByteArrayView dayKey, const prediction::CodeTable& codes) {
     t.year = numberText(digits(key.year)) + sj("年");
     t.month = twoDigitText(digits(key.month())) + sj("月");
     t.day = twoDigitText(digits(key.dayOfMonth())) + sj("日");
-    t.course = prediction::CodeName(codes, "2001", twoDigitText(digits(key.course)), 4);
+    t.course = prediction::CourseName(codes, twoDigitText(digits(key.course)), 4);
     t.meeting = twoDigitText(digits(key.meeting)) + sj("回");
     t.dayOfMeeting = twoDigitText(digits(key.day)) + sj("日");
     return t;

@@ -39,7 +39,7 @@ qint64 NineDigitNumber(QByteArrayView text, const char* what) {
     }
     if (!ok)
         fail(std::string(what) + " \"" + printable(text) + "\" is not a whole number", kNotAWholeNumberCause,
-             std::string(what) + " \"" + printable(text) + "\"");
+             std::string(what) + "「" + printable(text) + "」");
     return v;
 }
 
@@ -68,7 +68,7 @@ QByteArray trioText(const prediction::BetLists& bets, qsizetype position, int or
     QByteArray out;
     for (int k = 0; k < 3; ++k) {
         if (k) out += sep;
-        out += padded(part(key, 2 * at[size_t(k)], 2), "trio bet");
+        out += padded(part(key, 2 * at[size_t(k)], 2), "3連の組");
     }
     return out;
 }
@@ -77,29 +77,29 @@ QByteArray trioText(const prediction::BetLists& bets, qsizetype position, int or
 
 QByteArray FormatUmaban(QByteArrayView horseNumber) {
     if (isAllBlank(horseNumber, 2)) return {};
-    return padded(part(horseNumber, 0, 2), "horse number");
+    return padded(part(horseNumber, 0, 2), "馬番");
 }
 
 QByteArray FormatWakuren(QByteArrayView bracketPair) {
     if (isAllBlank(bracketPair, 2)) return {};
-    return QByteArray::number(NineDigitNumber(part(bracketPair, 0, 1), "bracket number")) + '-' +
-           QByteArray::number(NineDigitNumber(part(bracketPair, 1, 1), "bracket number"));
+    return QByteArray::number(NineDigitNumber(part(bracketPair, 0, 1), "枠番")) + '-' +
+           QByteArray::number(NineDigitNumber(part(bracketPair, 1, 1), "枠番"));
 }
 
-QByteArray FormatUmaren(QByteArrayView pairKey) { return joinedHorses(pairKey, 4, "-", "pair"); }
-QByteArray FormatUmatan(QByteArrayView pairKey) { return joinedHorses(pairKey, 4, kArrow, "pair"); }
-QByteArray FormatSanrenpuku(QByteArrayView trioKey) { return joinedHorses(trioKey, 6, "-", "trio"); }
-QByteArray FormatSanrentan(QByteArrayView trioKey) { return joinedHorses(trioKey, 6, kArrow, "trio"); }
+QByteArray FormatUmaren(QByteArrayView pairKey) { return joinedHorses(pairKey, 4, "-", "2頭の組"); }
+QByteArray FormatUmatan(QByteArrayView pairKey) { return joinedHorses(pairKey, 4, kArrow, "2頭の組"); }
+QByteArray FormatSanrenpuku(QByteArrayView trioKey) { return joinedHorses(trioKey, 6, "-", "3頭の組"); }
+QByteArray FormatSanrentan(QByteArrayView trioKey) { return joinedHorses(trioKey, 6, kArrow, "3頭の組"); }
 
 QByteArray FormatPayout(QByteArrayView payout) {
     if (isAllBlank(payout, 9)) return {};
-    return QByteArray::number(NineDigitNumber(part(payout, 0, 9), "payout"));
+    return QByteArray::number(NineDigitNumber(part(payout, 0, 9), "払戻金"));
 }
 
 QByteArray TrioOrderText(const prediction::BetLists& bets, qsizetype position, int order) {
     if (order < 1 || order > 6)
         fail("trifecta order " + std::to_string(order) + " outside 1..6", kOutOfRangeCause,
-             "trifecta order " + std::to_string(order) + "（1～6）");
+             "3連単の順 " + std::to_string(order) + "（1～6）");
     return trioText(bets, position, order, kArrow);
 }
 

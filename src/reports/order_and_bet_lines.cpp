@@ -53,7 +53,7 @@ QList<RankGroup> rankGroups(int n) {
 // The horse number at a rank, when the race has that rank.
 std::optional<int> horseAtRank(const RunState& s, int rank) {
     if (rank < 1 || rank > s.HorseCount || rank >= s.RankedHorse.size()) return std::nullopt;
-    return int(NineDigitNumber(s.RankedHorse[rank], "horse number"));
+    return int(NineDigitNumber(s.RankedHorse[rank], "馬番"));
 }
 
 QList<CsvValue> opened(const BetTags& tags, int position, int block) {

@@ -148,7 +148,7 @@ void addRunnerLines(RunState& s, bool results, DayLines& out) {
                           T(checkedAt(s.PredRank, h))};
         if (results) l.append(T(checkedAt(s.ArrivalOrder, h)));
         l.append(T(checkedAt(s.SexName, h)));
-        l.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "horse age"))));
+        l.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "馬齢"))));
         l.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9)));
         l.append(T(checkedAt(s.CarriedWeight, h)));
         for (int g = 0; g < 4; ++g) l.append(T(grades[size_t(g)]));  // not the breeder's
@@ -177,7 +177,7 @@ QByteArray MetresPerMinuteText(float kmh) {
     const double perMinute = double(kmh) * kMetresPerMinutePerKmh;
     if (!std::isfinite(perMinute) || std::fabs(perMinute) >= 1e15)
         fail("speed " + std::to_string(kmh) + " km/h has no text", "速度が範囲の外のため、文字にできません",
-             "speed " + std::to_string(kmh) + " km/h");
+             "速度 " + std::to_string(kmh) + " km/h");
     const qint64 whole = qint64(std::trunc(perMinute));
     return paddedText(numberText(whole), 4);
 }

@@ -29,7 +29,7 @@ namespace {
 // at that rank.
 int horseAt(const RunState& s, int r) {
     if (r < 1 || r > s.HorseCount || r >= s.RankedHorse.size()) return 0;
-    return int(NineDigitNumber(s.RankedHorse[r], "ranked horse"));
+    return int(NineDigitNumber(s.RankedHorse[r], "順位の馬番"));
 }
 
 // The predicted rank of horse h, 0 when no rank holds it.
@@ -89,11 +89,11 @@ Int added(Int sum, qint64 amount, const char* what) {
 // A hit: the texts first, then the counts, each statement on its own, so a
 // sum that would outgrow its width keeps its previous value.
 void recordHit(PcTicketKind& k, const QByteArray& hitText, const QByteArray& payout) {
-    const qint64 yen = NineDigitNumber(payout, "payout");
+    const qint64 yen = NineDigitNumber(payout, "払戻金");
     k.HitText = hitText;
     k.PayText = QByteArray::number(yen);
-    k.HitCount = added(k.HitCount, 1, "HitCount");
-    k.PaySum = added(k.PaySum, yen, "PaySum");
+    k.HitCount = added(k.HitCount, 1, "的中数");
+    k.PaySum = added(k.PaySum, yen, "払戻の合計");
 }
 
 // ---- The single kinds --------------------------------------------------------------
@@ -225,7 +225,7 @@ SelectionSizes SelectionSizesOf(QByteArrayView registered, QByteArrayView sd) {
     if (n == 5) return {5, 5, 5, 5, 5};
     if (n == 6) return {6, 5, 5, 6, 6};
     if (n == 7) return {6, 5, 5, 7, 7};
-    const bool wide = NineDigitNumber(sd, "SD") > 30;
+    const bool wide = NineDigitNumber(sd, "標準偏差") > 30;
     if (n == 8) return wide ? SelectionSizes{6, 5, 6, 8, 8} : SelectionSizes{7, 6, 7, 8, 8};
     return wide ? SelectionSizes{6, 5, 6, 8, 8} : SelectionSizes{7, 6, 7, 9, 9};
 }
@@ -280,7 +280,7 @@ void EvaluatePcBetHits(RunState& s) {
         const ExoticKind& kind = kExotics[i];
         PcTicketKind& k = p.*kind.entry;
         k.TicketCount = counts[i];
-        k.TicketSum = added(k.TicketSum, k.TicketCount, "TicketSum");
+        k.TicketSum = added(k.TicketSum, k.TicketCount, "購入点数の合計");
         if (!kind.hit(s, z)) continue;
         const PayoffEntry e = paidEntry(s, kind, z);
         recordHit(k, kind.format(e.combination), e.payout);

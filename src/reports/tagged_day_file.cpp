@@ -27,8 +27,7 @@ QByteArray fieldOf(const QByteArray& image, recordlayout::Field f, const char* w
         fail(std::string(what) + " image of " + std::to_string(image.size()) + " bytes ends before position " +
                  std::to_string(f.pos) + " (width " + std::to_string(f.width) + ")",
              "レコードが短く、読む位置まで届きません",
-             std::string(what) + " (" + std::to_string(image.size()) + " bytes, position " + std::to_string(f.pos) +
-                 ")");
+             std::string(what) + "（" + std::to_string(image.size()) + " バイト、位置 " + std::to_string(f.pos) + "）");
     return image.mid(f.offset(), f.width);
 }
 
@@ -40,9 +39,11 @@ QString systemName(const char16_t* s) { return QString::fromUtf16(s); }
 
 // ---- Reading the race's records --------------------------------------------
 
-QByteArray RaceField(const RunState& s, recordlayout::Field f) { return fieldOf(s.CurrentHorse, f, "runner record"); }
+QByteArray RaceField(const RunState& s, recordlayout::Field f) {
+    return fieldOf(s.CurrentHorse, f, "出走馬のレコード");
+}
 
-QByteArray PayoffField(const RunState& s, recordlayout::Field f) { return fieldOf(s.CurrentHR, f, "payoff record"); }
+QByteArray PayoffField(const RunState& s, recordlayout::Field f) { return fieldOf(s.CurrentHR, f, "払戻のレコード"); }
 
 PayoffEntry PayoffEntryAt(const RunState& s, const PayoffKind& k, int i) {
     return {PayoffField(s, k.combination(i - 1)), PayoffField(s, k.payout(i - 1)), PayoffField(s, k.popularity(i - 1))};
@@ -82,7 +83,7 @@ QList<CsvValue> DyLine(const QByteArray& dayKey) {
 QList<CsvValue> PlLine(const RunState& s, const QByteArray& dayKey) {
     // The DayKey is digits throughout, so its numbers always read.
     const jv::RaceKey key = jv::RaceKey::ofKeyText(dayKey);
-    const auto name = prediction::CodeLookup(s.CodeTable, "2001", key.course, 4);
+    const auto name = prediction::CodeLookup(s.CodeTable, prediction::kCourseTable, key.course, 4);
     return {TU("PL"),
             TU("1"),
             T(QByteArray::number(key.meeting.toInt())),
@@ -198,7 +199,7 @@ void AddRunnerLines(RunState& s, DayFileKind kind, bool results, DayLines& out) 
                 case RunnerItem::Arrival: line.append(T(checkedAt(s.ArrivalOrder, h))); break;
                 case RunnerItem::Sex: line.append(T(checkedAt(s.SexName, h))); break;
                 case RunnerItem::Age:
-                    line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "horse age"))));
+                    line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "馬齢"))));
                     break;
                 case RunnerItem::Name: line.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9))); break;
                 case RunnerItem::Weight: line.append(T(checkedAt(s.CarriedWeight, h))); break;

@@ -197,13 +197,13 @@ void EvaluateTekichu(RunState& s, DayLines& out) {
         if (m.tier) {
             const QByteArray payout = atLine(out, hit, code, m);
             if (!entry) return;  // a fourth ワイド hit: its line only
-            *entry = TicketHit{
-                sj(ShortTierWord(m.tier)) + QByteArray::number(m.n) + labelSuffix,
-                formatCombination(m.kind, m.combination), payout,
-                QByteArray::number(rank) + ' ' + QByteArray::number(NineDigitNumber(m.popularity, "popularity"))};
+            *entry =
+                TicketHit{sj(ShortTierWord(m.tier)) + QByteArray::number(m.n) + labelSuffix,
+                          formatCombination(m.kind, m.combination), payout,
+                          QByteArray::number(rank) + ' ' + QByteArray::number(NineDigitNumber(m.popularity, "人気"))};
             group->TierHits[size_t(m.tier)] += 1;
             group->KindHits += 1;
-            group->TierPay[size_t(m.tier)] += NineDigitNumber(payout, "payout");
+            group->TierPay[size_t(m.tier)] += NineDigitNumber(payout, "払戻金");
         } else {
             if (entry) {
                 // Beyond the offered lines: the combination without a label,
@@ -211,7 +211,7 @@ void EvaluateTekichu(RunState& s, DayLines& out) {
                 const int blanks = m.kind == TicketKind::UmatanFwd ? 11 : 10;
                 *entry = TicketHit{
                     QByteArray(blanks, ' '), formatCombination(m.kind, m.combination), FormatPayout(m.payout),
-                    QByteArray::number(rank) + ' ' + QByteArray::number(NineDigitNumber(m.popularity, "popularity"))};
+                    QByteArray::number(rank) + ' ' + QByteArray::number(NineDigitNumber(m.popularity, "人気"))};
             }
             group->KindHits += 1;
         }

@@ -65,7 +65,7 @@ constexpr ItemRow kItemRows[] = {
     {u"データ区分", {field(ex::at("DataKind"))}},  // 2
     {u"作成年月日", {field(kMakeDate)}},  // 3
     {u"レース年月日", {field(kRaceDate)}},  // 4
-    {u"レース開催場所回日R", {lookup("2001", ex::CourseCode, 4), field(ex::MeetingNo), field(ex::DayNo), field(ex::RaceNo)}},  // 5
+    {u"レース開催場所回日R", {lookup(prediction::kCourseTable, ex::CourseCode, 4), field(ex::MeetingNo), field(ex::DayNo), field(ex::RaceNo)}},  // 5
     {u"枠馬番血統番号", {field(kFrameHorseNumber)}},  // 6
     {u"馬名", {field(ex::at("HorseName"))}},  // 7
     {u"生年月日", {field(kBirthDate)}},  // 8

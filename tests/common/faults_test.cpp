@@ -229,7 +229,7 @@ TEST(SkipReport, ListsEachCauseOnceWithItsCountAndFirstItems) {
     EXPECT_EQ(ui.messages[0], SkipSummaryText(501, app.file(QString::fromUtf16(kSkipLogFile)), {}));
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("501"))) << ui.messages[0].toStdString();
     EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 4) << err;
-    EXPECT_TRUE(contains(err, "501 statements skipped")) << err;
+    EXPECT_TRUE(contains(err, "prediction run: 飛ばした命令 501 件（原因 2 種）。一覧: ")) << err;
 
     // A second press adds its own block.
     SkipLog next("structure processing");
@@ -265,9 +265,9 @@ TEST(SkipReport, AFileFailureIsOneCauseInTheUsersWordsNamingTheFile) {
     EXPECT_EQ(
         QString::fromStdString(causes[0].text),
         QString::fromUtf8("開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））"));
-    EXPECT_EQ(causes[0].items.front(), "horse 0 (OPTION1N/SIBA.dat)");
+    EXPECT_EQ(causes[0].items.front(), "horse 0（OPTION1N/SIBA.dat）");
     EXPECT_EQ(QString::fromStdString(causes[1].text).left(6), QString::fromUtf8("書き込めませ"));
-    EXPECT_EQ(causes[1].items.front(), "write F (F.dat)");
+    EXPECT_EQ(causes[1].items.front(), "write F（F.dat）");
     // The developer's text is kept for stderr and the tests.
     EXPECT_TRUE(contains(log.skipped().front(), "OPTION1N/SIBA.dat: not a regular file")) << log.skipped().front();
 }
@@ -286,19 +286,19 @@ TEST(SkipReport, EachCauseIsSaidInJapaneseApartFromTheItemItMet) {
     } cases[] = {
         {"a value that is not a number",
          [](int i) { strictNumber(QByteArray("x") + QByteArray::number(i), "distance"); }, kNotANumberCause,
-         "statement 0 (distance \"x0\")", "distance is not a number: \"x0\""},
+         "statement 0（distance \"x0\"）", "distance is not a number: \"x0\""},
         {"a registration number that names no file",
          [](int i) { checkedRegistrationNumber("12" + QByteArray::number(i)); }, kNotARegistrationNumberCause,
-         "statement 0 (registration number \"120\")", "is not 10 digits"},
+         "statement 0（registration number \"120\"）", "is not 10 digits"},
         {"a race id that names no file", [](int i) { checkedRaceId(QByteArray::number(i)); },
-         "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）", "statement 0 (race id \"0\")",
+         "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）", "statement 0（race id \"0\"）",
          "is not 12 digits"},
         {"an index outside its array",
          [](int i) {
              std::vector<int> v(3);
              checkedAt(v, 3 + i);
          },
-         kOutOfRangeCause, "statement 0 (3（0～2）)", "index 3 outside 0..2"},
+         kOutOfRangeCause, "statement 0（3（0～2））", "index 3 outside 0..2"},
         {"a failure that says nothing of itself", [](int) { throw 42; }, kUnknownFailureCause, "statement 0",
          "原因の分からない失敗です"},
         {"no memory", [](int) { throw std::bad_alloc(); }, "メモリが足りません", "statement 0", "bad_alloc"},
@@ -308,7 +308,7 @@ TEST(SkipReport, EachCauseIsSaidInJapaneseApartFromTheItemItMet) {
              QByteArray bytes;
              ReadWholeFile(app.file("D" + QString::number(i % 2)), bytes);
          },
-         "開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））", "statement 0 (D0)",
+         "開けません（通常のファイルではありません（フォルダ、リンクまたは特殊なファイルです））", "statement 0（D0）",
          "not a regular file"},
     };
     for (const Case& c : cases) {
@@ -342,7 +342,7 @@ TEST(SkipReport, AFailedBuildWhoseWriteFailsTooSaysBoth) {
     ASSERT_EQ(causes.size(), 1u);
     EXPECT_EQ(causes[0].text,
               std::string(kNotANumberCause) + "; " + "書き込めません（ファイルの大きさの上限を超えます）");
-    EXPECT_EQ(causes[0].items.front(), "day file (distance \"x\"; DAY.txt)");
+    EXPECT_EQ(causes[0].items.front(), "day file（distance \"x\"; DAY.txt）");
     EXPECT_FALSE(app.exists("DAY.txt"));
 }
 
@@ -371,6 +371,33 @@ TEST(SkipReport, SystemErrorsInJapanese) {
     }
 }
 
+// A cause the user acts on item by item (the races a full disk skipped)
+// names every item, in the log and on stderr, and stderr keeps it however
+// many other causes it leaves off; an item is framed in full-width brackets.
+TEST(SkipReport, ACauseToActOnNamesEveryItemAndStderrNeverLeavesItOff) {
+    AppFolder app;
+    SkipLog log("prediction run");
+    for (int i = 0; i < 5; ++i) log.record("other " + std::to_string(i), "cause " + std::to_string(i));
+    const SkipLog::Telling act{"skipped: ", ", press again", true};
+    for (int r = 1; r <= 7; ++r) log.record("race " + std::to_string(r), StepFailure("full", "no room", "F.dat"), act);
+    RecordingUi ui;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(log.report(ui), 12u);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    std::string races;
+    for (int r = 1; r <= 7; ++r) races += (r > 1 ? "; race " : "race ") + std::to_string(r) + "（F.dat）";
+    const std::string cause = "skipped: no room, press again";
+    EXPECT_TRUE(app.read(QString::fromUtf16(kSkipLogFile))
+                    .contains(QByteArray::fromStdString("\n7\t" + cause + "\t" + races + "\n")));
+    EXPECT_TRUE(contains(err, "prediction run: " + cause + "（7 件）: " + races + "\n")) << err;
+    // Two other causes fill the screenful; the rest are counted.
+    EXPECT_TRUE(contains(err, "cause 1")) << err;
+    EXPECT_FALSE(contains(err, "cause 2")) << err;
+    EXPECT_TRUE(contains(err, "prediction run: ほか 3 種の原因\n")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 5) << err;
+}
+
 // When the log cannot be written, the screen says so in the user's words
 // and stderr carries the list (still each cause once).
 TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
@@ -386,7 +413,7 @@ TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("書けませんでした"))) << ui.messages[0].toStdString();
     EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("フォルダです"))) << ui.messages[0].toStdString();
-    EXPECT_TRUE(contains(err, "6 x not a regular file: day file 0; day file 1")) << err;
+    EXPECT_TRUE(contains(err, "not a regular file（6 件）: day file 0; day file 1")) << err;
     EXPECT_TRUE(contains(err, "day file 4")) << err;
 }
 

@@ -196,5 +196,5 @@ TEST(RunJournal, AKeptKeysFileIsGivenBackAndTakesNoMoreWrites) {
         QString::fromStdString(causes[0].text),
         QString::fromUtf8("書き込めません（同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の"
                           "内容のままにしてあります）"));
-    EXPECT_EQ(causes[0].items.front(), "race 2 (TEKICHU/D1.txt)");
+    EXPECT_EQ(causes[0].items.front(), "race 2（TEKICHU/D1.txt）");
 }

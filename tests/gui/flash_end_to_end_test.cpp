@@ -111,7 +111,7 @@ TEST_F(FlashEndToEnd, FlashResultsReachTheRunnerFilesOfTheWeeksRaces) {
     const rwtest::PressResult r = press({QStringLiteral("Command12"), QStringLiteral("KESP2RIALTIME.Command2"),
                                          QStringLiteral("KESHRRIALTIME.Command1")});
     EXPECT_FALSE(r.out.contains(QStringLiteral("MsgBox:"))) << r.out.toStdString();
-    EXPECT_FALSE(r.err.contains(QStringLiteral("skipped"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QString::fromUtf8("飛ばした命令"))) << r.err.toStdString();
     int changed = 0;
     for (const rw::sample::WeekRace& race : week.weekRaces) {
         const QByteArray now = readFile(runnerFile(race));

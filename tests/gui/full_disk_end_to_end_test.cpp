@@ -5,10 +5,14 @@
 // each race whose runner file could not be written is named in one line of
 // the log, and a day file and its hit table end alike.
 #include "common/skip.h"
+#include "common/text_file.h"
+#include "common/unfinished_runs.h"
+#include "prediction/code_table.h"
 #include "sample/generator.h"
 #include "support/driver.h"
 #include "support/road_week.h"
 #include "support/test_support.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -124,6 +128,58 @@ private:
 
 bool endsWith(const QString& name, const char* ending) { return name.endsWith(QLatin1String(ending)); }
 
+// Every race whose runner file could not be written (a runner file the
+// press left as before where a clean run renews it) is named in one line of
+// the log, which says why and what to do in the user's words, as the user
+// knows the race, and on stderr; the blocks ⑥ wrote hold no function name
+// of the code, no English.
+void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, const Files& clean,
+                                       const QString& afterDir, const QString& err) {
+    QList<QByteArray> skipped;
+    for (const auto& [name, bytes] : before) {
+        const auto a = after.find(name), c = clean.find(name);
+        if (name.startsWith(QLatin1String("RACE/")) && a != after.end() && a->second == bytes && c != clean.end() &&
+            c->second != bytes)
+            skipped.append(name.mid(5, 12).toLatin1());
+    }
+    const QByteArray log = rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("ディスクの空き容量が足りません").toUtf8())) << log.toStdString();
+    QByteArray sixs;
+    bool inSix = false;
+    for (const QByteArray& l : log.split('\n')) {
+        if (l.startsWith('[')) inSix = l.contains("] " + QByteArray(kPredictionTask) + ": ");
+        if (inSix) sixs += l + '\n';
+    }
+    EXPECT_FALSE(sixs.isEmpty()) << log.toStdString();
+    EXPECT_EQ(rwtest::ForeignWords(sixs), QStringList()) << log.toStdString();
+    QList<QByteArray> raceLines;
+    for (const QByteArray& line : log.split('\n'))
+        if (line.contains(QString::fromUtf8("出走馬ファイルを書けないため").toUtf8())) raceLines.append(line);
+    if (skipped.isEmpty()) {
+        EXPECT_TRUE(raceLines.isEmpty()) << log.toStdString();
+        return;
+    }
+    ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
+    const QByteArray& line = raceLines.front();
+    EXPECT_TRUE(line.startsWith(QByteArray::number(skipped.size()) + '\t')) << line.toStdString();
+    prediction::CodeTable codes;
+    prediction::FillCodeTable(codes, readValues(afterDir + QStringLiteral("/JRACODE/CodeTable.csv")));
+    for (const QByteArray& id : skipped) {
+        const QString item =
+            prediction::RaceText(codes, id) + QStringLiteral("（RACE/") + QLatin1String(id) + QStringLiteral(".dat）");
+        EXPECT_TRUE(QString::fromUtf8(line).contains(item)) << item.toStdString() << "\n" << line.toStdString();
+        EXPECT_TRUE(err.contains(item)) << item.toStdString() << "\n" << err.toStdString();
+    }
+    const QRegularExpression named(QStringLiteral("（RACE/(\\d{12})\\.dat）"));
+    qsizetype shown = 0;
+    for (auto m = named.globalMatch(QString::fromUtf8(line)); m.hasNext(); ++shown)
+        EXPECT_TRUE(skipped.contains(m.next().captured(1).toLatin1())) << line.toStdString();
+    EXPECT_EQ(shown, skipped.size()) << line.toStdString();
+    EXPECT_FALSE(line.contains(QString::fromUtf8("（ほか").toUtf8())) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押してください").toUtf8()))
+        << line.toStdString();
+}
+
 }  // namespace
 
 TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEverySkippedRace) {
@@ -212,35 +268,6 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
             }
         }
 
-        // Every race whose runner file could not be written, in one line
-        // of the log, which says why in the user's words.
-        QList<QByteArray> skipped;
-        for (const auto& [name, bytes] : before) {
-            const auto a = after.find(name), c = clean.find(name);
-            if (name.startsWith(QLatin1String("RACE/")) && a != after.end() && a->second == bytes && c != clean.end() &&
-                c->second != bytes)
-                skipped.append(name.mid(5, 12).toLatin1());
-        }
-        const QByteArray log = rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile));
-        EXPECT_TRUE(log.contains(QString::fromUtf8("ディスクの空き容量が足りません").toUtf8())) << log.toStdString();
-        QList<QByteArray> raceLines;
-        for (const QByteArray& line : log.split('\n'))
-            if (line.contains(QString::fromUtf8("出走馬ファイルを書けないため").toUtf8())) raceLines.append(line);
-        if (skipped.isEmpty()) {
-            EXPECT_TRUE(raceLines.isEmpty()) << log.toStdString();
-            continue;
-        }
-        ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
-        const QByteArray& line = raceLines.front();
-        EXPECT_TRUE(line.startsWith(QByteArray::number(skipped.size()) + '\t')) << line.toStdString();
-        const QRegularExpression named(QStringLiteral("\\(RACE/(\\d{12})\\.dat\\)"));
-        int shown = 0;
-        for (auto m = named.globalMatch(QString::fromUtf8(line)); m.hasNext(); ++shown)
-            EXPECT_TRUE(skipped.contains(m.next().captured(1).toLatin1())) << line.toStdString();
-        EXPECT_EQ(shown, std::min<qsizetype>(skipped.size(), 3)) << line.toStdString();
-        if (skipped.size() > 3) {
-            EXPECT_TRUE(line.contains(QString::fromUtf8("（ほか %1 件）").arg(skipped.size() - 3).toUtf8()))
-                << line.toStdString();
-        }
+        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press.err);
     }
 }

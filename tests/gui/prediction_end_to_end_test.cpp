@@ -6,13 +6,18 @@
 // the rate files of every course-day on official results, the menu's end
 // message, and a second run leaving every file as the first did.
 #include "common/record_file.h"
+#include "common/skip.h"
 #include "common/text_file.h"
+#include "common/unfinished_runs.h"
+#include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "model/expanded_record.h"
+#include "prediction/code_table.h"
 #include "prediction/runner_record.h"
 #include "sample/generator.h"
 #include "support/road_week.h"
 #include "support/test_support.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QHash>
@@ -355,7 +360,81 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
         EXPECT_EQ(errLines.size(), QSet<QString>(errLines.cbegin(), errLines.cend()).size());
         if (c.listWritten) {
             EXPECT_LE(errLines.size(), 5) << r.err.toStdString();
-            EXPECT_TRUE(list.contains("prediction run: ")) << list.left(2000).toStdString();
+            EXPECT_TRUE(list.contains(QByteArray(kPredictionTask) + ": ")) << list.left(2000).toStdString();
         }
     }
+}
+
+// On the typical Monday week after ⑥, one race's entries
+// taken out of the week's entry file and a folder put where its runner file
+// stands, then ⑥ again. The race has no runner record and its runner file
+// cannot be written: it is skipped whole, and the files of its day (the day
+// files, their hit tables, the rate files, the day sheets) and of its date
+// (the external index) keep what the first run wrote, rather than hold that
+// day without it; every other file is written again as it was. The log
+// names the race as the user knows it and the day's files it kept.
+TEST(PredictionEndToEnd, ARaceWithoutRunnerRecordsKeepsItsDay) {
+    const auto w = road(sample::Scenario::Monday);
+    expectTheRoadEnded(*w);
+    // A race in the middle of its day: races before and after it share the
+    // day's files.
+    const QByteArray id = w->listed().value(4);
+    const QString day = dayOfRace(*w).value(id), date = day.left(8), race = QString::fromLatin1(id);
+    ASSERT_EQ(day.size(), 14);
+
+    const QString entryFile = w->file(QStringLiteral("SETHISWEEKNNEW.dat"));
+    QByteArray entries;
+    int dropped = 0;
+    for (const QByteArray& se : RecordFile::readAll(entryFile, 555)) {
+        if (jv::RaceKey::raceIdOfRecord(se) == id) ++dropped;
+        else entries += se;
+    }
+    ASSERT_GT(dropped, 0);
+    rwtest::writeFile(entryFile, entries);
+    const QString runnerFile = w->file("RACE/" + race + ".dat");
+    ASSERT_TRUE(QFile::remove(runnerFile));
+    ASSERT_TRUE(QDir().mkpath(runnerFile));
+    const QString logName = QString::fromUtf16(kSkipLogFile);
+    std::map<QString, QByteArray> before = rwtest::filesUnder(w->path());
+    before.erase(logName);
+
+    const rwtest::PressResult r = w->press({QStringLiteral("Command8")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.line(QStringLiteral("Text5")), QStringLiteral("予想･結果終了"));
+    std::map<QString, QByteArray> after = rwtest::filesUnder(w->path());
+    const QByteArray log = after[logName];
+    after.erase(logName);
+
+    // The day's and the date's shared files, each there and kept…
+    const QStringList shared = {
+        "TEKICHU/" + day + "lupRCM.txt",    "TEKICHU/" + day + "lupRCMPC.txt",   "TEKICHU/" + day + "twiRCM.txt",
+        "TEKICHU/" + day + "tekichu.txt",   "TEKICHU/" + day + "tekichuPC.txt",  "TEKICHU/" + day + "kaiteki.txt",
+        "TEKICHU/" + day + "kaitekiPC.txt", "SHUTSUBAHYO/" + day + "mmkRCM.txt", "TANFUKU/" + day + "tnfkRCM.csv",
+        "TANFUKU2/" + day + "tnfkRCM2.csv", "SOKUDO/HR" + date + ".csv"};
+    for (const QString& name : shared) {
+        ASSERT_TRUE(before.count(name)) << name.toStdString();
+        EXPECT_TRUE(after[name] == before.at(name)) << "rewritten: " << name.toStdString();
+    }
+    // …and every other file written again as it was.
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name.toStdString();
+    for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << "new: " << name.toStdString();
+
+    // The log names the race, as the user knows it, and the day's files kept.
+    prediction::CodeTable codes;
+    prediction::FillCodeTable(codes, readValues(w->file(QStringLiteral("JRACODE/CodeTable.csv"))));
+    const QByteArray raceItem = prediction::RaceText(codes, id).toUtf8() + "（RACE/" + id + ".dat）";
+    QList<QByteArray> raceLines, keptLines;
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.contains(QString::fromUtf8("出走馬ファイルを書けないため").toUtf8())) raceLines.append(line);
+        if (line.contains(QString::fromUtf8("同じ日のレースの一つが").toUtf8())) keptLines.append(line);
+    }
+    ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
+    EXPECT_TRUE(raceLines[0].startsWith("1\t")) << raceLines[0].toStdString();
+    EXPECT_TRUE(raceLines[0].endsWith("\t" + raceItem)) << raceLines[0].toStdString();
+    EXPECT_TRUE(raceLines[0].contains(QString::fromUtf8("同じ日のファイルも前の内容のまま").toUtf8()))
+        << raceLines[0].toStdString();
+    ASSERT_EQ(keptLines.size(), 1) << log.toStdString();
+    EXPECT_TRUE(keptLines[0].contains(day.toUtf8())) << keptLines[0].toStdString();
+    EXPECT_EQ(rwtest::ForeignWords(log), QStringList()) << log.toStdString();
 }

@@ -154,6 +154,6 @@ TEST_F(FlashOdds, AFlashOddsFileThatIsNoRegularFileIsNamedOnce) {
     EXPECT_NE(causes[0].text.find("通常のファイルではありません"), std::string::npos);
     std::string items;
     for (const std::string& i : causes[0].items) items += i;
-    EXPECT_NE(items.find("(O6RIALTIME.dat)"), std::string::npos) << items;
-    EXPECT_NE(items.find("(O2RIALTIME.dat)"), std::string::npos) << items;
+    EXPECT_NE(items.find("（O6RIALTIME.dat）"), std::string::npos) << items;
+    EXPECT_NE(items.find("（O2RIALTIME.dat）"), std::string::npos) << items;
 }

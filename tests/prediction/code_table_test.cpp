@@ -85,3 +85,17 @@ TEST(CodeTable, GrowsBeyondFiveHundredAndOneRowsAndMatchesTheLinearScan) {
             EXPECT_EQ(CodeLookup(t, tn, cd, 4), literal) << tn.constData() << " " << cd.constData();
         }
 }
+
+// A race as the user knows it: the form the menu's Text5 shows, from the
+// racecourses' table; in the skip log a racecourse the table lacks leaves
+// the race said by its RaceID.
+TEST(CodeTable, ARaceIsNamedByDateRacecourseAndRaceNumber) {
+    CodeTable t;
+    FillCodeTable(t, {kCourseTable, "07", "", "", sj("中京"), "", "Chukyo", ""});
+    EXPECT_EQ(CourseName(t, "07", 4), sj("中京"));
+    EXPECT_EQ(CourseName(t, "07", 6), "Chukyo");
+    EXPECT_EQ(RaceText(t, "202412070701"), QStringLiteral("20241207中京01R"));
+    EXPECT_EQ(RaceWords(t, "202412070712"), "20241207中京12R");
+    EXPECT_EQ(RaceText(t, "202412070601"), QStringLiteral("2024120701R"));
+    EXPECT_EQ(RaceWords(t, "202412070601"), "レース 202412070601");
+}

@@ -225,7 +225,7 @@ TEST_F(FlashResults, AFailureInsideOneFetchEndsThatFetchOnly) {
     EXPECT_EQ(jv.log.filter(QStringLiteral("JVRTOpen")), QStringList{QStringLiteral("JVRTOpen(0B12,20241208)")});
     EXPECT_EQ(rwtest::runnerItem(app.read(kRunners), 5, rr::RaceTime(0)), "1333");
     ASSERT_FALSE(skipped.empty());
-    EXPECT_EQ(skipped[0].rfind("FetchFlashWinOdds", 0), 0u) << skipped[0];
+    EXPECT_EQ(skipped[0].rfind("速報の単勝オッズの取得", 0), 0u) << skipped[0];
 }
 
 // A win odds file that is missing, or that cannot be opened, is skipped;

@@ -4,12 +4,16 @@
 #include "support/recording_ui.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/skip.h"
 #include "common/text_file.h"
+#include "common/unfinished_runs.h"
 #include "prediction/prediction_run.h"
 #include "prediction/race_loop.h"
 #include "prediction/run_files.h"
 #include "prediction/runner_record.h"
+#include "support/user_words.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace rw::prediction;
@@ -309,6 +313,45 @@ TEST(RateFiles, ARaceWithoutRunnerRecordRewritesNoOtherDaysFiles) {
     runWeek(app, w);
     EXPECT_EQ(ratesOf(app, "20241207050503", "kaitekiPC.txt")[3], sj("\"的中R数\",1,0,0,0,0,0,0,0,0,0,0"));
     EXPECT_FALSE(app.exists("TEKICHU\\20241207060503kaiteki.txt"));
+}
+
+// Five races of the week cannot have their runner files written (a folder
+// stands at each name): each is skipped whole and named, as the user knows
+// it and with its file, in the one line of that cause, both in the log and
+// on stderr, with what to do; the race that ran is not named.
+TEST(RaceLoop, EveryRaceWhoseRunnerFileCannotBeWrittenIsNamedInTheLogAndOnStderr) {
+    rwtest::AppFolder app;
+    QList<Race> races;
+    for (int r = 1; r <= 6; ++r) races.append({K(r, "06"), equal(3)});
+    writeWeek(app, races);
+    const QList<int> blocked = {1, 2, 4, 5, 6};
+    for (const int r : blocked)
+        ASSERT_TRUE(QDir().mkpath(app.file("RACE\\2024120706" + QString::number(r + 100).right(2) + ".dat")));
+    RunState s;
+    rw::RecordingUi ui;
+    rw::SkipLog log(rw::kPredictionTask);
+    ASSERT_TRUE(RunPrediction(ui, s, {}, log));
+    testing::internal::CaptureStderr();
+    log.report(ui);
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+    const QByteArray list = app.read(QString::fromUtf16(rw::kSkipLogFile));
+    QList<QByteArray> lines;
+    for (const QByteArray& line : list.split('\n'))
+        if (line.contains(QString::fromUtf8("出走馬ファイルを書けないため").toUtf8())) lines.append(line);
+    ASSERT_EQ(lines.size(), 1) << list.toStdString();
+    const QString line = QString::fromUtf8(lines[0]);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("5\t"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::fromUtf8("その原因を取り除いてから、⑥ をもう一度押してください")))
+        << line.toStdString();
+    for (int r = 1; r <= 6; ++r) {
+        const QString race = QStringLiteral("20241207中山%1R（RACE/2024120706%1.dat）").arg(r, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(line.contains(race), blocked.contains(r)) << race.toStdString() << "\n" << line.toStdString();
+        EXPECT_EQ(err.contains(race), blocked.contains(r)) << race.toStdString() << "\n" << err.toStdString();
+    }
+    EXPECT_FALSE(line.contains(QStringLiteral("（ほか"))) << line.toStdString();
+    EXPECT_EQ(rwtest::ForeignWords(list), QStringList()) << list.toStdString();
+    EXPECT_EQ(rwtest::ForeignWords(err.toUtf8()), QStringList()) << err.toStdString();
 }
 
 TEST(PredictionGuard, ASecondRunDuringTheEventTurnsIsIgnored) {

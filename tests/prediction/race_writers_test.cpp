@@ -1,5 +1,6 @@
 #include "prediction/race_writers.h"
 
+#include "common/cp932.h"
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,14 @@ TEST(RaceWriters, SlotsRunInOrderAndAFailingWriterDoesNotStopTheNext) {
     };
     RunState s;
     s.RaceIndex = 3;
+    s.RaceIdList = {"", "202412070701", "202412070702", "202412070703"};
+    FillCodeTable(s.CodeTable, {"2001", "07", "", "", rw::cp932::encode(QStringLiteral("中京")), "", "", ""});
     rw::SkipLog log("test");
     CallRaceWriters(s, w, log);
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 3, 5, 6, 70, 8, 9, 10}));
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_NE(log.skipped()[0].find("WriteTanshoCsv (race 3)"), std::string::npos);
+    // The writer named as the user knows it, with its race.
+    EXPECT_EQ(log.skipped()[0].rfind("20241207中京03R の単勝の投票ファイル: ", 0), 0u) << log.skipped()[0];
 }
 
 TEST(RaceWriters, EmptySlotsDoNothing) {

@@ -198,15 +198,16 @@ TEST_F(WebOutputs, CourseNamesThatWouldLeaveTheFolderNameNoFile) {
     SkipLog log("test");
     prediction::CallRaceWriters(s, app::InstallRaceWriters(), log);
     std::vector<std::string> skipped = log.skipped();
-    auto skippedWriter = [&](const char* name) {
+    auto skippedWriter = [&](prediction::WriterSlot slot) {
+        const std::string name(prediction::kRaceWriterNames[size_t(slot)]);
         for (const std::string& line : skipped)
             if (line.find(name) != std::string::npos && line.find("cannot be part of a file name") != std::string::npos)
                 return true;
         return false;
     };
-    EXPECT_TRUE(skippedWriter("WriteWordPressBlocks"));
-    EXPECT_TRUE(skippedWriter("WriteSitePage"));
-    EXPECT_TRUE(skippedWriter("WritePrintPage"));
+    EXPECT_TRUE(skippedWriter(prediction::WriterSlot::WriteWordPressBlocks));
+    EXPECT_TRUE(skippedWriter(prediction::WriterSlot::WriteSitePage));
+    EXPECT_TRUE(skippedWriter(prediction::WriterSlot::WritePrintPage));
     EXPECT_TRUE(rwtest::filesUnder(app.path() + "ravelmont_wp").empty());
     EXPECT_TRUE(rwtest::filesUnder(app.path() + "ravelmont_yosou").empty());
     EXPECT_FALSE(QFile::exists(app.path() + "../outside_pdf.txt"));

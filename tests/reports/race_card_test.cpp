@@ -494,7 +494,11 @@ TEST(RaceCardFailures, AFormatterFailureMidBlockKeepsEarlierLinesAndTheRunGoesOn
     rw::prediction::CallRaceWriters(s, writers, log);
 
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_NE(log.skipped()[0].find("WriteShutsubahyoFile (race 1)"), std::string::npos);
+    const std::string writer(
+        rw::prediction::kRaceWriterNames[size_t(rw::prediction::WriterSlot::WriteShutsubahyoFile)]);
+    EXPECT_EQ(log.skipped()[0].rfind(rw::prediction::RaceWords(s.CodeTable, s.RaceIdList.value(1)) + " の" + writer, 0),
+              0u)
+        << log.skipped()[0];
     EXPECT_NE(log.skipped()[0].find("00000A130"), std::string::npos);
     EXPECT_EQ(nextWriterSaw, (QList<int>{1, 2}));
     const auto tags = TagsOf(rwtest::DayFileLines(app.card("20260307060205", true)));
@@ -516,9 +520,10 @@ TEST(RaceCardFailures, BadInputFailsTheWriterWithAMessage) {
         {"more horses than the arrays hold", [](RunState& s) { s.HorseCount = 13; }, "index 13"},
         {"a pair count beyond the pair list", [](RunState& s) { s.PairBets.resize(5); }, "index 5"},
         {"a race index outside the race table", [](RunState& s) { s.RaceIndex = 9; }, "index 9"},
-        {"a short payoff record", [](RunState& s) { s.CurrentHR.truncate(300); }, "payoff record image of 300 bytes"},
-        {"a short runner record", [](RunState& s) { s.CurrentHorse.truncate(10); }, "runner record image of 10 bytes"},
-        {"an age that is not a number", [](RunState& s) { s.HorseAge[7] = "3a"; }, "horse age"},
+        {"a short payoff record", [](RunState& s) { s.CurrentHR.truncate(300); }, "払戻のレコード image of 300 bytes"},
+        {"a short runner record", [](RunState& s) { s.CurrentHorse.truncate(10); },
+         "出走馬のレコード image of 10 bytes"},
+        {"an age that is not a number", [](RunState& s) { s.HorseAge[7] = "3a"; }, "馬齢 \"3a\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
