@@ -2,6 +2,8 @@
 
 #include "app/prediction_load.h"
 #include "common/kestrav_path.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
 #include "gui/Kakoso.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
@@ -127,7 +129,7 @@ YOSOKEKKATHISWEEKNZ::YOSOKEKKATHISWEEKNZ() {
 }
 
 bool YOSOKEKKATHISWEEKNZ::Form_Load() {
-    SkipLog log("prediction run");
+    SkipLog log(kPredictionTask);
     const bool ran = app::LoadPredictionWindow(Ui(), State, log);
     log.report(Ui());
     const QSignalBlocker quiet(List1);
@@ -137,7 +139,7 @@ bool YOSOKEKKATHISWEEKNZ::Form_Load() {
 }
 
 void YOSOKEKKATHISWEEKNZ::List1_Click() {
-    SkipLog log("race viewer");
+    SkipLog log(kRaceViewerTask);
     viewer::List1_Click(ui_, State, Viewer, List1->currentRow(), log);
     GridView::refreshAll(this);
     log.report(ui_);

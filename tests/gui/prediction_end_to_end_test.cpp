@@ -355,7 +355,7 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
         EXPECT_EQ(errLines.size(), QSet<QString>(errLines.cbegin(), errLines.cend()).size());
         if (c.listWritten) {
             EXPECT_LE(errLines.size(), 5) << r.err.toStdString();
-            EXPECT_TRUE(list.contains("prediction run: ")) << list.left(2000).toStdString();
+            EXPECT_TRUE(list.contains(QString::fromUtf8("] ⑥ 予想・結果: ").toUtf8())) << list.left(2000).toStdString();
         }
     }
 }

@@ -67,7 +67,7 @@ TEST(SkipLogEndToEnd, TwentyComputePressesWithOneModelFileThatIsAFolder) {
     QByteArray firstCount;
     for (const QList<QByteArray>& block : blocksOf(log)) {
         if (block.front().contains("] earlier press ")) continue;
-        const bool compute = block.front().contains("] compute: ");
+        const bool compute = block.front().contains(QString::fromUtf8("] ⑤ 計算: ").toUtf8());
         SCOPED_TRACE(block.front().toStdString());
         (compute ? computes : window)++;
         int lines = 0;
