@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kListScale = 2000;  // the list bar reaches 100 at 2000 values
 
+// What is done with a horse's files, as the skip log says it.
+constexpr char kEmptyingWhat[] = "拡大構造体ファイルを空にする";
+constexpr char kBuildingWhat[] = "拡大構造体の展開";
+
 // The dam list or the horse list into WeekList, entries beyond the new count
 // kept. With `emptied`, every listed horse's file is emptied (deleted and
 // created empty) and emptied[k] says whether entry k's file was created
@@ -38,21 +42,22 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
     s.WeekListCount = 0;
     if (emptied) emptied->clear();
     const QString path = AppFile(listFile);
+    const std::string reading = QString::fromUtf16(listFile).toStdString() + " の読み込み";
     if (!QFile::exists(path)) {
-        log.record("reading " + QString::fromUtf16(listFile).toStdString(),
+        log.record(reading,
                    StepFailure("the file does not exist; the list is empty", "ファイルがありません（一覧は空です）"));
         return;
     }
     QList<QByteArray> values;
-    log.step("reading " + QString::fromUtf16(listFile).toStdString(), [&] { values = readValues(path); });
+    log.step(reading, [&] { values = readValues(path); });
     for (const QByteArray& v : std::as_const(values)) {
         ++s.WeekListCount;
         if (s.WeekListCount <= s.WeekList.size()) s.WeekList[s.WeekListCount - 1] = v;
         else s.WeekList.append(v);
         if (!emptied) continue;
         emptied->push_back(false);
-        if (!NamesHorseFiles(log, "emptying the expanded records of", v)) continue;
-        log.step("emptying the expanded records of " + printable(v), [&] {
+        if (!NamesHorseFiles(log, kEmptyingWhat, v)) continue;
+        log.step(HorseWhat(v, kEmptyingWhat), [&] {
             // Where nothing stands, creating the file is all there is to do.
             const QString file = ExpandedRecordFile(v);
             if (CreateNewFile(file).isOpen()) {
@@ -131,8 +136,8 @@ private:
     QList<QByteArray> records_;
 };
 
-std::string buildingWhat(QByteArrayView reg) { return "building the expanded records of " + printable(reg); }
-std::string computingWhat(QByteArrayView reg) { return "horse " + printable(reg); }
+std::string buildingWhat(QByteArrayView reg) { return HorseWhat(reg, kBuildingWhat); }
+std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算"); }
 
 }  // namespace
 
@@ -143,14 +148,14 @@ void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog
     // log as the two loops one after the other give them.
     SkipLog built(log.task()), computed(log.task());
     std::optional<BuildExpandedRecords> build;
-    if (building) built.step("building the expanded records", [&] { build.emplace(ui, s); });
+    if (building) built.step("拡大構造体の展開の準備", [&] { build.emplace(ui, s); });
     const int n = s.WeekListCount;
 
     // One horse's build through its file; what it built is written also
     // when it fails part-way.
     auto buildFile = [&](int k) {
         const QByteArray reg = s.WeekList.value(k);
-        if (NamesHorseFiles(built, "building the expanded records of", reg))
+        if (NamesHorseFiles(built, kBuildingWhat, reg))
             built.step(buildingWhat(reg), [&] {
                 HorseFile file(reg, false);
                 BuildThenWrite([&] { build->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
@@ -213,7 +218,7 @@ void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog
         if (pass) opened = pass->openedRecord();
     };
     if (computing) {
-        computed.step("computing the run factors", [&] {
+        computed.step("予想因子の計算", [&] {
             ComputeRunFactors pass(ui, s, computed);
             overTheList(&pass);
         });
@@ -265,12 +270,12 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
     readWeekList(ui, s, log, jv::kDamListFile);
-    log.step("writing the dam extract", [&] {
+    log.step("今週の母馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     std::vector<bool> emptied;
     readWeekList(ui, s, log, jv::kHorseListFile, &emptied);
-    log.step("writing the horse extract", [&] {
+    log.step("今週の競走馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
