@@ -139,101 +139,150 @@ private:
 std::string buildingWhat(QByteArrayView reg) { return HorseWhat(reg, kBuildingWhat); }
 std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算"); }
 
-}  // namespace
+// ⑤'s steps over the week's list (see RunExpandedSteps). The build's
+// messages and the pass's are kept apart, to stand in the log as the two
+// loops one after the other give them.
+class ExpandedRun {
+public:
+    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const std::vector<bool>& emptied, const std::string& task)
+        : ui_(ui), s_(s), building_(building), emptied_(emptied), built_(task), computed_(task) {}
 
-void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log,
-                      const std::vector<bool>& emptied) {
-    const bool building = steps != ExpandedSteps::Compute, computing = steps != ExpandedSteps::Build;
-    // The build's messages and the pass's are kept apart, to stand in the
-    // log as the two loops one after the other give them.
-    SkipLog built(log.task()), computed(log.task());
-    std::optional<BuildExpandedRecords> build;
-    if (building) built.step("拡大構造体の展開の準備", [&] { build.emplace(ui, s); });
-    const int n = s.WeekListCount;
+    // Both steps, or the build alone over the files as they stand.
+    void run(bool computing) {
+        if (building_) built_.step("拡大構造体の展開の準備", [&] { build_.emplace(ui_, s_); });
+        n_ = s_.WeekListCount;
+        if (computing) {
+            computed_.step("予想因子の計算", [&] {
+                ComputeRunFactors pass(ui_, s_, computed_);
+                overTheList(&pass);
+            });
+        } else {
+            overTheList(nullptr);
+        }
+        if (build_) {
+            ui_.processEvents();
+            if (!opened_) {
+                s_.ExRecord = build_->record();
+                s_.ExRecordNo = build_->recordNo();
+            }
+        }
+    }
+
+    // The build's messages, then the pass's.
+    void report(SkipLog& log) const {
+        log.append(built_);
+        log.append(computed_);
+    }
+
+private:
+    // Places first to end of the list, built before any of them is
+    // computed; `fresh` when it is one horse whose file this press emptied.
+    struct Block {
+        int first = 0, end = 0;
+        bool fresh = false;
+    };
+
+    // A horse's last place in the list, when both steps run: a horse listed
+    // again further on ties the places between to one block.
+    QHash<QByteArray, int> lastPlaces(bool both) const {
+        QHash<QByteArray, int> last;
+        if (both)
+            for (int k = 0; k < n_; ++k)
+                if (isRegistrationNumber(s_.WeekList.value(k))) last[s_.WeekList.value(k)] = k;
+        return last;
+    }
+
+    Block blockAt(int first, const QHash<QByteArray, int>& last) const {
+        Block b{first, first, false};
+        for (int k = first; k <= b.end; ++k) b.end = std::max(b.end, last.value(s_.WeekList.value(k), k));
+        b.fresh = b.end == first && first < int(emptied_.size()) && emptied_[size_t(first)] &&
+                  isRegistrationNumber(s_.WeekList.value(first));
+        return b;
+    }
+
+    void overTheList(ComputeRunFactors* pass) {
+        const QHash<QByteArray, int> last = lastPlaces(building_ && pass);
+        for (int first = 0; first < n_;) {
+            const Block b = blockAt(first, last);
+            runBlock(pass, b);
+            first = b.end + 1;
+        }
+        if (pass) opened_ = pass->openedRecord();
+    }
+
+    void runBlock(ComputeRunFactors* pass, const Block& b) {
+        if (b.fresh && build_ && pass) {
+            inOneGo(*pass, b.first);
+            pass->horseDone(b.first + 1, n_);
+            return;
+        }
+        if (build_)
+            for (int k = b.first; k <= b.end; ++k) buildFile(k);
+        if (pass)
+            for (int k = b.first; k <= b.end; ++k) {
+                computeFile(*pass, computed_, s_.WeekList.value(k), b.fresh && !build_);
+                pass->horseDone(k + 1, n_);
+            }
+    }
 
     // One horse's build through its file; what it built is written also
     // when it fails part-way.
-    auto buildFile = [&](int k) {
-        const QByteArray reg = s.WeekList.value(k);
-        if (NamesHorseFiles(built, kBuildingWhat, reg))
-            built.step(buildingWhat(reg), [&] {
+    void buildFile(int k) {
+        const QByteArray reg = s_.WeekList.value(k);
+        if (NamesHorseFiles(built_, kBuildingWhat, reg))
+            built_.step(buildingWhat(reg), [&] {
                 HorseFile file(reg, false);
-                BuildThenWrite([&] { build->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
+                BuildThenWrite([&] { build_->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
             });
-        build->horseDone(k + 1, n);
-    };
+        build_->horseDone(k + 1, n_);
+    }
+
     // One horse's pass through its file, likewise.
-    auto computeFile = [&](ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
+    static void computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
         into.step(computingWhat(reg), [&] {
             HorseFile file(reg, knownEmpty);
             BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
         });
-    };
+    }
+
     // A horse whose file this press emptied, built and computed in memory
     // and written once. Should the write fail, the pass finds the file as
     // the build left it: what it computed from the records is put back and
     // the horse computed through the file.
-    auto inOneGo = [&](ComputeRunFactors& pass, int k) {
-        const QByteArray reg = s.WeekList.value(k);
+    void inOneGo(ComputeRunFactors& pass, int k) {
+        const QByteArray reg = s_.WeekList.value(k);
         HorseFile file(reg, true);
-        built.step(buildingWhat(reg), [&] { build->horse(reg, file.records(), file.deleted); });
-        build->horseDone(k + 1, n);
+        built_.step(buildingWhat(reg), [&] { build_->horse(reg, file.records(), file.deleted); });
+        build_->horseDone(k + 1, n_);
         if (file.records().isEmpty()) return;
         const ComputeRunFactors::Working before = pass.working();
-        SkipLog horse(computed.task());
+        SkipLog horse(computed_.task());
         horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
-        if (!built.step(buildingWhat(reg), [&] { file.write(); })) {
+        if (!built_.step(buildingWhat(reg), [&] { file.write(); })) {
             pass.restore(before);
-            horse = SkipLog(computed.task());
+            horse = SkipLog(computed_.task());
             computeFile(pass, horse, reg, false);
         }
-        computed.append(horse);
-    };
+        computed_.append(horse);
+    }
 
-    bool opened = false;  // whether the pass has put a record into ExRecord
-    auto overTheList = [&](ComputeRunFactors* pass) {
-        QHash<QByteArray, int> last;  // a horse's last place in the list, when both steps run
-        if (building && pass)
-            for (int k = 0; k < n; ++k)
-                if (isRegistrationNumber(s.WeekList.value(k))) last[s.WeekList.value(k)] = k;
-        for (int first = 0; first < n;) {
-            int end = first;  // the places that must be built before any of them is computed
-            for (int k = first; k <= end; ++k) end = std::max(end, last.value(s.WeekList.value(k), k));
-            const bool fresh = end == first && first < int(emptied.size()) && emptied[size_t(first)] &&
-                               isRegistrationNumber(s.WeekList.value(first));
-            if (fresh && build && pass) {
-                inOneGo(*pass, first);
-                pass->horseDone(first + 1, n);
-            } else {
-                if (build)
-                    for (int k = first; k <= end; ++k) buildFile(k);
-                if (pass)
-                    for (int k = first; k <= end; ++k) {
-                        computeFile(*pass, computed, s.WeekList.value(k), fresh && !build);
-                        pass->horseDone(k + 1, n);
-                    }
-            }
-            first = end + 1;
-        }
-        if (pass) opened = pass->openedRecord();
-    };
-    if (computing) {
-        computed.step("予想因子の計算", [&] {
-            ComputeRunFactors pass(ui, s, computed);
-            overTheList(&pass);
-        });
-    } else {
-        overTheList(nullptr);
-    }
-    if (build) {
-        ui.processEvents();
-        if (!opened) {
-            s.ExRecord = build->record();
-            s.ExRecordNo = build->recordNo();
-        }
-    }
-    log.append(built);
-    log.append(computed);
+    UiPort& ui_;
+    ExpandedState& s_;
+    bool building_;
+    const std::vector<bool>& emptied_;
+    SkipLog built_, computed_;
+    std::optional<BuildExpandedRecords> build_;
+    int n_ = 0;
+    bool opened_ = false;  // whether the pass has put a record into ExRecord
+};
+
+}  // namespace
+
+void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log,
+                      const std::vector<bool>& emptied) {
+    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, emptied, log.task());
+    run.run(steps != ExpandedSteps::Build);
+    run.report(log);
 }
 
 qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int recordLength,
