@@ -57,16 +57,17 @@ std::int16_t PackageAgeDays(const QString& path) {
 void MenuStartup(UiPort& ui, SkipLog& log) {
     AppPath = GetAppPath();
     for (const QString& folder : WorkingFolders())
-        log.step("create folder", [&] {
+        log.step("フォルダの作成", [&] {
             MakeFolders(AppFile(folder));  // one that exists is left unchanged
         });
 
     bool present = false;
-    log.step("package check", [&] { present = QFile::exists(PackageHorseFile()); });
+    log.step("予想因子ウエイトの確認", [&] { present = QFile::exists(PackageHorseFile()); });
     if (present) {
-        log.step("package label", [&] { ShowPackageReady(ui, FileDateTimeText(PackageHorseFile()), true); });
+        log.step("予想因子ウエイトの日付の表示",
+                 [&] { ShowPackageReady(ui, FileDateTimeText(PackageHorseFile()), true); });
     } else {
-        log.step("package message", [&] {
+        log.step("予想因子ウエイトの案内の表示", [&] {
             ui.messageBox(
                 AppPath +
                 QString::fromUtf8("自己解凍EXEにある展開先の指定をクリックして予想因子パラメータをセットして下さい。"));
@@ -78,7 +79,7 @@ void MenuStartup(UiPort& ui, SkipLog& log) {
     }
 
     std::int16_t age = 0;
-    log.step("package age", [&] { age = PackageAgeDays(PackageHorseFile()); });
+    log.step("予想因子ウエイトの日付の確認", [&] { age = PackageAgeDays(PackageHorseFile()); });
     if (age > 1000)
         ui.messageBox(
             AppPath +
@@ -86,7 +87,7 @@ void MenuStartup(UiPort& ui, SkipLog& log) {
                 "予想因子ウエイトが最新ではありません。さらに高精度の予想を望まれる場合、最新予想ウエイトを取得して下さい。"));
 
     for (const QString& name : FlashFiles())
-        log.step("delete flash file", [&] {
+        log.step("速報のファイルの削除", [&] {
             const QString path = AppFile(name);
             RemoveOrFail(path);
         });
@@ -94,7 +95,7 @@ void MenuStartup(UiPort& ui, SkipLog& log) {
     ui.setText(ctl::MenuText2, QString::fromUtf8("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。"));
 
     // A run killed on its way: its leftovers go, and the user is told.
-    log.step("unfinished runs", [&] { SayUnfinishedRunsAtStart(ui); });
+    log.step("途中で止まった処理の確認", [&] { SayUnfinishedRunsAtStart(ui); });
 }
 
 }  // namespace rw

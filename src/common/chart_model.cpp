@@ -22,7 +22,7 @@ void ChartModel::resize(int rows, int series) {
     if (rows < 0 || series < 0 || static_cast<long long>(rows) * series > kMaxValues || rows > kMaxValues ||
         series > kMaxValues)
         fail("chart size " + std::to_string(rows) + " x " + std::to_string(series) + " is invalid",
-             "グラフの大きさが正しくありません", std::to_string(rows) + " x " + std::to_string(series));
+             "グラフの大きさが正しくありません", std::to_string(rows) + " 行 " + std::to_string(series) + " 系列");
     std::vector<double> values(static_cast<size_t>(rows) * static_cast<size_t>(series), 0.0);
     for (int r = 0; r < rows && r < rows_; ++r)
         for (int s = 0; s < series && s < series_; ++s)
@@ -42,14 +42,13 @@ void ChartModel::setSeriesCount(int series) { resize(rows_, series); }
 void ChartModel::checkRow(int row) const {
     if (row < 1 || row > rows_)
         fail("chart row " + std::to_string(row) + " outside 1.." + std::to_string(rows_), "グラフの行が範囲の外です",
-             "row " + std::to_string(row) + "（1～" + std::to_string(rows_) + "）");
+             std::to_string(row) + " 行目（1～" + std::to_string(rows_) + "）");
 }
 
 void ChartModel::checkSeries(int series) const {
     if (series < 1 || series > series_)
         fail("chart series " + std::to_string(series) + " outside 1.." + std::to_string(series_),
-             "グラフの系列が範囲の外です",
-             "series " + std::to_string(series) + "（1～" + std::to_string(series_) + "）");
+             "グラフの系列が範囲の外です", "系列 " + std::to_string(series) + "（1～" + std::to_string(series_) + "）");
 }
 
 double ChartModel::value(int row, int series) const {
@@ -103,7 +102,7 @@ void ChartModel::setValueAxis(double minimum, double maximum, int divisions) {
         fail("value axis " + std::to_string(minimum) + " to " + std::to_string(maximum) + " in " +
                  std::to_string(divisions) + " divisions is invalid",
              "グラフの目盛りが正しくありません",
-             std::to_string(minimum) + "～" + std::to_string(maximum) + " / " + std::to_string(divisions));
+             std::to_string(minimum) + "～" + std::to_string(maximum) + "（" + std::to_string(divisions) + " 分割）");
     autoScale_ = false;
     min_ = minimum;
     max_ = maximum;

@@ -25,10 +25,10 @@ GridModel::GridModel(int rows, int cols, int fixedRows, int fixedCols) {
 void GridModel::resize(int rows, int cols) {
     if (rows < 0 || cols < 0 || static_cast<long long>(rows) * cols > kMaxCells)
         fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " is invalid", kGridSizeCause,
-             std::to_string(rows) + " x " + std::to_string(cols));
+             std::to_string(rows) + " 行 " + std::to_string(cols) + " 列");
     if (rows < fixedRows_ || cols < fixedCols_)
         fail("grid size " + std::to_string(rows) + " x " + std::to_string(cols) + " below its fixed rows or columns",
-             kGridSizeCause, std::to_string(rows) + " x " + std::to_string(cols));
+             kGridSizeCause, std::to_string(rows) + " 行 " + std::to_string(cols) + " 列");
     std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
     for (int r = 0; r < rows && r < rows_; ++r)
         for (int c = 0; c < cols && c < cols_; ++c) cells[static_cast<size_t>(r) * cols + c] = std::move(cell(r, c));
@@ -49,7 +49,7 @@ void GridModel::setCols(int cols) { resize(rows_, cols); }
 void GridModel::setFixedRows(int fixed) {
     if (fixed < 0 || fixed > rows_)
         fail("fixed rows " + std::to_string(fixed) + " outside the grid", kFixedCellsCause,
-             "fixed rows " + std::to_string(fixed));
+             "固定する行 " + std::to_string(fixed));
     fixedRows_ = fixed;
     ++revision_;
 }
@@ -57,7 +57,7 @@ void GridModel::setFixedRows(int fixed) {
 void GridModel::setFixedCols(int fixed) {
     if (fixed < 0 || fixed > cols_)
         fail("fixed columns " + std::to_string(fixed) + " outside the grid", kFixedCellsCause,
-             "fixed columns " + std::to_string(fixed));
+             "固定する列 " + std::to_string(fixed));
     fixedCols_ = fixed;
     ++revision_;
 }
@@ -65,13 +65,13 @@ void GridModel::setFixedCols(int fixed) {
 void GridModel::checkRow(int row) const {
     if (row < 0 || row >= rows_)
         fail("grid row " + std::to_string(row) + " outside 0.." + std::to_string(rows_ - 1), "表の行が範囲の外です",
-             "row " + std::to_string(row) + "（0～" + std::to_string(rows_ - 1) + "）");
+             std::to_string(row) + " 行目（0～" + std::to_string(rows_ - 1) + "）");
 }
 
 void GridModel::checkCol(int col) const {
     if (col < 0 || col >= cols_)
         fail("grid column " + std::to_string(col) + " outside 0.." + std::to_string(cols_ - 1), "表の列が範囲の外です",
-             "column " + std::to_string(col) + "（0～" + std::to_string(cols_ - 1) + "）");
+             std::to_string(col) + " 列目（0～" + std::to_string(cols_ - 1) + "）");
 }
 
 void GridModel::checkCell(int row, int col) const {

@@ -158,7 +158,7 @@ double strictNumber(QByteArrayView text, const char* what) {
     auto v = parseStrict(text);
     if (!v)
         fail(std::string(what) + " is not a number: \"" + std::string(text.data(), size_t(text.size())) + "\"",
-             kNotANumberCause, std::string(what) + " \"" + printable(text) + "\"");
+             kNotANumberCause, "「" + printable(text) + "」");
     return *v;
 }
 

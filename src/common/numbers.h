@@ -15,7 +15,8 @@ double valLenient(QByteArrayView text);
 double valIgnoringBlanks(QByteArrayView text);
 // Strict: the text (blanks around it allowed) must be a number.
 std::optional<double> parseStrict(QByteArrayView text);
-// Strict, throwing StepFailure naming `what` when the text is not a number.
+// Strict, throwing StepFailure naming `what` (in the developer's text) when
+// the text is not a number; the skip log shows the value as its item.
 double strictNumber(QByteArrayView text, const char* what);
 
 // Int(): the greatest whole number not above x.

@@ -36,11 +36,12 @@ std::string printable(QByteArrayView t) {
 }
 
 namespace {
+// The cause names the value; the skip log shows the value itself as the item.
 QString checked(QByteArrayView t, qsizetype len, const char* what, const char* cause) {
     if (!isDigits(t, len)) {
         fail(std::string(what) + " \"" + printable(t) + "\" is not " + std::to_string(len) +
                  " digits; no file is named by it",
-             cause, std::string(what) + " \"" + printable(t) + "\"");
+             cause, "「" + printable(t) + "」");
     }
     return QString::fromLatin1(t.data(), t.size());
 }
@@ -65,8 +66,7 @@ QString checkedNamePart(QByteArrayView cp932, const char* what) {
     }
     if (bad)
         fail(std::string(what) + " \"" + printable(cp932) + "\" cannot be part of a file name",
-             "ファイル名に使えない文字を含みます（この値ではファイルを名付けません）",
-             std::string(what) + " \"" + printable(cp932) + "\"");
+             "ファイル名に使えない文字を含みます（この値ではファイルを名付けません）", "「" + printable(cp932) + "」");
     return text;
 }
 

@@ -16,7 +16,7 @@ namespace rw {
 
 void RecordFile::open(const QString& path, qsizetype recordLength) {
     close();
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     file_ = OpenRegularFile(path, FileAccess::ReadWrite);
     path_ = path;
     length_ = recordLength;
@@ -35,8 +35,8 @@ qint64 RecordFile::count() const {
 }
 
 QByteArray RecordFile::read(qint64 n) const {
-    if (!isOpen()) fail("record file not open", kInternalCause, "record file");
-    if (n < 1) fail("bad record number " + std::to_string(n), kOutOfRangeCause, "record " + std::to_string(n));
+    if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
+    if (n < 1) fail("bad record number " + std::to_string(n), kOutOfRangeCause, std::to_string(n) + " 件目");
     QByteArray out(length_, '\0');
     qsizetype got = 0;
     while (got < length_) {
@@ -50,8 +50,8 @@ QByteArray RecordFile::read(qint64 n) const {
 }
 
 void RecordFile::write(qint64 n, QByteArrayView image) {
-    if (!isOpen()) fail("record file not open", kInternalCause, "record file");
-    if (n < 1) fail("bad record number " + std::to_string(n), kOutOfRangeCause, "record " + std::to_string(n));
+    if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
+    if (n < 1) fail("bad record number " + std::to_string(n), kOutOfRangeCause, std::to_string(n) + " 件目");
     if (image.size() == length_) {
         WriteAtOrRestore(file_, path_, (n - 1) * length_, image);
         return;
@@ -60,14 +60,14 @@ void RecordFile::write(qint64 n, QByteArrayView image) {
 }
 
 void RecordFile::writeRecords(qint64 first, QByteArrayView images) {
-    if (!isOpen()) fail("record file not open", kInternalCause, "record file");
+    if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
     if (first < 1 || images.size() % length_ != 0)
         fail("bad records for " + path_.toStdString(), kInternalCause, ShownFileName(path_));
     WriteAtOrRestore(file_, path_, (first - 1) * length_, images);
 }
 
 qint64 RecordFile::append(QByteArrayView image) {
-    if (!isOpen()) fail("record file not open", kInternalCause, "record file");
+    if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
     // One look at the file gives both the record number and the length a
     // failed write cuts it back to.
     struct stat st;
@@ -115,7 +115,7 @@ namespace {
 template <class Read, class FailRead>
 void eachRecord(Read&& read, FailRead&& failRead, qint64 left, qsizetype recordLength, RecordFile::PartRecord part,
                 const std::function<void(QByteArrayView)>& each) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     constexpr qint64 kPiece = 1 << 20;
     left = std::max<qint64>(0, left);
     const qint64 perPiece = std::max<qint64>(1, kPiece / recordLength) * recordLength;

@@ -53,7 +53,7 @@ void TextOut::close() {
 }
 
 void TextOut::writeRaw(QByteArrayView bytes) {
-    if (!isOpen()) fail("text file not open", kInternalCause, "text file");
+    if (!isOpen()) fail("text file not open", kInternalCause, "開いていないファイル");
     AppendOrRestore(file_, path_, bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/CHUSIRIALTIME.h"
 
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "jvdata/cancellation.h"
@@ -21,7 +22,7 @@ CHUSIRIALTIME::CHUSIRIALTIME() {
 }
 
 void CHUSIRIALTIME::Form_Load() {
-    SkipLog log("cancellation processing");
+    SkipLog log(kCancellationTask);
     jv::LoadCancellations(Ui(), *JVLink1, log);
     log.report(Ui());
 }

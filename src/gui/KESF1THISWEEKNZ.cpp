@@ -2,6 +2,7 @@
 
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
+#include "common/task_names.h"
 #include "jvdata/package_check.h"
 #include "common/shell.h"
 #include "app/startup.h"
@@ -184,7 +185,7 @@ void KESF1THISWEEKNZ::setOption1(bool on) {
 }
 
 void KESF1THISWEEKNZ::Form_Load() {
-    SkipLog log("start-up");
+    SkipLog log(kStartupTask);
     MenuStartup(Ui(), log);
     log.report(Ui());
 }
@@ -192,7 +193,7 @@ void KESF1THISWEEKNZ::Form_Load() {
 void KESF1THISWEEKNZ::Command1_Click() { ShowJvLinkSettings(*JVLink1); }
 
 void KESF1THISWEEKNZ::Command2_Click() {
-    SkipLog log("download");
+    SkipLog log(kWeekDownloadTask);
     jv::DownloadThisWeek(Ui(), *JVLink1, Download, log);
     log.report(Ui());
 }

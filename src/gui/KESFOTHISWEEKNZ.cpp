@@ -1,6 +1,7 @@
 #include "gui/KESFOTHISWEEKNZ.h"
 
 #include "common/kestrav_path.h"
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/single_instance.h"
@@ -38,13 +39,13 @@ KESFOTHISWEEKNZ* KESFOTHISWEEKNZ::instance() { return theWindow; }
 QString KESFOTHISWEEKNZ::title() { return QString::fromUtf8("今週のオッズ Ver.2024.6.29Z"); }
 
 void KESFOTHISWEEKNZ::Command2_Click() {
-    SkipLog log("odds download");
+    SkipLog log(kOddsDownloadTask);
     jv::DownloadWeekOdds(Ui(), *JVLink1, Download, log);
     log.report(Ui());
 }
 
 void KESFOTHISWEEKNZ::Command3_Click() {
-    SkipLog log("trifecta odds download");
+    SkipLog log(kTrifectaOddsDownloadTask);
     jv::DownloadWeekTrifectaOdds(Ui(), *JVLink1, Download, log);
     log.report(Ui());
 }

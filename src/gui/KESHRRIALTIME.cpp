@@ -1,5 +1,6 @@
 #include "gui/KESHRRIALTIME.h"
 
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/single_instance.h"
@@ -27,7 +28,7 @@ KESHRRIALTIME::KESHRRIALTIME() {
 }
 
 void KESHRRIALTIME::Form_Load() {
-    SkipLog log(prediction::kFlashResultsTask);
+    SkipLog log(kFlashResultsTask);
     prediction::LoadFlashResults(Ui(), *JVLink1, log);
     log.report(Ui());
 }

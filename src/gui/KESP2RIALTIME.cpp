@@ -1,5 +1,6 @@
 #include "gui/KESP2RIALTIME.h"
 
+#include "common/task_names.h"
 #include "gui/KESHRRIALTIME.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
@@ -35,7 +36,7 @@ KESP2RIALTIME* KESP2RIALTIME::instance() { return theWindow; }
 QString KESP2RIALTIME::title() { return QString::fromUtf8("速報 Ver.2024.7.8"); }
 
 void KESP2RIALTIME::Command1_Click() {
-    SkipLog log("flash odds");
+    SkipLog log(kFlashOddsTask);
     jv::FetchFlashOdds(Ui(), *JVLink1, log);
     log.report(Ui());
 }

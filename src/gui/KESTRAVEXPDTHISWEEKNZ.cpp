@@ -1,5 +1,6 @@
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
 
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "model/compute_button.h"
 #include "model/expanded_window.h"
@@ -55,7 +56,7 @@ KESTRAVEXPDTHISWEEKNZ::KESTRAVEXPDTHISWEEKNZ() {
 }
 
 void KESTRAVEXPDTHISWEEKNZ::Form_Load() {
-    SkipLog log("expanded-records window");
+    SkipLog log(kExpansionTask);
     model::LoadExpandedWindow(State, log);
     log.report(ui_);
 }
@@ -70,7 +71,7 @@ KESTRAVEXPDTHISWEEKNZ* KESTRAVEXPDTHISWEEKNZ::open() {
 void KESTRAVEXPDTHISWEEKNZ::Command3_Click() { model::RunPreviousDayFix(ui_, State); }
 
 void KESTRAVEXPDTHISWEEKNZ::Command1_Click() {
-    SkipLog log("compute");
+    SkipLog log(kComputeTask);
     model::RunComputeButton(ui_, State, log);
     log.report(ui_);
     if (closeWhenDone_) close();

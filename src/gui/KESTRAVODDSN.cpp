@@ -1,6 +1,7 @@
 #include "gui/KESTRAVODDSN.h"
 
 #include "common/kestrav_path.h"
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/single_instance.h"
@@ -24,7 +25,7 @@ KESTRAVODDSN::KESTRAVODDSN() {
 
 void KESTRAVODDSN::Form_Load() {
     AppPath = GetAppPath();
-    SkipLog log("odds tables");
+    SkipLog log(OddsSourceFlag == 0 ? kOddsTablesTask : kFlashOddsTablesTask);
     TablesWritten = jv::BuildOddsTables(jv::ProgramOddsGrids(), OddsSourceFlag, log);
     log.report(Ui());
 }

@@ -1,5 +1,6 @@
 #include "gui/KOUZOUTAIZ.h"
 
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "jvdata/structure.h"
@@ -21,7 +22,7 @@ KOUZOUTAIZ::KOUZOUTAIZ() {
 }
 
 bool KOUZOUTAIZ::Form_Load() {
-    SkipLog log("structure processing");
+    SkipLog log(kStructureTask);
     const bool ran = jv::RunStructureProcessing(Ui(), log);
     log.report(Ui());
     return ran;

@@ -2,6 +2,8 @@
 
 #include "common/kestrav_path.h"
 #include "common/skip.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
 #include "gui/controls/grid_view.h"
@@ -84,7 +86,7 @@ KakoSeisekiZ::KakoSeisekiZ() {
 }
 
 void KakoSeisekiZ::Form_Load() {
-    SkipLog log("past performance");
+    SkipLog log(kPastResultsTask);
     QStringList items;
     reference::KakoSeisekiLoad(Ui(), items, log);
     List1->clear();
@@ -93,7 +95,7 @@ void KakoSeisekiZ::Form_Load() {
 }
 
 void KakoSeisekiZ::List1_Click() {
-    SkipLog log("past performance day");
+    SkipLog log(kPastDayTask);
     const QListWidgetItem* item = List1->currentItem();
     reference::List1Click(item ? item->text() : QString(), day_, log);
     showControls();

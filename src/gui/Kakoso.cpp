@@ -2,6 +2,7 @@
 
 #include "common/kestrav_path.h"
 #include "common/skip.h"
+#include "common/task_names.h"
 #include "gui/gui_ui.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
@@ -36,7 +37,7 @@ Kakoso::Kakoso() : EXFG1Grid(viewer::DesignPastRunGrid()) {
 }
 
 void Kakoso::Form_Load() {
-    SkipLog log("past-run window");
+    SkipLog log(kPastRunTask);
     viewer::LoadPastRuns(EXFG1Grid, SelectedCellText, log);
     EXFG1->refresh();
     log.report(Ui());

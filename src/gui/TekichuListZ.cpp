@@ -1,6 +1,7 @@
 #include "gui/TekichuListZ.h"
 
 #include "common/skip.h"
+#include "common/unfinished_runs.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
 #include "gui/controls/grid_view.h"
@@ -31,7 +32,7 @@ TekichuListZ::TekichuListZ() : grid_(reference::NewHitGrid()) {
 }
 
 void TekichuListZ::Form_Load() {
-    SkipLog log("hit list");
+    SkipLog log(kHitListTask);
     HitRowCount = reference::TekichuListLoad(Ui(), grid_, log);
     tekichuFG->refresh();
     log.report(Ui());

@@ -2,6 +2,7 @@
 
 #include "app/prediction_load.h"
 #include "common/kestrav_path.h"
+#include "common/task_names.h"
 #include "common/unfinished_runs.h"
 #include "gui/Kakoso.h"
 #include "gui/controls.h"
@@ -138,7 +139,7 @@ bool YOSOKEKKATHISWEEKNZ::Form_Load() {
 }
 
 void YOSOKEKKATHISWEEKNZ::List1_Click() {
-    SkipLog log("race viewer");
+    SkipLog log(kRaceViewerTask);
     viewer::List1_Click(ui_, State, Viewer, List1->currentRow(), log);
     GridView::refreshAll(this);
     log.report(ui_);

@@ -1,12 +1,14 @@
 #include "gui/factor_viewer_window.h"
 
 #include "common/skip.h"
+#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
 #include "gui/controls/chart_view.h"
 #include "gui/controls/grid_view.h"
 #include "gui/controls/tab_control.h"
 #include "gui/gui_ui.h"
+#include "model/package_files.h"
 #include "reference/factor_viewer_design.h"
 
 #include <QHBoxLayout>
@@ -89,7 +91,7 @@ FactorViewerWindow::FactorViewerWindow(model::Surface s) : models_(s) {
 FactorViewerWindow::~FactorViewerWindow() = default;
 
 void FactorViewerWindow::Form_Load() {
-    SkipLog log(FactorViewerDesign(models_.surface).window.toStdString());
+    SkipLog log(model::SurfaceName(models_.surface).toStdString() + kFactorViewerTaskEnding);
     reference::LoadFactorViewer(models_.surface, Ui(), models_, log);
     log.report(Ui());
     GridView::refreshAll(this);

@@ -63,29 +63,32 @@ void rebuildNew(const char16_t* newFile, const QList<QByteArray>& newd) {
     ReplaceFile(AppFile(newFile), bytes);
 }
 
+std::string rebuilding(const char16_t* newFile) { return QString::fromUtf16(newFile).toStdString() + " の作り直し"; }
+
 }  // namespace
 
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        log.record("cancellation processing",
-                   StepFailure("the weekly store is being rewritten; nothing is done",
-                               "他の処理が今週のファイルを書き換えているため、何もしませんでした"));
+        log.record("中止処理", StepFailure("the weekly store is being rewritten; nothing is done",
+                                           "他の処理が今週のファイルを書き換えているため、何もしませんでした"));
         return false;
     }
     QList<QByteArray> days;
-    if (!log.step("race days", [&] { days = FlashRaceDates(kRaNewFile); })) return true;
-    if (!log.step("flash race days", [&] { FetchFlashDays(ui, JVLink1, SidFlash(), days, log); })) return true;
+    if (!log.step("速報を取る開催日の読み込み", [&] { days = FlashRaceDates(kRaNewFile); })) return true;
+    if (!log.step("開催日ごとの速報の取得", [&] { FetchFlashDays(ui, JVLink1, SidFlash(), days, log); })) return true;
     // Races first, then runs: each marked in its NEWd file, then its NEW
     // file rebuilt.
     QList<QByteArray> races;
-    if (!log.step("cancelled races", [&] { races = markCancelled(kRaFlashFile, kRaNewdFile, Kind::RA, raceMatchKey); }))
+    if (!log.step("中止のレースの印付け",
+                  [&] { races = markCancelled(kRaFlashFile, kRaNewdFile, Kind::RA, raceMatchKey); }))
         return true;
-    if (!log.step("race rebuild", [&] { rebuildNew(kRaNewFile, races); })) return true;
+    if (!log.step(rebuilding(kRaNewFile), [&] { rebuildNew(kRaNewFile, races); })) return true;
     QList<QByteArray> entries;
-    if (!log.step("cancelled runs", [&] { entries = markCancelled(kSeFlashFile, kSeNewdFile, Kind::SE, runMatchKey); }))
+    if (!log.step("取消・除外の出走の印付け",
+                  [&] { entries = markCancelled(kSeFlashFile, kSeNewdFile, Kind::SE, runMatchKey); }))
         return true;
-    if (!log.step("entry rebuild", [&] { rebuildNew(kSeNewFile, entries); })) return true;
+    if (!log.step(rebuilding(kSeNewFile), [&] { rebuildNew(kSeNewFile, entries); })) return true;
     // The run files from the rebuilt entries, the first match replaced.
     FillHorseRunFiles(ui, log, RunMatch::First);
     return true;

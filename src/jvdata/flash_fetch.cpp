@@ -43,6 +43,9 @@ struct CloseAtEnd {
     }
 };
 
+// A day's flash reading as the skip log names it: "開催日 20241207 の速報（0B12）".
+std::string flashDayWhat(const QByteArray& day) { return "開催日 " + cp932::toUtf8(day) + " の速報（0B12）"; }
+
 }  // namespace
 
 QList<QByteArray> FlashRaceDates(QStringView raceFile) {
@@ -77,15 +80,16 @@ void FetchFlashDays(UiPort& ui, JvLink& JVLink1, const QString& softwareId, cons
             if (r == kReadEnd || r == kReadRealtimeEnd) break;
             if (r < 0) {
                 if (r == kReadDamaged403)
-                    log.record("0B12 " + cp932::toUtf8(day) + " " + fileName.toStdString(),
-                               StepFailure("the file is damaged", "速報のファイルが壊れています"));
+                    log.record(flashDayWhat(day), StepFailure("the file is damaged", "速報のファイルが壊れています",
+                                                              fileName.toStdString()));
                 if (++idle < kFlashDayIdleReads) continue;
                 log.record(
-                    "0B12 " + cp932::toUtf8(day),
-                    StepFailure(std::to_string(kFlashDayIdleReads) + " reads in a row without a record (last result " +
-                                    std::to_string(r) + "); the reads of the day end",
-                                "レコードのない読み込みが続いたため、この日の速報の読み込みを終えました",
-                                std::to_string(kFlashDayIdleReads) + " reads, last result " + std::to_string(r)));
+                    flashDayWhat(day),
+                    StepFailure(
+                        std::to_string(kFlashDayIdleReads) + " reads in a row without a record (last result " +
+                            std::to_string(r) + "); the reads of the day end",
+                        "レコードのない読み込みが続いたため、この日の速報の読み込みを終えました",
+                        "読み込み " + std::to_string(kFlashDayIdleReads) + " 回、最後の結果 " + std::to_string(r)));
                 break;
             }
             idle = 0;

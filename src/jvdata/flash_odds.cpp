@@ -30,26 +30,27 @@ void RequestFlashOdds(UiPort& ui, JvLink& JVLink1, QStringView raceFile, const Q
     // Opening the race file creates it when it is missing: no requests.
     RecordFile races;
     qint64 n = 0;
-    if (statement("open race file", [&] { races.open(AppFile(raceFile), imageLength(Kind::RA)); })) n = races.count();
+    if (statement("レースのファイルを開く", [&] { races.open(AppFile(raceFile), imageLength(Kind::RA)); }))
+        n = races.count();
 
     // The newest records first, at most 97 of them.
     const qint64 last = std::max<qint64>(1, n - (kFlashOddsRaces - 1));
     for (qint64 i = n; i >= last; --i) {
         QByteArray race;
-        if (!statement("read race record", [&] { race = races.read(i); })) continue;
+        if (!statement("レースのレコードの読み込み", [&] { race = races.read(i); })) continue;
         ParsedRA ra;
         ParseRA(race, ra);
 
-        statement("JVInit", [&] { CallJvInit(ui, JVLink1, softwareId); });
+        statement("JV-Link の JVInit", [&] { CallJvInit(ui, JVLink1, softwareId); });
         const QString key = cp932::decode(ra.item(head::RaceKey16));
-        statement("JVRTOpen", [&] { JVLink1.JVRTOpen(QStringLiteral("0B30"), key); });
+        statement("JV-Link の JVRTOpen", [&] { JVLink1.JVRTOpen(QStringLiteral("0B30"), key); });
 
         QByteArray buffer(kReadBufferSize, '\0');
         std::int32_t size = kReadBufferSize;
         QString fileName;
         for (int read = 1; read <= kFlashOddsReads; ++read) {
             std::int32_t r = 0;
-            if (!statement("JVRead", [&] { r = JVLink1.JVRead(buffer, size, fileName); })) break;
+            if (!statement("JV-Link の JVRead", [&] { r = JVLink1.JVRead(buffer, size, fileName); })) break;
             if (r == kReadNextFile) break;
             // Only -1 ends the race: after any other result the buffer
             // counts, whatever the component left in it.
@@ -57,7 +58,7 @@ void RequestFlashOdds(UiPort& ui, JvLink& JVLink1, QStringView raceFile, const Q
             if (r > 0) record = record.first(std::min<qsizetype>(r, record.size()));
             onRead(record);
         }
-        statement("JVClose", [&] { JVLink1.JVClose(); });
+        statement("JV-Link の JVClose", [&] { JVLink1.JVClose(); });
     }
     races.close();
 }
@@ -68,7 +69,7 @@ void FetchFlashOdds(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     ui.setText(ctl::FlashText1, QString::fromUtf8("速報オッズ取得を開始します。。。。。。"));
     ui.processEvents();
     for (const char16_t* f : {kO6FlashFile, kO5FlashFile, kO4FlashFile, kO2FlashFile})
-        log.step("empty flash odds file", [&] { emptyTextFile(AppFile(f)); });
+        log.step("速報オッズのファイルを空にする", [&] { emptyTextFile(AppFile(f)); });
 
     // The week's race records as structure processing sorted them; each
     // kind to its file, any other kind dropped.
@@ -78,7 +79,7 @@ void FetchFlashOdds(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
                                  : record.startsWith("O5") ? kO5FlashFile
                                  : record.startsWith("O6") ? kO6FlashFile
                                                            : nullptr;
-        if (target) log.step("append flash odds line", [&] { AppendJvRecordLine(AppFile(target), record); });
+        if (target) log.step("速報オッズのレコードの追記", [&] { AppendJvRecordLine(AppFile(target), record); });
     });
 
     ui.setText(ctl::FlashText1, QString::fromUtf8("速報オッズ取得完了"));

@@ -25,12 +25,12 @@ void downloadOdds(UiPort& ui, JvLink& JVLink1, OddsDownloadState& st, SkipLog& l
     // The odds tables are built from this week's files from now on.
     OddsSourceFlag = 0;
     // From here on a failing statement is skipped.
-    for (const Target& t : targets) log.step("empty odds file", [&] { emptyTextFile(AppFile(t.file)); });
+    for (const Target& t : targets) log.step("オッズのファイルを空にする", [&] { emptyTextFile(AppFile(t.file)); });
 
     auto onRecord = [&](QByteArrayView record) {
         for (const Target& t : targets)
             if (record.startsWith(t.kind)) {
-                log.step("append odds line", [&] { AppendJvRecordLine(AppFile(t.file), record); });
+                log.step("オッズのレコードの追記", [&] { AppendJvRecordLine(AppFile(t.file), record); });
                 return;
             }
         // Any other kind is dropped.

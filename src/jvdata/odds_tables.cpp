@@ -182,13 +182,13 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
     const QString path = AppFile(flag == 0 ? src.week : src.flash);
     // Odds processing started before the odds were fetched: nothing to build.
     if (!QFile::exists(path)) {
-        log.record("odds source",
+        log.record("オッズのファイルの読み込み",
                    StepFailure((QStringLiteral("missing ") + path).toStdString(),
                                "オッズのファイルがありません（このオッズ表は作りません）", ShownFileName(path)));
         return 0;
     }
     LineReader reader(path);
-    if (!log.step("odds source", [&] {
+    if (!log.step("オッズのファイルの読み込み", [&] {
             if (!reader.open()) reader.fail("open");
         }))
         return 0;
@@ -201,7 +201,7 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
     const int stride = odds::Combination(L, 1).pos - comb0.pos;
     bool more = true;
     while (more) {
-        if (!log.step("read odds line", [&] { more = reader.next(line); })) break;
+        if (!log.step("オッズのファイルの行の読み込み", [&] { more = reader.next(line); })) break;
         if (!more) break;
         parseOdds<K>(line, rec);
         for (int i = 0; i < entries; ++i) {
@@ -218,7 +218,7 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
             if constexpr (threeHorses) grids.setTrio(a, b, c, v);
             else grids.setPair(a, b, v);
         }
-        if (log.step("odds table", [&] {
+        if (log.step("オッズ表の書き込み", [&] {
                 const QByteArray raceId = RaceKey::raceIdOfRecord(rec.bytes);
                 ReplaceFile(OddsTableFile(raceId, src.word), threeHorses ? grids.trioTable() : grids.pairTable());
             }))

@@ -17,7 +17,7 @@ void CallJvInit(UiPort& ui, JvLink& JVLink1, const QString& softwareId) {
 }
 
 void InitJvLink(UiPort& ui, JvLink& JVLink1, const QString& softwareId, SkipLog& log) {
-    log.step("JVInit", [&] { CallJvInit(ui, JVLink1, softwareId); });
+    log.step("JV-Link の JVInit", [&] { CallJvInit(ui, JVLink1, softwareId); });
 }
 
 void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& rq, DialogState dialog, SkipLog& log,
@@ -27,14 +27,14 @@ void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& rq, Dial
     const std::int32_t option = 2;
     std::int32_t readCount = 0;
     QString lastFileTimestamp;
-    auto close = [&] { log.step("JVClose", [&] { JVLink1.JVClose(); }); };
+    auto close = [&] { log.step("JV-Link の JVClose", [&] { JVLink1.JVClose(); }); };
 
     InitJvLink(ui, JVLink1, rq.softwareId, log);
 
     // A JVOpen that fails as a statement leaves its result and read count at
     // 0: the checks below then report no data.
     std::int32_t rc = 0;
-    log.step("JVOpen", [&] {
+    log.step("JV-Link の JVOpen", [&] {
         rc = JVLink1.JVOpen(rq.dataSpec, fromTime, option, readCount, dialog.downloadCount, lastFileTimestamp);
     });
     if (rc < 0) {
@@ -64,7 +64,7 @@ void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& rq, Dial
         std::int32_t r = 0;
         // A read that fails as a statement would leave nothing to go on
         // with: the reading ends there (the log reports it).
-        if (!log.step("JVRead", [&] { r = JVLink1.JVRead(buffer, size, fileName); })) break;
+        if (!log.step("JV-Link の JVRead", [&] { r = JVLink1.JVRead(buffer, size, fileName); })) break;
         if (r > 0) {
             // The read's result is the record's length; a component that
             // leaves its buffer longer must not add the rest.
@@ -80,9 +80,9 @@ void RunStoredRequest(UiPort& ui, JvLink& JVLink1, const StoredRequest& rq, Dial
             // ends the request below, as a read error.
             lastDamaged = fileName;
             ++reopens;
-            log.step("JVFiledelete", [&] { JVLink1.JVFiledelete(fileName); });
-            log.step("JVClose", [&] { JVLink1.JVClose(); });
-            log.step("JVOpen", [&] {
+            log.step("JV-Link の JVFiledelete", [&] { JVLink1.JVFiledelete(fileName); });
+            log.step("JV-Link の JVClose", [&] { JVLink1.JVClose(); });
+            log.step("JV-Link の JVOpen", [&] {
                 JVLink1.JVOpen(rq.dataSpec, fromTime, option, readCount, dialog.downloadCount, lastFileTimestamp);
             });
         } else {

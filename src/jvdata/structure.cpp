@@ -313,12 +313,13 @@ struct ListedHorses {
 ListedHorses readHorseList(SkipLog& log) {
     ListedHorses listed;
     QList<QByteArray> values;
-    log.step("read HorseList", [&] { values = readValues(AppFile(kHorseListFile)); });
+    const std::string list = QString::fromUtf16(kHorseListFile).toStdString();
+    log.step(list + " の読み込み", [&] { values = readValues(AppFile(kHorseListFile)); });
     for (const QByteArray& v : std::as_const(values)) {
         if (!isRegistrationNumber(v)) {
-            log.record("HorseList value \"" + printable(v) + "\"",
+            log.record(list + " の値",
                        StepFailure("\"" + printable(v) + "\" is not ten digits; no run file is named by it",
-                                   kNotARegistrationNumberCause));
+                                   kNotARegistrationNumberCause, "「" + printable(v) + "」"));
             continue;
         }
         if (listed.byNumber.emplace(v.toStdString(), listed.horses.size()).second)
@@ -429,11 +430,11 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
         ListedHorses::Horse* horse = listed.find(reg);
         if (!horse) {
             if (!isRegistrationNumber(reg))
-                log.record("entry",
+                log.record("出走のレコード",
                            StepFailure("registration number \"" + printable(reg) +
                                            "\" is not ten digits; placed in no run file",
                                        "血統登録番号が10桁の数字ではありません（どの走行ファイルにも入れません）",
-                                       "registration number \"" + printable(reg) + "\""));
+                                       "「" + printable(reg) + "」"));
             continue;
         }
         placement.place(size_t(e), horse->records);
@@ -443,9 +444,11 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
 // Each listed horse's file written once, in its final state; a horse
 // without entries gets an empty one.
 void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement& placement) {
-    if (!listed.horses.empty()) log.step("create UMAGOTOTHISWEEKN", [&] { MakeFolders(AppFile(kRunFileFolder)); });
+    if (!listed.horses.empty())
+        log.step(QString::fromUtf16(kRunFileFolder).toStdString() + " フォルダの作成",
+                 [&] { MakeFolders(AppFile(kRunFileFolder)); });
     for (const ListedHorses::Horse& horse : listed.horses) {
-        log.step("run file", [&] {
+        log.step("馬ごとの走行ファイルの書き込み", [&] {
             QByteArray bytes(qsizetype(horse.records.size()) * seLength(), Qt::Uninitialized);
             char* to = bytes.data();
             for (qsizetype p : horse.records) {
@@ -464,7 +467,9 @@ void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::opti
     ListedHorses listed = readHorseList(log);
     Records entries;
     if (newEntries) entries = *newEntries;
-    else log.step("read SETHISWEEKNNEW.dat", [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
+    else
+        log.step(QString::fromUtf16(kSeNewFile).toStdString() + " の読み込み",
+                 [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
     RunPlacement placement(match, entries);
     placeEntries(ui, log, entries, listed, placement);
     writeRunFiles(log, listed, placement);
@@ -498,20 +503,20 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     ui.processEvents();
 
     // From here on a phase that fails is skipped and the next one runs.
-    log.step("race details", sortRaces);
+    log.step("レースのレコードの整理", sortRaces);
     // Each phase reads what the one before wrote; when that phase succeeded
     // its records are handed on instead of being read back.
     std::optional<Records> week, newEntries;
-    log.step("entry filter", [&] { week = filterAnnouncedEntries(); });
-    log.step("entries", [&] { newEntries = sortEntries(week); });
+    log.step("発表済みの出走の抜き出し", [&] { week = filterAnnouncedEntries(); });
+    log.step("出走のレコードの整理", [&] { newEntries = sortEntries(week); });
     week.reset();  // the sorted entries are what the run files take
     // A horse master that cannot be read leaves both lists as they were.
     std::optional<Records> horses;
-    log.step("horses and HorseList", [&] {
+    log.step("馬のレコードと馬の一覧の作成", [&] {
         horses = readRecords(AppFile(kUmWeekFile), umLength());
         sortHorses(*horses);
     });
-    log.step("DamList", [&] {
+    log.step("母馬の一覧の作成", [&] {
         if (!horses)
             fail("the horse master was not read", "馬のマスターのファイルを読めなかったため、母馬の一覧を作りません",
                  QString::fromUtf16(kUmWeekFile).toStdString());

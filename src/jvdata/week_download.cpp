@@ -7,6 +7,7 @@
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
 #include "common/shell.h"
+#include "common/system_text.h"
 #include "jvdata/package_check.h"
 #include "jvdata/records.h"
 #include "jvdata/software_id.h"
@@ -36,7 +37,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
 
     // From here on a failing statement is skipped. A week file that cannot
     // be deleted is emptied: it must not keep last week's records.
-    for (const WeekFile& wf : kWeekFiles) log.step("delete week file", [&] { RemoveOrEmpty(AppFile(wf.name)); });
+    for (const WeekFile& wf : kWeekFiles) log.step("今週のファイルの削除", [&] { RemoveOrEmpty(AppFile(wf.name)); });
 
     std::array<RecordFile, 5> files;
     // Records of an open file wait here and go out many at a time: one write
@@ -46,7 +47,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
     constexpr qsizetype kPendingLimit = 128 * 1024;
     auto flush = [&](size_t i) {
         if (pending[i].isEmpty()) return;
-        log.step("store record", [&] { files[i].writeRecords(files[i].count() + 1, pending[i]); });
+        log.step("レコードの保存", [&] { files[i].writeRecords(files[i].count() + 1, pending[i]); });
         pending[i].resize(0);  // keeps its capacity
     };
     auto flushAll = [&] {
@@ -56,7 +57,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
         // Opened empty: even when last week's could not be deleted, the
         // download never appends to them.
         for (size_t i = 0; i < files.size(); ++i)
-            log.step("open week file", [&] {
+            log.step("今週のファイルを開く", [&] {
                 flush(i);
                 const QString path = AppFile(kWeekFiles[i].name);
                 WriteWholeFile(path, {});
@@ -65,7 +66,9 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
     };
     auto store = [&](size_t i, const QByteArray& image) {
         if (!files[i].isOpen()) {
-            log.step("store record", [&] { files[i].append(image); });
+            // Its opening failed and was said: each record it loses is too.
+            log.record("レコードの保存", StepFailure("week file not open", "ファイルを開けなかったため、保存できません",
+                                                     ShownFileName(AppFile(kWeekFiles[i].name))));
             return;
         }
         const qsizetype length = files[i].recordLength();

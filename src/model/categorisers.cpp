@@ -180,7 +180,7 @@ QByteArray CategorisePrizeSum(ExpandedState& st, ItemSources& src) {
         sum += wholeOf(get(src.record(n), ex::PrizeMoney)).value_or(0);
         if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
             fail("sum of earlier prize money beyond 32 bits", "これまでの賞金の合計が32ビットの整数の範囲を超えます",
-                 "run " + std::to_string(n));
+                 std::to_string(n) + " 走目");
     }
     if (sum == 0) return QByteArrayLiteral("00");
     const std::int64_t b = LogBand(double(sum));

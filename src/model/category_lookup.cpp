@@ -47,7 +47,7 @@ void sumBySurface(ExpandedState& st, float& turf, float& dirt, float& jump, Weig
     float& sum = side == Side::Turf ? turf : side == Side::Dirt ? dirt : jump;
     for (st.CategoryNo = 1; st.CategoryNo <= kItemCount; ++st.CategoryNo) {
         sum = sum + weight(m, st.CategoryNo, st.SurfaceIndex[size_t(st.CategoryNo)]);
-        if (!std::isfinite(sum)) fail("weight sum beyond single precision", kBeyondSingleCause, "weight sum");
+        if (!std::isfinite(sum)) fail("weight sum beyond single precision", kBeyondSingleCause, "ウエイトの合計");
     }
 }
 

@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kListScale = 2000;  // the list bar reaches 100 at 2000 values
 
+// What is done with a horse's files, as the skip log says it.
+constexpr char kEmptyingWhat[] = "拡大構造体ファイルを空にする";
+constexpr char kBuildingWhat[] = "拡大構造体の展開";
+
 // The dam list or the horse list into WeekList, entries beyond the new count
 // kept. With `emptied`, every listed horse's file is emptied (deleted and
 // created empty) and emptied[k] says whether entry k's file was created
@@ -38,21 +42,22 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
     s.WeekListCount = 0;
     if (emptied) emptied->clear();
     const QString path = AppFile(listFile);
+    const std::string reading = QString::fromUtf16(listFile).toStdString() + " の読み込み";
     if (!QFile::exists(path)) {
-        log.record("reading " + QString::fromUtf16(listFile).toStdString(),
+        log.record(reading,
                    StepFailure("the file does not exist; the list is empty", "ファイルがありません（一覧は空です）"));
         return;
     }
     QList<QByteArray> values;
-    log.step("reading " + QString::fromUtf16(listFile).toStdString(), [&] { values = readValues(path); });
+    log.step(reading, [&] { values = readValues(path); });
     for (const QByteArray& v : std::as_const(values)) {
         ++s.WeekListCount;
         if (s.WeekListCount <= s.WeekList.size()) s.WeekList[s.WeekListCount - 1] = v;
         else s.WeekList.append(v);
         if (!emptied) continue;
         emptied->push_back(false);
-        if (!NamesHorseFiles(log, "emptying the expanded records of", v)) continue;
-        log.step("emptying the expanded records of " + printable(v), [&] {
+        if (!NamesHorseFiles(log, kEmptyingWhat, v)) continue;
+        log.step(HorseWhat(v, kEmptyingWhat), [&] {
             // Where nothing stands, creating the file is all there is to do.
             const QString file = ExpandedRecordFile(v);
             if (CreateNewFile(file).isOpen()) {
@@ -131,104 +136,153 @@ private:
     QList<QByteArray> records_;
 };
 
-std::string buildingWhat(QByteArrayView reg) { return "building the expanded records of " + printable(reg); }
-std::string computingWhat(QByteArrayView reg) { return "horse " + printable(reg); }
+std::string buildingWhat(QByteArrayView reg) { return HorseWhat(reg, kBuildingWhat); }
+std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算"); }
+
+// ⑤'s steps over the week's list (see RunExpandedSteps). The build's
+// messages and the pass's are kept apart, to stand in the log as the two
+// loops one after the other give them.
+class ExpandedRun {
+public:
+    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const std::vector<bool>& emptied, const std::string& task)
+        : ui_(ui), s_(s), building_(building), emptied_(emptied), built_(task), computed_(task) {}
+
+    // Both steps, or the build alone over the files as they stand.
+    void run(bool computing) {
+        if (building_) built_.step("拡大構造体の展開の準備", [&] { build_.emplace(ui_, s_); });
+        n_ = s_.WeekListCount;
+        if (computing) {
+            computed_.step("予想因子の計算", [&] {
+                ComputeRunFactors pass(ui_, s_, computed_);
+                overTheList(&pass);
+            });
+        } else {
+            overTheList(nullptr);
+        }
+        if (build_) {
+            ui_.processEvents();
+            if (!opened_) {
+                s_.ExRecord = build_->record();
+                s_.ExRecordNo = build_->recordNo();
+            }
+        }
+    }
+
+    // The build's messages, then the pass's.
+    void report(SkipLog& log) const {
+        log.append(built_);
+        log.append(computed_);
+    }
+
+private:
+    // Places first to end of the list, built before any of them is
+    // computed; `fresh` when it is one horse whose file this press emptied.
+    struct Block {
+        int first = 0, end = 0;
+        bool fresh = false;
+    };
+
+    // A horse's last place in the list, when both steps run: a horse listed
+    // again further on ties the places between to one block.
+    QHash<QByteArray, int> lastPlaces(bool both) const {
+        QHash<QByteArray, int> last;
+        if (both)
+            for (int k = 0; k < n_; ++k)
+                if (isRegistrationNumber(s_.WeekList.value(k))) last[s_.WeekList.value(k)] = k;
+        return last;
+    }
+
+    Block blockAt(int first, const QHash<QByteArray, int>& last) const {
+        Block b{first, first, false};
+        for (int k = first; k <= b.end; ++k) b.end = std::max(b.end, last.value(s_.WeekList.value(k), k));
+        b.fresh = b.end == first && first < int(emptied_.size()) && emptied_[size_t(first)] &&
+                  isRegistrationNumber(s_.WeekList.value(first));
+        return b;
+    }
+
+    void overTheList(ComputeRunFactors* pass) {
+        const QHash<QByteArray, int> last = lastPlaces(building_ && pass);
+        for (int first = 0; first < n_;) {
+            const Block b = blockAt(first, last);
+            runBlock(pass, b);
+            first = b.end + 1;
+        }
+        if (pass) opened_ = pass->openedRecord();
+    }
+
+    void runBlock(ComputeRunFactors* pass, const Block& b) {
+        if (b.fresh && build_ && pass) {
+            inOneGo(*pass, b.first);
+            pass->horseDone(b.first + 1, n_);
+            return;
+        }
+        if (build_)
+            for (int k = b.first; k <= b.end; ++k) buildFile(k);
+        if (pass)
+            for (int k = b.first; k <= b.end; ++k) {
+                computeFile(*pass, computed_, s_.WeekList.value(k), b.fresh && !build_);
+                pass->horseDone(k + 1, n_);
+            }
+    }
+
+    // One horse's build through its file; what it built is written also
+    // when it fails part-way.
+    void buildFile(int k) {
+        const QByteArray reg = s_.WeekList.value(k);
+        if (NamesHorseFiles(built_, kBuildingWhat, reg))
+            built_.step(buildingWhat(reg), [&] {
+                HorseFile file(reg, false);
+                BuildThenWrite([&] { build_->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
+            });
+        build_->horseDone(k + 1, n_);
+    }
+
+    // One horse's pass through its file, likewise.
+    static void computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
+        into.step(computingWhat(reg), [&] {
+            HorseFile file(reg, knownEmpty);
+            BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
+        });
+    }
+
+    // A horse whose file this press emptied, built and computed in memory
+    // and written once. Should the write fail, the pass finds the file as
+    // the build left it: what it computed from the records is put back and
+    // the horse computed through the file.
+    void inOneGo(ComputeRunFactors& pass, int k) {
+        const QByteArray reg = s_.WeekList.value(k);
+        HorseFile file(reg, true);
+        built_.step(buildingWhat(reg), [&] { build_->horse(reg, file.records(), file.deleted); });
+        build_->horseDone(k + 1, n_);
+        if (file.records().isEmpty()) return;
+        const ComputeRunFactors::Working before = pass.working();
+        SkipLog horse(computed_.task());
+        horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
+        if (!built_.step(buildingWhat(reg), [&] { file.write(); })) {
+            pass.restore(before);
+            horse = SkipLog(computed_.task());
+            computeFile(pass, horse, reg, false);
+        }
+        computed_.append(horse);
+    }
+
+    UiPort& ui_;
+    ExpandedState& s_;
+    bool building_;
+    const std::vector<bool>& emptied_;
+    SkipLog built_, computed_;
+    std::optional<BuildExpandedRecords> build_;
+    int n_ = 0;
+    bool opened_ = false;  // whether the pass has put a record into ExRecord
+};
 
 }  // namespace
 
 void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log,
                       const std::vector<bool>& emptied) {
-    const bool building = steps != ExpandedSteps::Compute, computing = steps != ExpandedSteps::Build;
-    // The build's messages and the pass's are kept apart, to stand in the
-    // log as the two loops one after the other give them.
-    SkipLog built(log.task()), computed(log.task());
-    std::optional<BuildExpandedRecords> build;
-    if (building) built.step("building the expanded records", [&] { build.emplace(ui, s); });
-    const int n = s.WeekListCount;
-
-    // One horse's build through its file; what it built is written also
-    // when it fails part-way.
-    auto buildFile = [&](int k) {
-        const QByteArray reg = s.WeekList.value(k);
-        if (NamesHorseFiles(built, "building the expanded records of", reg))
-            built.step(buildingWhat(reg), [&] {
-                HorseFile file(reg, false);
-                BuildThenWrite([&] { build->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
-            });
-        build->horseDone(k + 1, n);
-    };
-    // One horse's pass through its file, likewise.
-    auto computeFile = [&](ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
-        into.step(computingWhat(reg), [&] {
-            HorseFile file(reg, knownEmpty);
-            BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
-        });
-    };
-    // A horse whose file this press emptied, built and computed in memory
-    // and written once. Should the write fail, the pass finds the file as
-    // the build left it: what it computed from the records is put back and
-    // the horse computed through the file.
-    auto inOneGo = [&](ComputeRunFactors& pass, int k) {
-        const QByteArray reg = s.WeekList.value(k);
-        HorseFile file(reg, true);
-        built.step(buildingWhat(reg), [&] { build->horse(reg, file.records(), file.deleted); });
-        build->horseDone(k + 1, n);
-        if (file.records().isEmpty()) return;
-        const ComputeRunFactors::Working before = pass.working();
-        SkipLog horse(computed.task());
-        horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
-        if (!built.step(buildingWhat(reg), [&] { file.write(); })) {
-            pass.restore(before);
-            horse = SkipLog(computed.task());
-            computeFile(pass, horse, reg, false);
-        }
-        computed.append(horse);
-    };
-
-    bool opened = false;  // whether the pass has put a record into ExRecord
-    auto overTheList = [&](ComputeRunFactors* pass) {
-        QHash<QByteArray, int> last;  // a horse's last place in the list, when both steps run
-        if (building && pass)
-            for (int k = 0; k < n; ++k)
-                if (isRegistrationNumber(s.WeekList.value(k))) last[s.WeekList.value(k)] = k;
-        for (int first = 0; first < n;) {
-            int end = first;  // the places that must be built before any of them is computed
-            for (int k = first; k <= end; ++k) end = std::max(end, last.value(s.WeekList.value(k), k));
-            const bool fresh = end == first && first < int(emptied.size()) && emptied[size_t(first)] &&
-                               isRegistrationNumber(s.WeekList.value(first));
-            if (fresh && build && pass) {
-                inOneGo(*pass, first);
-                pass->horseDone(first + 1, n);
-            } else {
-                if (build)
-                    for (int k = first; k <= end; ++k) buildFile(k);
-                if (pass)
-                    for (int k = first; k <= end; ++k) {
-                        computeFile(*pass, computed, s.WeekList.value(k), fresh && !build);
-                        pass->horseDone(k + 1, n);
-                    }
-            }
-            first = end + 1;
-        }
-        if (pass) opened = pass->openedRecord();
-    };
-    if (computing) {
-        computed.step("computing the run factors", [&] {
-            ComputeRunFactors pass(ui, s, computed);
-            overTheList(&pass);
-        });
-    } else {
-        overTheList(nullptr);
-    }
-    if (build) {
-        ui.processEvents();
-        if (!opened) {
-            s.ExRecord = build->record();
-            s.ExRecordNo = build->recordNo();
-        }
-    }
-    log.append(built);
-    log.append(computed);
+    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, emptied, log.task());
+    run.run(steps != ExpandedSteps::Build);
+    run.report(log);
 }
 
 qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int recordLength,
@@ -265,12 +319,12 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
     readWeekList(ui, s, log, jv::kDamListFile);
-    log.step("writing the dam extract", [&] {
+    log.step("今週の母馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     std::vector<bool> emptied;
     readWeekList(ui, s, log, jv::kHorseListFile, &emptied);
-    log.step("writing the horse extract", [&] {
+    log.step("今週の競走馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);

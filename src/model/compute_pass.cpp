@@ -80,7 +80,7 @@ private:
         e.failure = LoadFactorModel(s, e.model, ModelParts::Whole);
         const ModelFileNames f = ModelFiles(s);
         e.codesRead = !e.failure || (e.failure->file != f.totalData && e.failure->file != f.codes);
-        if (e.failure) log_.record("model files of " + SurfaceWord(s).toStdString(), e.failure->failure());
+        if (e.failure) log_.record(ModelReadingWhat(s), e.failure->failure());
         else SubstituteItemOneWeights(e.model);
         return e;
     }
@@ -143,7 +143,7 @@ public:
         if (c == 0) return;
         if (c > std::numeric_limits<std::int16_t>::max())
             fail(std::to_string(c) + " records: more than a run number holds",
-                 "拡大走行レコードが多すぎて走行番号で数えられません", std::to_string(c) + " records");
+                 "拡大走行レコードが多すぎて走行番号で数えられません", std::to_string(c) + " 件");
         HorseInMemory source(records, st_.Stats, categories_);
         classify(records, source);
         ui_.processEvents();

@@ -359,7 +359,7 @@ void BuildExpandedRecords::horse(QByteArrayView reg, QList<QByteArray>& records,
     const QByteArray runs = readRecordFile(jv::HorseRunFile(reg), kSeLength, &n);
     if (n > std::numeric_limits<std::int16_t>::max())
         fail("run file of " + printable(reg) + " holds more runs than a record number can count",
-             "走行ファイルの走行が多すぎて走行番号で数えられません", std::to_string(n) + " runs");
+             "走行ファイルの走行が多すぎて走行番号で数えられません", std::to_string(n) + " 走");
     const Tables& t = *t_;
     ExpandedState& s = s_;
     if (n > 0)

@@ -11,11 +11,16 @@ QString ExpandedRecordFile(QByteArrayView registrationNumber) {
         inFolder(kExFolder, checkedRegistrationNumber(registrationNumber) + QString::fromUtf16(kExFileEnding)));
 }
 
+std::string HorseWhat(QByteArrayView value, std::string_view doing) {
+    std::string what = "馬 " + printable(value) + " の";
+    what += doing;
+    return what;
+}
+
 bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value) {
     if (isRegistrationNumber(value)) return true;
-    log.record(
-        std::string(doing) + " \"" + printable(value) + "\"",
-        StepFailure("not a ten-digit registration number; no file is named by it", kNotARegistrationNumberCause));
+    log.record(HorseWhat(value, doing), StepFailure("not a ten-digit registration number; no file is named by it",
+                                                    kNotARegistrationNumberCause));
     return false;
 }
 

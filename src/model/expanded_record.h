@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace rw::model {
@@ -346,9 +347,13 @@ QString ExpandedRecordFile(QByteArrayView registrationNumber);
 // viewer shows it after the number and reads the number back from it.
 inline constexpr char16_t kExFileEnding[] = u"EX.dat";
 
+// What is done with the horse a value of the horse list names, as the skip
+// log says it: "馬 1100208325 の拡大構造体の展開".
+std::string HorseWhat(QByteArrayView value, std::string_view doing);
+
 // Whether a value of the horse list names a horse's files (ten digits);
 // when it does not, `log` says so for what was to be done with it
-// ("fixing", "building the expanded records of" …).
+// ("前日固定", "拡大構造体の展開" …; see HorseWhat).
 bool NamesHorseFiles(SkipLog& log, std::string_view doing, QByteArrayView value);
 
 }  // namespace rw::model

@@ -9,12 +9,11 @@ void LoadExpandedWindow(ExpandedState& s, SkipLog& log) {
     struct Load {
         Surface surface;
         FactorModel* model;
-        const char* what;
     };
-    for (const Load& l : {Load{Surface::Turf, &s.TurfModel, "reading the turf model"},
-                          Load{Surface::Dirt, &s.DirtModel, "reading the dirt model"},
-                          Load{Surface::Jump, &s.JumpModel, "reading the jump model"}}) {
-        if (auto failure = LoadFactorModel(l.surface, *l.model)) log.record(l.what, failure->failure());
+    for (const Load& l :
+         {Load{Surface::Turf, &s.TurfModel}, Load{Surface::Dirt, &s.DirtModel}, Load{Surface::Jump, &s.JumpModel}}) {
+        if (auto failure = LoadFactorModel(l.surface, *l.model))
+            log.record(ModelReadingWhat(l.surface), failure->failure());
     }
 }
 

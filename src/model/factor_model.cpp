@@ -271,6 +271,8 @@ QByteArrayView FactorModel::code(int item, int category) const {
 }
 void FactorModel::clear() { *this = FactorModel{}; }
 
+std::string ModelReadingWhat(Surface s) { return SurfaceName(s).toStdString() + "の予想因子ウエイトの読み込み"; }
+
 StepFailure ModelLoadFailure::failure() const {
     std::string item = file.toStdString();
     if (!place.isEmpty()) item += " " + place.toStdString();

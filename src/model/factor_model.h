@@ -105,6 +105,10 @@ struct ModelLoadFailure {
     StepFailure failure() const;
 };
 
+// The reading of a surface's model as the skip log names it:
+// "芝の予想因子ウエイトの読み込み".
+std::string ModelReadingWhat(Surface s);
+
 // Reads the surface's model into `model` (see above). nullopt when every
 // file was read.
 std::optional<ModelLoadFailure> LoadFactorModel(Surface s, FactorModel& model, ModelParts parts = ModelParts::Whole);

@@ -24,7 +24,7 @@ std::int64_t strictWhole(QByteArrayView text, const char* what) {
     const std::optional<std::int64_t> v = wholeOf(text);
     if (!v)
         fail(std::string(what) + " is not a whole number: \"" + std::string(text.data(), size_t(text.size())) + "\"",
-             kNotAWholeNumberCause, std::string(what) + " \"" + printable(text) + "\"");
+             kNotAWholeNumberCause, "「" + printable(text) + "」");
     return *v;
 }
 

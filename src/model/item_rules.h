@@ -29,7 +29,8 @@ inline void putWhole(QByteArray& record, Field f, std::int64_t v) {
 // allowed); a fraction is rounded half to even, as the system's whole-number
 // conversions round. Nothing when it is not a number or lies beyond 32 bits.
 std::optional<std::int64_t> wholeOf(QByteArrayView text);
-// The same, throwing StepFailure naming `what`.
+// The same, throwing StepFailure naming `what` (in the developer's text;
+// the skip log shows the value as its item).
 std::int64_t strictWhole(QByteArrayView text, const char* what);
 
 // Int(v / 4000): the band of a rate, a whole number.

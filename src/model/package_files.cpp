@@ -13,6 +13,15 @@ QString SurfaceWord(Surface s) {
     return {};
 }
 
+QString SurfaceName(Surface s) {
+    switch (s) {
+    case Surface::Turf: return QString::fromUtf8("芝");
+    case Surface::Dirt: return QString::fromUtf8("ダート");
+    case Surface::Jump: return QString::fromUtf8("障害");
+    }
+    return {};
+}
+
 ModelFileNames ModelFiles(Surface s) {
     const QString w = SurfaceWord(s);
     const QString period = QStringLiteral("201401N2018.dat");

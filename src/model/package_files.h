@@ -21,6 +21,9 @@ inline constexpr std::array<Surface, 3> kSurfaces = {Surface::Turf, Surface::Dir
 
 // The word of a surface in its file names: "Siba", "Dirt", "Shog".
 QString SurfaceWord(Surface s);
+// The surface as the user reads it on the menu's buttons and in the skip
+// log: "芝", "ダート", "障害".
+QString SurfaceName(Surface s);
 
 struct ModelFileNames {
     QString totalData;     // category counts: the first 30 values

@@ -18,7 +18,8 @@ namespace rw::model {
 namespace {
 
 [[noreturn]] [[gnu::noinline]] void beyondSingle(const char* what) {
-    fail(std::string(what) + " beyond single precision", kBeyondSingleCause, what);
+    // The cause says it; the statement names the horse.
+    fail(std::string(what) + " beyond single precision", kBeyondSingleCause);
 }
 
 inline float single(double v, const char* what) {
@@ -35,7 +36,7 @@ int categoryIndex(const QByteArray& record, int item) {
         fail("CategoryIndex of item " + std::to_string(item) + " is not a category: \"" +
                  std::string(t.data(), size_t(t.size())) + "\"",
              "拡大走行レコードのカテゴリ番号がカテゴリを指していません",
-             "item " + std::to_string(item) + " \"" + printable(t) + "\"");
+             "項目 " + std::to_string(item) + "「" + printable(t) + "」");
     return int(*x);
 }
 
@@ -97,7 +98,7 @@ void ApplyFactorWeights(ExpandedState& st, FactorModel& model) {
 void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, const std::int16_t* indexes) {
     QByteArray& r = st.ExRecord;
     if (r.size() < kExRecordLength)
-        fail("the record is shorter than an expanded run record", kInternalCause, std::to_string(r.size()) + " bytes");
+        fail("the record is shorter than an expanded run record", kInternalCause, std::to_string(r.size()) + " バイト");
     auto index = [&](int item) { return indexes ? int(indexes[item]) : categoryIndex(r, item); };
 
     // Sample counts: texts 6 to 10 for items 6, 18, 19, 20, 21.
@@ -106,7 +107,7 @@ void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, 
         const std::int64_t n = std::int64_t(model.samples(countItems[i], index(countItems[i]))) + 10000000;
         if (n > std::numeric_limits<std::int32_t>::max())
             fail("sample count beyond 32 bits", "サンプル数が32ビットの整数の範囲を超えます",
-                 "item " + std::to_string(countItems[i]));
+                 "項目 " + std::to_string(countItems[i]));
         char digits[24];
         const int len = wholeDigits(n, digits);
         // Characters 2 to 8 of the number's text.
@@ -137,10 +138,10 @@ void ApplySubstitutedFactorWeights(ExpandedState& st, const FactorModel& model, 
     res[4] = pp;
     res[5] = ps;
     const double d = strictNumber(get(r, ex::Distance), "Distance");
-    if (pp == 0) fail("predicted ペース speed of 0", kDivisionByZeroCause, "predicted ペース speed");
-    if (pa == 0) fail("predicted 上がり speed of 0", kDivisionByZeroCause, "predicted 上がり speed");
+    if (pp == 0) fail("predicted ペース speed of 0", kDivisionByZeroCause, "予想ペース速度");
+    if (pa == 0) fail("predicted 上がり speed of 0", kDivisionByZeroCause, "予想上がり速度");
     const float q = single((d - 600) / double(pp) + 600 / double(pa), "composite divisor");
-    if (q == 0) fail("composite divisor of 0", kDivisionByZeroCause, "composite divisor");
+    if (q == 0) fail("composite divisor of 0", kDivisionByZeroCause, "合成の除数");
     res[6] = single(d / double(q), "composite predicted speed");
     res[7] = single(double(res[2]) - double(res[6]), "Result(7)");
     res[8] = single(double(res[5]) - double(res[6]), "Result(8)");

@@ -7,6 +7,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/task_names.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
 #include "jvdata/race_key.h"
@@ -29,6 +30,9 @@ namespace ra = jv::ra;
 constexpr int kSeLength = jv::kSE.imageLength;
 constexpr int kRaLength = jv::kRA.imageLength;
 constexpr int kHrLength = jv::kHR.imageLength;
+
+// The fix as the skip log names what it was doing.
+constexpr char kFixing[] = "前日固定";
 
 bool notZero(QByteArrayView v) { return valIgnoringBlanks(v) != 0.0; }
 
@@ -56,7 +60,7 @@ void FixPreviousDayEntries(ExpandedState& s, SkipLog& log) {
     if (!QFile::exists(listPath)) failFileError("open", listPath, ENOENT);
     s.FixHorseList = readValues(listPath);
     for (const QByteArray& reg : std::as_const(s.FixHorseList)) {
-        if (!NamesHorseFiles(log, "fixing", reg)) continue;
+        if (!NamesHorseFiles(log, kFixing, reg)) continue;
         RecordFile runs(jv::HorseRunFile(reg), kSeLength);
         const qint64 c = runs.count();
         if (c == 0) continue;
@@ -110,7 +114,7 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), "previous-day fix");
         return false;
     }
-    SkipLog skipped("previous-day fix");
+    SkipLog skipped(kPreviousDayFixTask);
     try {
         ui.setProgress(ctl::ExpandedProgressBar1, 0, 100);
         FixPreviousDayEntries(s, skipped);
@@ -123,7 +127,7 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         if (!QFile::exists(AppFile(jv::kHorseListFile)))
             said += QString::fromUtf8("先に②　構造・中止処理を行って下さい。");
         ui.setText(ctl::ExpandedText1, said);
-        skipped.record("previous-day fix stopped", e, "前日固定を中止しました: ");
+        skipped.record(kFixing, e, "前日固定を中止しました: ");
         skipped.report(ui);
         return false;
     }

@@ -7,7 +7,7 @@
 namespace rw::model {
 
 QByteArray ReadRecordImage(const QString& path, qsizetype recordLength, PartRecord part, qint64* count) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     // Opened as the random-access file is: a missing file is created.
     QByteArray all;
     ReadWholeFile(path, all, FileAccess::ReadWrite);
@@ -17,7 +17,7 @@ QByteArray ReadRecordImage(const QString& path, qsizetype recordLength, PartReco
 }
 
 RecordImageFile::RecordImageFile(const QString& path, qsizetype recordLength) : path_(path) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     // One opening (a missing file is created), one read straight into the
     // records.
     qint64 size = 0;

@@ -20,8 +20,9 @@ float runTime(QByteArrayView record) {
     return number(t.first(1), "RaceTime minutes") * 600.0f + number(t.sliced(1), "RaceTime seconds");
 }
 
-float divided(float a, float b, const char* what) {
-    if (b == 0) fail(what, kDivisionByZeroCause, what);
+// `what` in the developer's words, `shown` in the user's.
+float divided(float a, float b, const char* what, const char* shown) {
+    if (b == 0) fail(what, kDivisionByZeroCause, shown);
     return a / b;
 }
 
@@ -53,7 +54,8 @@ QByteArray PaceSpeed(QByteArrayView record) {
     if (l3 != 0 && (flat || isJump(record))) {
         const float t = runTime(record);
         const float d = number(get(record, ex::Distance), "Distance");
-        const float q = divided(d - (flat ? 600.0f : 200.0f), t - l3, "run time equals the last-three-furlongs time");
+        const float q = divided(d - (flat ? 600.0f : 200.0f), t - l3, "run time equals the last-three-furlongs time",
+                                "走破タイムと上がり3ハロンのタイムが同じ");
         v = q * 36.0f;
     }
     return SevenDigitSpeedText(v);
@@ -65,7 +67,7 @@ QByteArray SohaSpeed(QByteArrayView record) {
     if (timeText != "    " && parseStrict(timeText) != 0.0) {
         const float t = runTime(record);
         const float d = number(get(record, ex::Distance), "Distance");
-        v = divided(d, t, "run time of 0") * 36.0f;
+        v = divided(d, t, "run time of 0", "走破タイムが 0") * 36.0f;
     }
     return SevenDigitSpeedText(v);
 }

@@ -33,7 +33,7 @@ StatsFileImage ReadStatsFile(QStringView systemName, int recordLength) {
 }
 
 void ScanStatsFile(QStringView systemName, int recordLength, const std::function<void(QByteArrayView)>& each) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     // Opened as the random-access file is: a missing file is created empty.
     RecordFile::readEach(AppFile(systemName), recordLength, RecordFile::PartRecord::Nearest, each,
                          RecordFile::Missing::Created);
@@ -47,7 +47,7 @@ std::optional<QByteArray> StatsIndex::find(QStringView systemName, int recordLen
         const int w = StatsKeyWidth(recordLength);
         if (recordLength < w)
             fail("record length " + std::to_string(recordLength) + " is shorter than its key", kInternalCause,
-                 "record length " + std::to_string(recordLength));
+                 "レコードの長さ " + std::to_string(recordLength));
         t.first.reserve(size_t(t.image.count));
         for (qint64 n = t.image.count; n >= 1; --n) {  // backwards: the first record of a key stays
             const QByteArrayView k = t.image.record(n).first(w);

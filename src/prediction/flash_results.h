@@ -11,10 +11,6 @@
 
 namespace rw::prediction {
 
-// The flash results as the skip log names the press: the flash window's
-// button that runs them.
-inline constexpr char kFlashResultsTask[] = "Ⅲ 速報着順等情報";
-
 // The flash window's Command2: "速報払戻等取得を開始します。。。。。" in the flash
 // window's Text1, one turn of events, OddsSourceFlag = 1, `showWindow` (it
 // shows KESHRRIALTIME, whose load does the work when it is not open yet),

@@ -31,7 +31,7 @@ void DayFileNotes::note(const char* cause, const QByteArray& example) {
     if (noted_.contains(cause)) return;
     noted_.insert(cause);
     std::string item = name_;
-    if (!example.isEmpty()) item += " \"" + printable(example) + '"';
+    if (!example.isEmpty()) item += " の「" + printable(example) + "」";
     log_.record(item, cause);
 }
 

@@ -35,6 +35,10 @@ private:
     QSet<const char*> noted_;
 };
 
+// The reading of a day file, as the skip log names it (the file is the
+// failure's item).
+inline constexpr char kReadingDayFile[] = "過去の成績ファイルの読み込み";
+
 // The causes the loads note.
 inline constexpr char kEmptyDayFile[] = "過去の成績ファイルが空です（0 バイト）";
 inline constexpr char kCutDayFile[] = "過去の成績ファイルが行の途中で終わっています（書き込みの途中で切れています）";

@@ -72,7 +72,7 @@ void fillChart(const ViewerDesign& d, const FactorModel& m, int offset, ChartMod
     chart.setValueAxis(kAxisMin, kAxisMax, kAxisDivisions);
 }
 
-std::string itemStep(int k) { return "item " + std::to_string(k); }
+std::string itemStep(int k) { return "項目 " + std::to_string(k) + " の表"; }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ void LoadFactorViewer(model::Surface s, UiPort& ui, FactorViewerModels& view, Sk
     AppPath = GetAppPath();
     FactorModel m;
     model::ReadFactorModelForViewing(s, m, log);
-    log.step("legend", [&] { fillLegend(d, view.legend); });
+    log.step("凡例", [&] { fillLegend(d, view.legend); });
     auto item = [&](int k) {
         log.step(itemStep(k), [&] {
             fillItemGrid(m, k, view.items[size_t(k)]);
@@ -102,8 +102,8 @@ void LoadFactorViewer(model::Surface s, UiPort& ui, FactorViewerModels& view, Sk
         });
     };
     for (int k = 1; k < kAgeItem; ++k) item(k);
-    log.step("male chart", [&] { fillChart(d, m, 0, view.maleChart); });
-    log.step("female chart", [&] { fillChart(d, m, d.femaleOffset, view.femaleChart); });
+    log.step("牡馬のグラフ", [&] { fillChart(d, m, 0, view.maleChart); });
+    log.step("牝馬のグラフ", [&] { fillChart(d, m, d.femaleOffset, view.femaleChart); });
     // Item 12's text comes before its grid.
     log.step(itemStep(kAgeItem), [&] {
         putText(s, ui, d.items[size_t(kAgeItem)]);

@@ -223,7 +223,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
     AppPath = GetAppPath();
     const QString listPath = AppFile(kHitListFile);
     prediction::CodeTable codes;
-    log.step("load the code table", [&] { prediction::LoadCodeTable(codes); });
+    log.step("コード表の読み込み", [&] { prediction::LoadCodeTable(codes); });
 
     // Read each day file and build the list from it.
     HitListBuilder hits;
@@ -236,7 +236,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
         for (const QByteArray& key : keys) {
             QList<QByteArray> values;
             DayFileNotes file(finder.pathOf(key), log);
-            if (!log.step("read the day file of " + key.toStdString(), [&] { values = file.read(); })) continue;
+            if (!log.step(kReadingDayFile, [&] { values = file.read(); })) continue;
             hits.addDay(dayTextsOf(key, codes), std::move(values), file);
         }
     });
@@ -245,7 +245,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
     for (int row = 1; row <= hits.bigHits.size(); ++row) showHit(tekichuFG, row, hits.bigHits[row - 1]);
     // Built whole and put in place at once: a load killed on its way leaves
     // the list of the load before, never an emptied one.
-    log.step("write the hit list", [&] { ReplaceFile(listPath, hits.list); });
+    log.step("的中リストの書き込み", [&] { ReplaceFile(listPath, hits.list); });
     return hits.bigHitCount;
 }
 

@@ -10,6 +10,7 @@
 #include "prediction/day_head_line.h"
 #include "prediction/race_files.h"
 #include "prediction/run_files.h"
+#include "reference/day_file_check.h"
 #include "reference/value_cursor.h"
 #include "reports/selection_file.h"
 #include "reports/tagged_day_file.h"
@@ -82,8 +83,7 @@ std::optional<QString> twoDigits(const QByteArray& value) {
 QList<QByteArray> dayValues(const QByteArray& dayKey, const char16_t* suffix, SkipLog& log) {
     QList<QByteArray> values;
     if (!isDayKey(dayKey)) return values;
-    log.step("read " + QString::fromUtf16(suffix).toStdString(),
-             [&] { values = readValues(prediction::TekichuDayFile(dayKey, suffix)); });
+    log.step(kReadingDayFile, [&] { values = readValues(prediction::TekichuDayFile(dayKey, suffix)); });
     return values;
 }
 
@@ -360,9 +360,9 @@ QString RaceTabCaption(int index) { return QString::number(index + 1) + QStringL
 void List1Click(const QString& item, PastDayControls& c, SkipLog& log) {
     const QByteArray dayKey = jv::keyTextAtEnd(item, jv::kDayKeyLength);
     if (!isDayKey(dayKey))
-        log.record("race-day list item",
+        log.record("開催日の一覧の項目",
                    StepFailure("no DayKey at its end", "一覧の項目の終わりに開催日キー（14桁の数字）がありません",
-                               "\"" + printable(dayKey) + "\""));
+                               "「" + printable(dayKey) + "」"));
     fillHits(dayValues(dayKey, reports::kUploadDayFile.hitTable, log), c.KakoSeiFG);
     fillRates(dayValues(dayKey, prediction::kKaitekiSuffix, log), c.TekiKaiFG);
     c.Text1 = RatesExplanation();

@@ -71,8 +71,7 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
             QList<QByteArray> header;
             // A file that cannot be opened or read is no day.
             DayFileNotes file(finder.pathOf(key), log);
-            if (!log.step("read the day line of " + key.toStdString(), [&] { header = headerOf(file.read()); }))
-                continue;
+            if (!log.step(kReadingDayFile, [&] { header = headerOf(file.read()); })) continue;
             if (header[0].isEmpty()) continue;
             list1.append(PastDayItem(header, key));
             lines += key + "\r\n";
@@ -80,7 +79,7 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
     });
     // Built whole and put in place at once: a load killed on its way leaves
     // the list of the load before, never an emptied one.
-    log.step("write the day list", [&] { ReplaceFile(dayList, lines); });
+    log.step("開催日の一覧の書き込み", [&] { ReplaceFile(dayList, lines); });
 }
 
 IndexEntry IndexEntryOf(QByteArrayView timeText, std::int64_t distance, int rank) {
@@ -109,18 +108,19 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     QList<QPair<QByteArray, QByteArray>> hrFiles;  // date, its lines
 
     QList<QByteArray> days;
-    log.step("read the day list", [&] { days = readLines(AppFile(kDayListFile)); });
+    log.step("開催日の一覧の読み込み", [&] { days = readLines(AppFile(kDayListFile)); });
     for (const QByteArray& dayKey : days) {
         if (!isDayKey(dayKey)) {
             // Only a DayKey names a day file.
-            log.record("day list line", StepFailure("not a DayKey: " + printable(dayKey),
-                                                    "開催日キー（14桁の数字）ではありません（この行の日は読みません）",
-                                                    "\"" + printable(dayKey) + "\""));
+            log.record("開催日の一覧の行",
+                       StepFailure("not a DayKey: " + printable(dayKey),
+                                   "開催日キー（14桁の数字）ではありません（この行の日は読みません）",
+                                   "「" + printable(dayKey) + "」"));
             continue;
         }
         DayFileNotes file(prediction::TekichuDayFile(dayKey, reports::kUploadDayFile.resultsSuffix), log);
         QList<QByteArray> values;
-        if (!log.step("read the day file of " + dayKey.toStdString(), [&] { values = file.read(); })) continue;
+        if (!log.step(kReadingDayFile, [&] { values = file.read(); })) continue;
         ValueCursor in(std::move(values));
         jv::RaceKey race = jv::RaceKey::ofKeyText(dayKey);
         for (QByteArray v; in.next(v);) {
@@ -172,10 +172,9 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
         }
     }
     // Built whole and put in place at once, as the speed files are.
-    log.step("write the race key list", [&] { ReplaceFile(raceIdPath, raceIds); });
+    log.step("レースキーの一覧の書き込み", [&] { ReplaceFile(raceIdPath, raceIds); });
     for (const auto& [date, lines] : hrFiles)
-        log.step("write the speed file of " + date.toStdString(),
-                 [&] { ReplaceFile(publish::SpeedIndexDayFile(date), lines); });
+        log.step("外部指数ファイルの書き込み", [&] { ReplaceFile(publish::SpeedIndexDayFile(date), lines); });
 }
 
 void KakoSeisekiLoad(UiPort& ui, QStringList& list1, SkipLog& log) {

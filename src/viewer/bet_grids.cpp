@@ -114,7 +114,7 @@ void writeRowLabels(GridModel& g, bool trio) {
 int horseIndex(const QByteArray& horse) {
     if (!isDigits(horse, 2) || horse.toInt() > 18)
         fail("horse text \"" + printable(horse) + "\" is not a horse number", "馬番として読めない値です",
-             "horse \"" + printable(horse) + "\"");
+             "「" + printable(horse) + "」");
     return horse.toInt();
 }
 
@@ -133,6 +133,11 @@ void readOdds(const QString& path, std::vector<float>& table) {
 
 QString oddsText(float v) { return qtext(singleText(v)); }
 
+// A cell as the skip log names it: "馬連の表の 3 行の買い目".
+std::string cellWhat(const BetGridPlan& plan, int row, const char* column) {
+    return std::string(plan.captions.front()) + "の表の " + std::to_string(row) + " 行の" + column;
+}
+
 struct Fill {
     prediction::RunState& state;
     RaceViewer& viewer;
@@ -148,13 +153,14 @@ struct Fill {
     void grid(const BetGridPlan& plan) {
         GridModel& g = viewer.*plan.grid;
         QList<QByteArray> combos{QByteArray()};  // from 1
-        log.step("bet grid captions", [&] {
+        const std::string table = std::string(plan.captions.front()) + "の表";
+        log.step(table + "の見出し", [&] {
             for (int c = 0; c < int(plan.captions.size()); ++c) g.setText(0, c, QString::fromUtf8(plan.captions[c]));
             g.setColWidth(0, 1200);
             if (plan.col1Width) g.setColWidth(1, plan.col1Width);
             writeRowLabels(g, plan.trio);
         });
-        log.step("ranked combinations", [&] {
+        log.step(table + "の買い目の読み込み", [&] {
             if (!isRaceId(raceId)) fail("no race selected", "レースが選ばれていません");
             const QList<QByteArray> lines = readLines(prediction::KaimeFile(raceId, plan.rankedSuffix));
             for (const QByteArray& line : lines) {
@@ -169,7 +175,7 @@ struct Fill {
                 g.setBack(r, c, kWhite);
             }
         std::vector<float>& odds = plan.trio ? viewer.TrioOdds : viewer.PairOdds;
-        log.step("odds table", [&] {
+        log.step(table + "のオッズの読み込み", [&] {
             if (!isRaceId(raceId)) fail("no race selected", "レースが選ばれていません");
             readOdds(jv::OddsTableFile(raceId, plan.oddsWord), odds);
         });
@@ -182,11 +188,11 @@ struct Fill {
         const QByteArray a = combo.mid(0, 2), b = combo.mid(2, 2), c = combo.mid(4, 2);
         const QString ta = QString::fromLatin1(a), tb = QString::fromLatin1(b), tc = QString::fromLatin1(c);
         const QString dash = QStringLiteral("-"), arrow = QStringLiteral("→");
-        auto cell = [&](const char* what, auto&& f) { log.step(what, f); };
+        auto cell = [&](const char* what, auto&& f) { log.step(cellWhat(plan, r, what), f); };
         switch (plan.kind) {
         case Kind::Umaren: {
-            cell("combination", [&] { g.setText(r, 1, ta + dash + tb); });
-            cell("odds", [&] { g.setText(r, 2, oddsText(pairOdds(a, b))); });
+            cell("買い目", [&] { g.setText(r, 1, ta + dash + tb); });
+            cell("オッズ", [&] { g.setText(r, 2, oddsText(pairOdds(a, b))); });
             if (!sameRace) return;
             for (int k = 0; k < kWidePaid.count; ++k)
                 if (paid(kWidePaid, k) == combo) paint(g, r, {1, 2}, kYellow);
@@ -195,9 +201,9 @@ struct Fill {
             return;
         }
         case Kind::Umatan: {
-            cell("combination", [&] { g.setText(r, 1, ta + arrow + tb); });
-            cell("odds", [&] { g.setText(r, 2, oddsText(pairOdds(a, b))); });
-            cell("odds", [&] { g.setText(r, 3, oddsText(pairOdds(b, a))); });
+            cell("買い目", [&] { g.setText(r, 1, ta + arrow + tb); });
+            cell("オッズ", [&] { g.setText(r, 2, oddsText(pairOdds(a, b))); });
+            cell("オッズ", [&] { g.setText(r, 3, oddsText(pairOdds(b, a))); });
             if (!sameRace) return;
             for (int k = 0; k < kExactaPaid.count; ++k) {
                 const QByteArrayView exacta = paid(kExactaPaid, k);
@@ -213,15 +219,15 @@ struct Fill {
             return;
         }
         case Kind::Sanren: {
-            cell("combination", [&] { g.setText(r, 1, ta + dash + tb + dash + tc); });
-            cell("odds", [&] { g.setText(r, 2, oddsText(trioOdds(a, b, c))); });
+            cell("買い目", [&] { g.setText(r, 1, ta + dash + tb + dash + tc); });
+            cell("オッズ", [&] { g.setText(r, 2, oddsText(trioOdds(a, b, c))); });
             if (!sameRace) return;
             for (int k = 0; k < kTrioPaid.count; ++k)
                 if (paid(kTrioPaid, k) == combo) paint(g, r, {1, 2}, kGreen);
             return;
         }
         case Kind::Santan: {
-            cell("combination", [&] { g.setText(r, 1, ta + arrow + tb + arrow + tc); });
+            cell("買い目", [&] { g.setText(r, 1, ta + arrow + tb + arrow + tc); });
             state.TrioHorseA = a;
             state.TrioHorseB = b;
             state.TrioHorseC = c;
@@ -230,7 +236,7 @@ struct Fill {
                 return horses[prediction::kTrifectaOrders[size_t(n)][size_t(k)]];
             };
             for (int n = 0; n < 6; ++n)
-                cell("odds", [&] { g.setText(r, 2 + n, oddsText(trioOdds(at(n, 0), at(n, 1), at(n, 2)))); });
+                cell("オッズ", [&] { g.setText(r, 2 + n, oddsText(trioOdds(at(n, 0), at(n, 1), at(n, 2)))); });
             if (!sameRace) return;
             for (int n = 0; n < 6; ++n) {
                 const QByteArray order = at(n, 0) + at(n, 1) + at(n, 2);

@@ -326,29 +326,31 @@ std::optional<QString> PastRunFile(const QString& cellText) {
 
 void LoadPastRuns(GridModel& grid, const QString& selectedCellText, SkipLog& log) {
     prediction::CodeTable codes;
-    log.step("code table", [&] { codes = readCodeTable(); });
+    log.step("コード表の読み込み", [&] { codes = readCodeTable(); });
     const QString last = selectedCellText.right(16);
     if (last.isEmpty()) return;
 
     QList<QByteArray> records;
     if (const auto file = PastRunFile(last))
-        log.step("horse file", [&] { records = RecordFile::readAll(*file, model::kExRecordLength); });
-    if (!log.step("run columns", [&] { grid.setCols(int(records.size()) + 1); })) {
+        log.step("馬の過去走のファイルの読み込み",
+                 [&] { records = RecordFile::readAll(*file, model::kExRecordLength); });
+    if (!log.step("過去走の列", [&] { grid.setCols(int(records.size()) + 1); })) {
         records.clear();
-        log.step("title column", [&] { grid.setCols(1); });
+        log.step("見出しの列", [&] { grid.setCols(1); });
     }
     const int n = int(records.size());
     for (int k = n; k >= 1; --k)
-        log.step("run " + std::to_string(k), [&] { fillColumn(grid, n - k + 1, records[k - 1], codes); });
+        log.step("走行 " + std::to_string(k) + " 件目の列",
+                 [&] { fillColumn(grid, n - k + 1, records[k - 1], codes); });
 
-    log.step("column widths", [&] {
+    log.step("列の幅", [&] {
         grid.setColWidth(0, kPastRunTitleWidth);
         for (int c = 1; c <= n; ++c) {
             grid.setColWidth(c, kPastRunColWidth);
             grid.setColAlignment(c, GridAlign::LeftTop);
         }
     });
-    log.step("row titles", [&] {
+    log.step("行の見出し", [&] {
         for (int r = 1; r < kPastRunRows; ++r) grid.setText(r, 0, PastRunRowTitle(r));
     });
 }

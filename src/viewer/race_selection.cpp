@@ -76,19 +76,21 @@ struct ClickedRace {
 
 ClickedRace readClick(const prediction::RunState& state, RaceViewer& viewer, int listIndex, SkipLog& log) {
     ClickedRace c;
-    log.step("selected race", [&] {
+    log.step("選んだレース", [&] {
         viewer.List1Text = checkedAt(state.List1, listIndex);
         c.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);
     });
-    log.step("race list",
+    log.step("レースの一覧の読み込み",
              [&] { c.pendingIds = PendingRaceIds(RecordFile::readAll(AppFile(jv::kRaNewFile), kRaLength)); });
     const bool pending = !c.pendingIds.isEmpty();
-    if (pending) log.step("race records", [&] { readRecords(AppFile(jv::kRaNewFile), kRaLength, c.raceRecords); });
-    log.step("payoff file",
+    if (pending)
+        log.step("レースのレコードの読み込み", [&] { readRecords(AppFile(jv::kRaNewFile), kRaLength, c.raceRecords); });
+    log.step("払戻のファイルの読み込み",
              [&] { readRecords(AppFile(pending ? jv::kHrFlashFile : jv::kHrWeekFile), kHrLength, c.payoffs); });
-    log.step("predicted ranks",
+    log.step("予想順位のファイルの読み込み",
              [&] { c.sortValues = readValues(prediction::KaimeFile(c.raceId, prediction::kRankSortSuffix)); });
-    log.step("runner file", [&] { readRecords(prediction::RunnerFile(c.raceId), kRunnerLength, c.runners); });
+    log.step("出走馬ファイルの読み込み",
+             [&] { readRecords(prediction::RunnerFile(c.raceId), kRunnerLength, c.runners); });
     return c;
 }
 
@@ -114,16 +116,17 @@ QByteArray raceListBytes(const QList<QByteArray>& ids) {
 void List1_Click(UiPort& ui, prediction::RunState& state, RaceViewer& viewer, int listIndex, SkipLog& log) {
     const ClickedRace c = readClick(state, viewer, listIndex, log);
 
-    log.step("header", [&] { ui.setText(ctl::PredictionText1, headerText(state, viewer, listIndex + 1)); });
+    log.step("レースの見出し", [&] { ui.setText(ctl::PredictionText1, headerText(state, viewer, listIndex + 1)); });
     ui.setBackColor(ctl::PredictionText1, kHeaderGreen);
-    log.step("payout grid captions", [&] { PreparePayoutGrid(viewer.HAITOGrid1); });
+    log.step("配当の表の見出し", [&] { PreparePayoutGrid(viewer.HAITOGrid1); });
 
     // The race list file, written once; race records that could not be read
     // leave it empty.
-    log.step("race list", [&] { WriteWholeFile(AppFile(jv::kRaceListFile), raceListBytes(c.pendingIds)); });
+    log.step("レースの一覧の書き込み",
+             [&] { WriteWholeFile(AppFile(jv::kRaceListFile), raceListBytes(c.pendingIds)); });
     const bool pending = !c.pendingIds.isEmpty();
 
-    auto fillBetGrids = [&] { log.step("bet grids", [&] { FillBetGrids(state, viewer, log); }); };
+    auto fillBetGrids = [&] { log.step("買い目の表", [&] { FillBetGrids(state, viewer, log); }); };
     if (pending) {
         if (c.raceRecords.count) state.HorseCount = *c.raceRecords.count;
         for (const QByteArray& ra : c.raceRecords.images) {
@@ -138,7 +141,7 @@ void List1_Click(UiPort& ui, prediction::RunState& state, RaceViewer& viewer, in
         state.CurrentHR = hr;
         if (raceIdOf(hr) != c.raceId) continue;
         if (pending) ui.setBackColor(ctl::PredictionText1, kHeaderYellow);
-        log.step("payout grid", [&] { FillPayoutGrid(viewer.HAITOGrid1, hr); });
+        log.step("配当の表", [&] { FillPayoutGrid(viewer.HAITOGrid1, hr); });
         viewer.GridHorseCount = runnerCount(member(hr, jv::hr::RegisteredRunners));
         fillBetGrids();
     }
@@ -159,10 +162,10 @@ void List1_Click(UiPort& ui, prediction::RunState& state, RaceViewer& viewer, in
     // Runners and their tables.
     state.HorseCount = c.runners.count.value_or(0);
     state.Grades = QList<std::array<QByteArray, 5>>(state.HorseCount + 1);
-    log.step("runner tables", [&] { PrepareRunnerTables(state, viewer, c.raceId); });
+    log.step("因子と残差の表の準備", [&] { PrepareRunnerTables(state, viewer, c.raceId); });
     for (int w = 1; w <= state.HorseCount; ++w) {
         state.CurIndex = w;
-        log.step("runner row", [&] {
+        log.step("因子と残差の表の " + std::to_string(w) + " 行", [&] {
             state.CurrentHorse = checkedAt(c.runners.images, w - 1);
             FillRunnerRow(state, viewer);
         });

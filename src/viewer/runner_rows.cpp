@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/skip.h"
+#include "common/task_names.h"
 #include "viewer/runner_tables.h"
 
 namespace rw::viewer {
@@ -16,13 +17,13 @@ void reportFirst(const SkipLog& log) {
 }  // namespace
 
 void PrepareRunnerTables(prediction::RunState&, RaceViewer& viewer, const QByteArray& raceId) {
-    SkipLog log("runner tables");
+    SkipLog log(kRaceViewerTask);
     PrepareRunnerTables(viewer.RACEDETAILGrid1, viewer.RACEDETAILGrid2, QString::fromLatin1(raceId), log);
     reportFirst(log);
 }
 
 void FillRunnerRow(prediction::RunState& state, RaceViewer& viewer) {
-    SkipLog log("runner row");
+    SkipLog log(kRaceViewerTask);
     FillRunnerRow(viewer.RACEDETAILGrid1, viewer.RACEDETAILGrid2, state, log);
     reportFirst(log);
 }

@@ -116,17 +116,24 @@ const char16_t* const kResidualCaptions[11] = {
     u"推定時速", u"推定タイム", u"合成タイム", u"実-合成(時速）", u"残差平均（時速）",
 };
 
+// The two tables by their tabs' captions, as the skip log names them.
+constexpr char kFactorTable[] = "因子";
+constexpr char kResidualTable[] = "残差";
+
+// A cell as the skip log names it: "因子の表の 3 行 5 列".
+std::string cellWhat(const char* table, int row, int col) {
+    return std::string(table) + "の表の " + std::to_string(row) + " 行 " + std::to_string(col) + " 列";
+}
+
 class RowWriter {
 public:
     RowWriter(GridModel& g, int row, SkipLog& log, const char* table) : g_(g), row_(row), log_(log), table_(table) {}
     template <class F>
     void cell(int col, F&& value) {
-        log_.step(std::string(table_) + " (" + std::to_string(row_) + "," + std::to_string(col) + ")",
-                  [&] { g_.setText(row_, col, value()); });
+        log_.step(cellWhat(table_, row_, col), [&] { g_.setText(row_, col, value()); });
     }
     void paint(int col, GridColor c) {
-        log_.step(std::string(table_) + " colour (" + std::to_string(row_) + "," + std::to_string(col) + ")",
-                  [&] { g_.setBack(row_, col, c); });
+        log_.step(cellWhat(table_, row_, col) + "の色", [&] { g_.setBack(row_, col, c); });
     }
     const QString& textAt(int col) const { return g_.text(row_, col); }
 
@@ -138,7 +145,7 @@ private:
 };
 
 void emptyRows(GridModel& g, int lastCol, SkipLog& log, const char* table) {
-    log.step(std::string("empty ") + table, [&] {
+    log.step(std::string(table) + "の表を空にする", [&] {
         for (int r = 1; r <= 18; ++r) {
             g.setText(r, 0, QString());
             for (int c = 1; c <= lastCol; ++c) {
@@ -152,14 +159,14 @@ void emptyRows(GridModel& g, int lastCol, SkipLog& log, const char* table) {
 void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     const QByteArray& h = s.CurrentHorse;
     const int w = s.CurIndex;
-    log.step("factor captions", [&] {
+    log.step("因子の表の見出し", [&] {
         for (int c = 1; c < kFactorCols; ++c) g.setText(0, c, QString::fromUtf16(kFactorCaptions[c]));
         g.setText(0, 0, raceIdOf(h));
     });
     auto rank = [&] { return checkedAt(s.PredRank, w); };
     const QByteArray pop = item(h, s0::WinPopularity);
     const QByteArray distance = item(h, s0::Distance);
-    RowWriter r(g, w, log, "factor");
+    RowWriter r(g, w, log, kFactorTable);
     r.cell(0, [&] { return rowLabel(h); });
     r.cell(1, [&] { return text(h, s0::ArrivalOrder); });
     r.cell(2, [&] { return twoDigitRank(rank()); });
@@ -167,7 +174,7 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(4, [&] { return qtext(doubleText(valLenient(pop) - valLenient(rank()))); });
     r.cell(5, [&] { return qtext(TenthsText(item(h, s0::WinOdds))); });
     r.cell(6, [&] { return HorseCellText(item(h, rr::HorseName), item(h, s0::RegistrationNo)); });
-    log.step("reliability grades", [&] { prediction::SetReliabilityGrades(s); });
+    log.step("信頼度", [&] { prediction::SetReliabilityGrades(s); });
     r.cell(7, [&] { return gradesText(checkedAt(s.Grades, w)); });
     r.cell(8, [&] { return raceTimeText(item(h, s0::RaceTime)); });
     r.cell(9, [&] { return qtext(TenthsText(item(h, s0::Last3FTime))); });
@@ -191,13 +198,13 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(23, [&] { return qtext(ThreeDecimalSpeed(single(h, s0::AgariDamSire))); });
     r.cell(24, [&] { return qtext(ThreeDecimalSpeed(single(h, s0::PaceDamSire))); });
 
-    log.step("factor colour (4)", [&] {
+    log.step(cellWhat(kFactorTable, w, 4) + "の色", [&] {
         const double v = valLenient(r.textAt(4).toLatin1());
         if (v >= 4) r.paint(4, kYellow);
         else if (v <= -7) r.paint(4, kRed);
     });
     if (const auto c = placeColour(item(h, s0::ArrivalOrder), 3)) r.paint(1, *c);
-    log.step("factor colour (2)", [&] {
+    log.step(cellWhat(kFactorTable, w, 2) + "の色", [&] {
         if (const auto c = placeColour(r.textAt(2).toLatin1(), 5)) r.paint(2, *c);
     });
     if (const auto c = placeColour(pop, 5)) r.paint(3, *c);
@@ -206,7 +213,7 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
 void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     const QByteArray& h = s.CurrentHorse;
     const int w = s.CurIndex;
-    log.step("residual layout", [&] {
+    log.step("残差の表の体裁", [&] {
         g.setRowHeight(0, 500);
         for (int c = 1; c <= 3; ++c) g.setColWidth(c, 500);
         g.setColWidth(4, 1000);
@@ -222,7 +229,7 @@ void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     const QByteArray distance = item(h, s0::Distance);
     const float composite = single(h, s0::Result6);
     const float estimated = float(single(h, rr::Residual) + composite);
-    RowWriter r(g, w, log, "residual");
+    RowWriter r(g, w, log, kResidualTable);
     r.cell(0, [&] { return rowLabel(h); });
     r.cell(1, [&] { return text(h, s0::ArrivalOrder); });
     r.cell(2, [&] { return twoDigitRank(rank()); });
@@ -239,7 +246,7 @@ void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(10, [&] { return qtext(ThreeDecimalSpeed(single(h, rr::Residual))); });
 
     if (const auto c = placeColour(item(h, s0::ArrivalOrder), 3)) r.paint(1, *c);
-    log.step("residual colour (2)", [&] {
+    log.step(cellWhat(kResidualTable, w, 2) + "の色", [&] {
         if (const auto c = placeColour(r.textAt(2).toLatin1(), 5)) r.paint(2, *c);
     });
     if (const auto c = placeColour(pop, 5)) r.paint(3, *c);
@@ -270,7 +277,7 @@ QString FactorTabCaption2() {
 }
 
 void PrepareRunnerTables(GridModel& factor, GridModel& residual, const QString& raceId, SkipLog& log) {
-    log.step("factor layout", [&] {
+    log.step("因子の表の体裁", [&] {
         factor.setRowHeight(0, 500);
         for (int c = 1; c <= 4; ++c) factor.setColWidth(c, 500);
         factor.setColWidth(5, 1700);
@@ -281,9 +288,9 @@ void PrepareRunnerTables(GridModel& factor, GridModel& residual, const QString& 
         factor.setColWidth(21, 1700);
         factor.setColWidth(22, 1000);
     });
-    emptyRows(factor, kFactorCols - 1, log, "factor");
-    emptyRows(residual, kResidualCols - 1, log, "residual");
-    log.step("factor (0,0)", [&] { factor.setText(0, 0, raceId); });
+    emptyRows(factor, kFactorCols - 1, log, kFactorTable);
+    emptyRows(residual, kResidualCols - 1, log, kResidualTable);
+    log.step(cellWhat(kFactorTable, 0, 0), [&] { factor.setText(0, 0, raceId); });
 }
 
 void FillRunnerRow(GridModel& factor, GridModel& residual, prediction::RunState& s, SkipLog& log) {

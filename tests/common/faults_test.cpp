@@ -286,12 +286,12 @@ TEST(SkipReport, EachCauseIsSaidInJapaneseApartFromTheItemItMet) {
     } cases[] = {
         {"a value that is not a number",
          [](int i) { strictNumber(QByteArray("x") + QByteArray::number(i), "distance"); }, kNotANumberCause,
-         "statement 0（distance \"x0\"）", "distance is not a number: \"x0\""},
+         "statement 0（「x0」）", "distance is not a number: \"x0\""},
         {"a registration number that names no file",
          [](int i) { checkedRegistrationNumber("12" + QByteArray::number(i)); }, kNotARegistrationNumberCause,
-         "statement 0（registration number \"120\"）", "is not 10 digits"},
+         "statement 0（「120」）", "is not 10 digits"},
         {"a race id that names no file", [](int i) { checkedRaceId(QByteArray::number(i)); },
-         "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）", "statement 0（race id \"0\"）",
+         "レースIDが12桁の数字ではありません（この値ではファイルを名付けません）", "statement 0（「0」）",
          "is not 12 digits"},
         {"an index outside its array",
          [](int i) {
@@ -342,7 +342,7 @@ TEST(SkipReport, AFailedBuildWhoseWriteFailsTooSaysBoth) {
     ASSERT_EQ(causes.size(), 1u);
     EXPECT_EQ(causes[0].text,
               std::string(kNotANumberCause) + "; " + "書き込めません（ファイルの大きさの上限を超えます）");
-    EXPECT_EQ(causes[0].items.front(), "day file（distance \"x\"; DAY.txt）");
+    EXPECT_EQ(causes[0].items.front(), "day file（「x」; DAY.txt）");
     EXPECT_FALSE(app.exists("DAY.txt"));
 }
 

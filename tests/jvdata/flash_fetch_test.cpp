@@ -172,7 +172,7 @@ TEST_F(FlashFetch, ADamagedRaceDayFileIsRecorded) {
     FetchFlashDays(ui, jv, QStringLiteral("ID/1"), {"20241208"}, log);
     EXPECT_EQ(app.read(QStringLiteral("RARIALTIME.dat")), ra);
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_NE(log.skipped()[0].find("0B12 20241208"), std::string::npos) << log.skipped()[0];
+    EXPECT_NE(log.skipped()[0].find("開催日 20241208 の速報（0B12）"), std::string::npos) << log.skipped()[0];
     EXPECT_NE(log.skipped()[0].find("damaged"), std::string::npos) << log.skipped()[0];
 }
 

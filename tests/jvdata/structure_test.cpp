@@ -432,7 +432,7 @@ TEST(Structure, AFailedFilterLeavesTheWeekFileIntact) {
     EXPECT_EQ(app.read(QStringLiteral("SETHISWEEKN.dat")), join(w.se));
     EXPECT_FALSE(app.exists(QStringLiteral("TEMPORARY")));
     bool filterSkipped = false;
-    for (const auto& s : run->log.skipped()) filterSkipped |= s.rfind("entry filter", 0) == 0;
+    for (const auto& s : run->log.skipped()) filterSkipped |= s.rfind("発表済みの出走の抜き出し", 0) == 0;
     EXPECT_TRUE(filterSkipped);
 
     // With room again, the next run filters as usual.

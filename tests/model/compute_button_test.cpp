@@ -142,8 +142,8 @@ TEST_F(ComputeButton, BuildMessagesComeBeforeComputeMessages) {
             if (skipped[i].rfind(start, 0) == 0) return int(i);
         return -1;
     };
-    const int built2 = at("building the expanded records of 2019100002: ");
-    const int computed1 = at("horse 2019100001: ");
+    const int built2 = at("馬 2019100002 の拡大構造体の展開: ");
+    const int computed1 = at("馬 2019100001 の計算: ");
     ASSERT_GE(built2, 0);
     ASSERT_GE(computed1, 0);
     EXPECT_LT(built2, computed1);
@@ -163,10 +163,10 @@ TEST_F(ComputeButton, AValueHoldingAColonIsNamedWhereItsStepsStand) {
     ASSERT_TRUE(press());
     const std::string notANumber = "not a ten-digit registration number; no file is named by it";
     ASSERT_EQ(skipped.size(), 4u);
-    EXPECT_EQ(skipped[0], "emptying the expanded records of \"ab: cd\": " + notANumber);
-    EXPECT_EQ(skipped[1], "building the expanded records of \"ab: cd\": " + notANumber);
-    EXPECT_EQ(skipped[2].rfind("building the expanded records of 2019100002: ", 0), 0u) << skipped[2];
-    EXPECT_EQ(skipped[3], "horse ab: cd: registration number \"ab: cd\" is not 10 digits; no file is named by it");
+    EXPECT_EQ(skipped[0], "馬 ab: cd の拡大構造体ファイルを空にする: " + notANumber);
+    EXPECT_EQ(skipped[1], "馬 ab: cd の拡大構造体の展開: " + notANumber);
+    EXPECT_EQ(skipped[2].rfind("馬 2019100002 の拡大構造体の展開: ", 0), 0u) << skipped[2];
+    EXPECT_EQ(skipped[3], "馬 ab: cd の計算: registration number \"ab: cd\" is not 10 digits; no file is named by it");
     EXPECT_EQ(exFile("2019100001").size(), 2603);
 }
 

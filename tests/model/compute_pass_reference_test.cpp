@@ -35,7 +35,7 @@ ExpandedState windowWith(const QList<QByteArray>& list) {
 std::set<std::string> abandonedHorses(const rw::SkipLog& log) {
     std::set<std::string> horses;
     for (const std::string& line : log.skipped())
-        if (line.find("horse ") != std::string::npos) horses.insert(line.substr(0, line.find(':')));
+        if (line.rfind("馬 ", 0) == 0) horses.insert(line.substr(0, line.find(':')));
     return horses;
 }
 

@@ -317,11 +317,11 @@ TEST_F(ComputePass, AFailingHorseIsAbandonedAndTheNextComputed) {
     addHorse(5, {exRecord({{ex::RaceYear, "2022"}, {ex::FrameNo, "5"}})});  // a predicted ペース of 0
     run();
     ASSERT_EQ(log.skipped().size(), 4u);
-    EXPECT_NE(log.skipped()[3].find("horse 2020110005: predicted ペース speed of 0"), std::string::npos);
+    EXPECT_NE(log.skipped()[3].find("馬 2020110005 の計算: predicted ペース speed of 0"), std::string::npos);
     EXPECT_EQ(rw::getSingle(records(5)[0], ex::Result(6).pos), 0.0f) << "no infinite speed written";
-    EXPECT_NE(log.skipped()[0].find("horse 2020110001"), std::string::npos);
+    EXPECT_NE(log.skipped()[0].find("馬 2020110001 の計算"), std::string::npos);
     EXPECT_NE(log.skipped()[0].find("run time equals"), std::string::npos);
-    EXPECT_NE(log.skipped()[1].find("horse 2020110002"), std::string::npos);
+    EXPECT_NE(log.skipped()[1].find("馬 2020110002 の計算"), std::string::npos);
     EXPECT_NE(log.skipped()[1].find("Distance"), std::string::npos);
     EXPECT_NE(log.skipped()[2].find("20201X0003"), std::string::npos);
     // Horse 1: record 1 classified up to the failure in record 2, which kept
@@ -348,7 +348,7 @@ TEST_F(ComputePass, AHorseFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     run();
     ASSERT_EQ(log.skipped().size(), 1u);
     const std::string& line = log.skipped()[0];
-    EXPECT_NE(line.find("horse 2020110001"), std::string::npos) << line;
+    EXPECT_NE(line.find("馬 2020110001 の計算"), std::string::npos) << line;
     EXPECT_NE(line.find("cannot open "), std::string::npos) << line;
     EXPECT_NE(line.find("2020110001EX.dat: "), std::string::npos) << line;
     EXPECT_EQ(line.find("unknown reason"), std::string::npos) << line;
@@ -375,10 +375,10 @@ TEST_F(ComputePass, AMissingModelFileFailsWhatNeedsItAndIsReportedOnce) {
     addHorse(3, {exRecord({{ex::TrackCode, "12"}})});
     run();
     ASSERT_EQ(log.skipped().size(), 3u);
-    EXPECT_NE(log.skipped()[0].find("model files of Siba"), std::string::npos);
-    EXPECT_NE(log.skipped()[1].find("horse 2020110001"), std::string::npos);
+    EXPECT_NE(log.skipped()[0].find("芝の予想因子ウエイトの読み込み"), std::string::npos);
+    EXPECT_NE(log.skipped()[1].find("馬 2020110001 の計算"), std::string::npos);
     EXPECT_NE(log.skipped()[1].find("QA1SibaSohaWeightData201401N2018.dat: missing"), std::string::npos);
-    EXPECT_NE(log.skipped()[2].find("horse 2020110003"), std::string::npos);
+    EXPECT_NE(log.skipped()[2].find("馬 2020110003 の計算"), std::string::npos);
     // Pass 2 needs the counts and codes only: written before pass 3 failed.
     EXPECT_EQ(field(records(1)[0], ex::CategoryIndex(1)), "1   ");
     EXPECT_EQ(field(records(2)[0], ex::SpeedTexts(5)), "5700000");

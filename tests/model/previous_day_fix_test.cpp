@@ -175,7 +175,7 @@ TEST_F(PreviousDayFix, AFailureEndsTheFixBeforeItsMessage) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("処理できずに飛ばした命令が")))
         << ui.messages[0].toStdString();
-    EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf("previous-day fix stopped"), -1);
+    EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf(QString::fromUtf8("] ④ 前日固定: ").toUtf8()), -1);
 }
 
 // ④ before ②: no horse list yet. The window says so, as it says every

@@ -164,5 +164,5 @@ TEST(HitList, BadDayFilesAreNamed) {
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0], std::string("TEKICHU/20240622050102lupRCM.txt: ") + kNotADayFile);
     EXPECT_EQ(s[1], std::string("TEKICHU/20240622050101lupRCM.txt: ") + kEmptyDayFile);
-    EXPECT_EQ(s[2], std::string("TEKICHU/20240622050103lupRCM.txt \"AT\": ") + kCutAfterTag);
+    EXPECT_EQ(s[2], std::string("TEKICHU/20240622050103lupRCM.txt の「AT」: ") + kCutAfterTag);
 }

@@ -144,7 +144,7 @@ void horse(ExpandedState& st, const QByteArray& number) {
 void literalComputeRunFactors(ExpandedState& st, rw::SkipLog& log) {
     for (int i = 1; i <= st.WeekListCount; ++i) {
         const QByteArray number = st.WeekList.value(i - 1);
-        log.step("horse " + rw::printable(number), [&] { horse(st, number); });
+        log.step("馬 " + rw::printable(number) + " の計算", [&] { horse(st, number); });
     }
 }
 
