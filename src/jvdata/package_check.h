@@ -1,6 +1,7 @@
 #pragma once
 // The model package checks shared by start-up, ①, ② and ③: the presence of a
-// package file, its date as text and the menu label that shows it.
+// package file, its date as text, the menu label that shows it and the box
+// that asks for it to be unpacked.
 #include "common/ui_port.h"
 
 #include <QDateTime>
@@ -22,6 +23,11 @@ QString DateTimeText(const QDateTime& dt);
 // Green label with the package date. The start-up and ③ add the hint about
 // the support site; ② leaves it out.
 void ShowPackageReady(UiPort& ui, const QString& dateTimeText, bool withSupportHint);
+
+// Without the package (① and ②): the box tells the user to unpack it where
+// the program stands and the package's self-extracting program
+// "NEWSFX.EXE" is started; ① also says so on the menu's label.
+void AskToUnpackPackage(UiPort& ui, bool onMenuLabel);
 
 // The check ③ makes before it opens the expanded-records window: true when
 // the package is there (the label shows its current date); false after the
