@@ -438,6 +438,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
             else step("rate files", [&] { WriteDayRateFiles(s); });
         }
     }
+    ui.loopEnded();  // Text5 names the last race while the window loads
 }
 
 }  // namespace rw::prediction

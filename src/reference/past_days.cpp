@@ -75,6 +75,7 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
             lines += key + "\r\n";
         }
     });
+    ui.loopEnded();  // the last date searched shows while the day list is written
     // Built whole and put in place at once: a load killed on its way leaves
     // the list of the load before, never an emptied one.
     log.step("write the day list", [&] { ReplaceFile(dayList, lines); });
@@ -168,6 +169,7 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             hrFiles.last().second += publish::SpeedIndexLine(raceKey16, runners, 1);
         }
     }
+    ui.loopEnded();  // the last race indexed shows while the files are written
     // Built whole and put in place at once, as the speed files are.
     log.step("write the race key list", [&] { ReplaceFile(raceIdPath, raceIds); });
     for (const auto& [date, lines] : hrFiles)
