@@ -1,7 +1,7 @@
 #pragma once
-// A pair or trio combination ("0307", "030712": the payoff and odds records'
-// combinations, the prediction's pair and trio keys) cut into its horses,
-// two characters each.
+// YOSOKEKKATHISWEEKNZ and KESTRAVODDSN: a pair or trio combination ("0307",
+// "030712": the payoff and odds records' combinations, the prediction's pair
+// and trio keys) cut into its horses, two characters each.
 #include <QByteArrayView>
 #include <QStringView>
 #include <algorithm>

@@ -1,7 +1,6 @@
 #pragma once
 // The model package checks shared by start-up, ①, ② and ③: the presence of a
-// package file, its date as text, the menu label that shows it and the box
-// that asks for it to be unpacked.
+// package file, its date as text and the menu label that shows it.
 #include "common/ui_port.h"
 
 #include <QDateTime>
