@@ -6,6 +6,7 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
+#include "common/shell.h"
 #include "jvdata/package_check.h"
 #include "jvdata/records.h"
 #include "jvdata/software_id.h"
