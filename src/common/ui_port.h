@@ -1,8 +1,9 @@
 #pragma once
 // What core code needs of the screen: the texts of status boxes and labels,
-// label colours, OK-only message boxes, progress bars and a turn of the
-// window system's pending events. The windows implement it over widgets;
-// tests and the window-less driver record through it.
+// label colours, OK-only message boxes, progress bars, a turn of the window
+// system's pending events and the end of a loop that reported progress. The
+// windows implement it over widgets; tests and the window-less driver record
+// through it.
 //
 // Controls are named "WINDOW.CONTROL" ("KESF1THISWEEKNZ.Text1").
 #include <QString>
@@ -35,6 +36,9 @@ public:
     virtual void messageBox(const QString& text) = 0;
     virtual void setProgress(const QString& control, int value, int maximum) = 0;
     virtual void processEvents() = 0;
+    // A loop that reported its progress has ended while its step goes on:
+    // the controls show the last values it gave now, not at the step's end.
+    virtual void loopEnded() = 0;
     // Shows the dialog modally over `owner` ("KESF1THISWEEKNZ") and returns
     // when it has closed.
     virtual void runModal(TimedDialog& dialog, const QString& owner) = 0;

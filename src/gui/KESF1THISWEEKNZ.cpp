@@ -70,11 +70,10 @@ QPushButton* KESF1THISWEEKNZ::button(const char* name, const char* caption, Hand
 
 QPlainTextEdit* KESF1THISWEEKNZ::statusBox(const char* name) { return addStatusBox(this, nullptr, name); }
 
-KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
-    theMenu = this;
-    setUpWindow(this, "KESF1THISWEEKNZ", title());
-    JVLink1 = jv::createJvLink();
+// The parts of the menu, each made in the order of its controls (the order
+// in which the keyboard's focus passes them), the columns left to right.
 
+QLayout* KESF1THISWEEKNZ::topButtons() {
     auto* top = new QHBoxLayout;
     // Every button is connected to its handler where it is made; a button
     // without one does nothing yet.
@@ -85,8 +84,11 @@ KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
         b->setMinimumHeight(48);
         top->addWidget(b);
     }
+    return top;
+}
 
-    // Left column.
+// The week's road (①②③), the status boxes of ① and ② and the package label.
+QLayout* KESF1THISWEEKNZ::leftColumn() {
     auto* left = new QVBoxLayout;
     auto* f1 = frame(this, "Frame1", "今週の予想  (金曜12時以降）");
     auto* f1l = new QVBoxLayout(f1);
@@ -110,9 +112,12 @@ KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     left->addWidget(statusBox("Text1"));
     left->addWidget(statusBox("Text4"));
     left->addWidget(label1);
+    return left;
+}
 
-    // Middle column: Frame3, the option below it (spanning middle and
-    // right), then Frame5 and Frame4.
+// Frame3 (the reference windows), then Frame5 (⑥) and Frame4 (the flash
+// steps); the option between them is made after the right column.
+std::pair<QLayout*, QLayout*> KESF1THISWEEKNZ::middleColumn() {
     auto* middleTop = new QVBoxLayout;
     auto* f3 = frame(this, "Frame3", "随時  (予想支援の参考として使用）");
     auto* f3l = new QGridLayout(f3);
@@ -132,8 +137,12 @@ KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     f4l->addWidget(button("Command13", "Ⅳ　速報処理(一括）", &KESF1THISWEEKNZ::Command13_Click));
     middleBottom->addWidget(f5);
     middleBottom->addWidget(f4);
+    return {middleTop, middleBottom};
+}
 
-    // Right column.
+// Frame2 (the week's odds), then the status boxes of ⑥ and the reference
+// windows above the picture.
+std::pair<QLayout*, QLayout*> KESF1THISWEEKNZ::rightColumn() {
     auto* rightTop = new QVBoxLayout;
     auto* f2 = frame(this, "Frame2", "今週のオッズ （月曜14時以降）");
     auto* f2l = new QVBoxLayout(f2);
@@ -151,10 +160,23 @@ KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     rightBottom->addWidget(statusBox("Text5"));
     rightBottom->addWidget(statusBox("Text6"));
     rightBottom->addWidget(picture1);
+    connect(picture1, &ClickablePicture::clicked, this, &KESF1THISWEEKNZ::Picture1_Click);
+    return {rightTop, rightBottom};
+}
 
+KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
+    theMenu = this;
+    setUpWindow(this, "KESF1THISWEEKNZ", title());
+    JVLink1 = jv::createJvLink();
+
+    QLayout* top = topButtons();
+    QLayout* left = leftColumn();
+    const auto [middleTop, middleBottom] = middleColumn();
+    const auto [rightTop, rightBottom] = rightColumn();
     Option1 = new QRadioButton(u8(" 中止処理を選択。通常は何もしないでください。"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
 
+    // Three columns; the option below Frame3 spans the middle and the right.
     auto* columns = new QGridLayout;
     columns->addLayout(left, 0, 0, 3, 1);
     columns->addLayout(middleTop, 0, 1);
@@ -167,8 +189,6 @@ KESF1THISWEEKNZ::KESF1THISWEEKNZ() {
     outer->addLayout(top);
     outer->addLayout(columns);
     resize(980, 640);
-
-    connect(picture1, &ClickablePicture::clicked, this, &KESF1THISWEEKNZ::Picture1_Click);
 }
 
 KESF1THISWEEKNZ::~KESF1THISWEEKNZ() {

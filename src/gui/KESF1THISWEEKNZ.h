@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QPlainTextEdit;
@@ -76,6 +78,12 @@ private:
     // `handler`.
     QPushButton* button(const char* name, const char* caption, Handler handler);
     QPlainTextEdit* statusBox(const char* name);
+    // The constructor's parts: the row of buttons at the top, and each
+    // column's layouts above and below the option.
+    QLayout* topButtons();
+    QLayout* leftColumn();
+    std::pair<QLayout*, QLayout*> middleColumn();
+    std::pair<QLayout*, QLayout*> rightColumn();
 
     QRadioButton* Option1 = nullptr;
 };

@@ -64,7 +64,9 @@ void GuiUi::messageBox(const QString& text) {
 }
 
 void GuiUi::processEvents() {
-    if (turnIntervalMs_ > 0 && lastTurn_.isValid() && !lastTurn_.hasExpired(turnIntervalMs_)) return;
+    if (turnIntervalMs_ > 0 && lastTurn_.isValid() && !lastTurn_.hasExpired(turnIntervalMs_))
+        return repaints_.turnLetGo();
+    repaints_.turnBegins();
     QCoreApplication::processEvents();
     lastTurn_.start();
 }

@@ -16,7 +16,8 @@ namespace rw::gui {
 
 // The work turns the event loop once per record; a turn costs a look at the
 // window system, more than a record's work. Turns closer together than this
-// are let go: presses and repaints still wait no longer than this.
+// are let go: presses and repaints still wait no longer than this (a value
+// kept back meanwhile is shown at the next turn taken, see RepaintThrottle).
 inline constexpr int kEventTurnIntervalMs = 5;
 
 class GuiUi : public WidgetUi {

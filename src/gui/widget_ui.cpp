@@ -61,4 +61,6 @@ void WidgetUi::setProgress(const QString& control, int value, int maximum) {
     }
 }
 
+void WidgetUi::loopEnded() { repaints().loopEnded(); }
+
 }  // namespace rw::gui

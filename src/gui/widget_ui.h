@@ -18,6 +18,8 @@ public:
     QString text(const QString& control) const override;
     void setBackColor(const QString& control, std::uint32_t rgb) override;
     void setProgress(const QString& control, int value, int maximum) override;
+    // The status controls show and paint what they were last given.
+    void loopEnded() override;
 
     // The widget of "WINDOW.CONTROL" (or of "WINDOW"), else nullptr.
     virtual QWidget* findControl(const QString& control) const = 0;

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "jvdata/combination.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
@@ -206,13 +207,10 @@ int processFile(OddsGrids& grids, const Source& src, std::int16_t flag, SkipLog&
         parseOdds<K>(line, rec);
         for (int i = 0; i < entries; ++i) {
             const QByteArrayView comb = rec.item(Field{comb0.pos + i * stride, comb0.width, 0, 0});
-            const int a = horseNumber(comb.sliced(0, std::min<qsizetype>(2, comb.size())));
-            const int b = horseNumber(comb.size() > 2 ? comb.sliced(2, std::min<qsizetype>(2, comb.size() - 2))
-                                                      : QByteArrayView());
+            const int a = horseNumber(HorseOfCombination(comb, 0));
+            const int b = horseNumber(HorseOfCombination(comb, 1));
             int c = 0;
-            if constexpr (threeHorses)
-                c = horseNumber(comb.size() > 4 ? comb.sliced(4, std::min<qsizetype>(2, comb.size() - 4))
-                                                : QByteArrayView());
+            if constexpr (threeHorses) c = horseNumber(HorseOfCombination(comb, 2));
             if (a < 0 || b < 0 || c < 0) continue;  // no such cell
             const float v = OddsValue(rec.item(Field{odds0.pos + i * stride, odds0.width, 0, 0}));
             if constexpr (threeHorses) grids.setTrio(a, b, c, v);

@@ -2,6 +2,7 @@
 
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
+#include "common/shell.h"
 #include "jvdata/store_files.h"
 
 #include <QFileInfo>
@@ -29,6 +30,18 @@ void ShowPackageReady(UiPort& ui, const QString& dateTimeText, bool withSupportH
             "新しい日付のバージョンまたは最新因子ウエイトはサポートサイトよりダウンロードして下さい。");
     ui.setBackColor(ctl::MenuLabel1, kLabelGreen);
     ui.setText(ctl::MenuLabel1, caption);
+}
+
+void AskToUnpackPackage(UiPort& ui, bool onMenuLabel) {
+    ui.messageBox(AppPath +
+                  QString::fromUtf8(
+                      "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
+    if (onMenuLabel)
+        ui.setText(
+            ctl::MenuLabel1,
+            QString::fromUtf8(
+                "まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
+    ShellStartMinimized(AppPath + QStringLiteral("NEWSFX.EXE"));
 }
 
 bool CheckPackageBeforeExpansion(UiPort& ui) {

@@ -24,6 +24,11 @@ QString DateTimeText(const QDateTime& dt);
 // the support site; ② leaves it out.
 void ShowPackageReady(UiPort& ui, const QString& dateTimeText, bool withSupportHint);
 
+// Without the package (① and ②): the box tells the user to unpack it where
+// the program stands and the package's self-extracting program
+// "NEWSFX.EXE" is started; ① also says so on the menu's label.
+void AskToUnpackPackage(UiPort& ui, bool onMenuLabel);
+
 // The check ③ makes before it opens the expanded-records window: true when
 // the package is there (the label shows its current date); false after the
 // message when it is not, and the program must end.

@@ -8,7 +8,6 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
-#include "common/shell.h"
 #include "common/text_file.h"
 #include "jvdata/package_check.h"
 #include "jvdata/quicksort.h"
@@ -493,11 +492,7 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     if (QFileInfo::exists(PackageHorseFile())) {
         ShowPackageReady(ui, FileDateTimeText(PackageHorseFile()), false);
     } else {
-        ui.messageBox(
-            AppPath +
-            QString::fromUtf8(
-                "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
-        ShellStartMinimized(AppPath + QStringLiteral("NEWSFX.EXE"));
+        AskToUnpackPackage(ui, /*onMenuLabel=*/false);
     }
     ui.setText(ctl::MenuText4, QString::fromUtf8("構造体処理を開始しました。しばらくお待ちください。。。。。。。"));
     ui.processEvents();

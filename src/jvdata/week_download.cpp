@@ -21,17 +21,7 @@ namespace rw::jv {
 void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& log) {
     // Without the model package the user is told how to unpack it; the
     // download goes on either way.
-    if (!QFile::exists(PackageSireFile())) {
-        ui.messageBox(
-            AppPath +
-            QString::fromUtf8(
-                "に参照場所(展開フォルダ）に合わせてOKをクリックして初回予想因子パラメータをセットして下さい。"));
-        ui.setText(
-            ctl::MenuLabel1,
-            QString::fromUtf8(
-                "まだ、予想因子ウエイトが展開されていません。タスクバーにある展開先の指定をクリックして自己解凍EXEを起動させて下さい。"));
-        ShellStartMinimized(AppPath + QStringLiteral("NEWSFX.EXE"));
-    }
+    if (!QFile::exists(PackageSireFile())) AskToUnpackPackage(ui, /*onMenuLabel=*/true);
     ui.setText(ctl::MenuText1, QString::fromUtf8("今週開催取得開始しました。しばらくお待ち下さい。。。。。"));
     ui.processEvents();
 

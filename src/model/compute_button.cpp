@@ -333,6 +333,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
     RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied);
+    ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
     jv::SayStepEnded(ui, ctl::ExpandedText3, QString::fromUtf8("計算終了"), refusalMark);
     s.PressRunning = false;

@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "jvdata/combination.h"
 #include "jvdata/race_key.h"
 #include "prediction/day_head_line.h"
 #include "prediction/trifecta_orders.h"
@@ -21,10 +22,8 @@ const QByteArray kCrLf("\r\n");
 
 // Horse k (0 to 2) of a combination key: its two characters and the number
 // they read as (0 where they are not one).
-QByteArrayView horseText(QByteArrayView key, int k) {
-    const qsizetype at = 2 * qsizetype(k);
-    return at >= key.size() ? QByteArrayView() : key.sliced(at, std::min<qsizetype>(2, key.size() - at));
-}
+QByteArrayView horseText(QByteArrayView key, int k) { return jv::HorseOfCombination(key, k); }
+QByteArray horseKey(QByteArrayView key, int k) { return jv::HorseOfCombination(key, k).toByteArray(); }
 int horseNumber(QByteArrayView two) {
     if (two.size() == 2 && two[0] >= '0' && two[0] <= '9' && two[1] >= '0' && two[1] <= '9')
         return (two[0] - '0') * 10 + (two[1] - '0');
@@ -154,8 +153,6 @@ QByteArray sortLines(QByteArrayView id, const char* word, const QList<QByteArray
     }
     return std::move(out).take();
 }
-
-QByteArray horseKey(const QByteArray& key, qsizetype at) { return key.mid(at, 2); }
 
 }  // namespace
 
@@ -316,7 +313,7 @@ QByteArray pairBets(const RunState& s, QByteArrayView id, BetImportTicket ticket
     QByteArray out;
     for (int i = 1; i <= count && i <= s.PairCount; ++i) {
         const QByteArray& pair = s.PairBetsAsc[i];
-        out += BetImportLine(id, code, horseKey(pair, 0) + "-" + horseKey(pair, 2)) + kCrLf;
+        out += BetImportLine(id, code, horseKey(pair, 0) + "-" + horseKey(pair, 1)) + kCrLf;
     }
     return out;
 }
@@ -328,7 +325,7 @@ QByteArray WideBetBytes(const RunState& s, QByteArrayView id) { return pairBets(
 QByteArray UmatanBetBytes(const RunState& s, QByteArrayView id) {
     QByteArray out;
     for (int i = 1; i <= 7 && i <= s.PairCount; ++i) {
-        QByteArray first = horseKey(s.PairBets[i], 0), second = horseKey(s.PairBets[i], 2);
+        QByteArray first = horseKey(s.PairBets[i], 0), second = horseKey(s.PairBets[i], 1);
         if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) std::swap(first, second);
         out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), first + "-" + second) + kCrLf;
         out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), second + "-" + first) + kCrLf;
@@ -341,7 +338,7 @@ QByteArray SanrenpukuBetBytes(const RunState& s, QByteArrayView id) {
     for (int i = 1; i <= 10 && i <= s.TrioCount; ++i) {
         const QByteArray& trio = s.TrioBetsAsc[i];
         out += BetImportLine(id, BetImportCode(BetImportTicket::Sanrenpuku),
-                             horseKey(trio, 0) + "-" + horseKey(trio, 2) + "-" + horseKey(trio, 4)) +
+                             horseKey(trio, 0) + "-" + horseKey(trio, 1) + "-" + horseKey(trio, 2)) +
                kCrLf;
     }
     return out;

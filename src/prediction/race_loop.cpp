@@ -495,6 +495,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         CallRaceWriters(s, writers, log);
         if (s.ResultsMode != 0) writeRateFiles(s, int(records.size()), step);
     }
+    ui.loopEnded();  // Text5 names the last race while the window loads
 }
 
 }  // namespace rw::prediction

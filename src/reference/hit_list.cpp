@@ -240,6 +240,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
             hits.addDay(dayTextsOf(key, codes), std::move(values), file);
         }
     });
+    ui.loopEnded();  // the last date searched shows while the list is built
 
     // Show the big hits and write the list.
     for (int row = 1; row <= hits.bigHits.size(); ++row) showHit(tekichuFG, row, hits.bigHits[row - 1]);

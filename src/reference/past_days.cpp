@@ -77,6 +77,7 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
             lines += key + "\r\n";
         }
     });
+    ui.loopEnded();  // the last date searched shows while the day list is written
     // Built whole and put in place at once: a load killed on its way leaves
     // the list of the load before, never an emptied one.
     log.step("開催日の一覧の書き込み", [&] { ReplaceFile(dayList, lines); });
@@ -171,6 +172,7 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             hrFiles.last().second += publish::SpeedIndexLine(raceKey16, runners, 1);
         }
     }
+    ui.loopEnded();  // the last race indexed shows while the files are written
     // Built whole and put in place at once, as the speed files are.
     log.step("レースキーの一覧の書き込み", [&] { ReplaceFile(raceIdPath, raceIds); });
     for (const auto& [date, lines] : hrFiles)

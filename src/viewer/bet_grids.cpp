@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "jvdata/combination.h"
 #include "jvdata/odds_tables.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
@@ -185,7 +186,8 @@ struct Fill {
     }
 
     void row(const BetGridPlan& plan, GridModel& g, int r, const QByteArray& combo, bool sameRace) {
-        const QByteArray a = combo.mid(0, 2), b = combo.mid(2, 2), c = combo.mid(4, 2);
+        auto horse = [&](int n) { return jv::HorseOfCombination(QByteArrayView(combo), n).toByteArray(); };
+        const QByteArray a = horse(0), b = horse(1), c = horse(2);
         const QString ta = QString::fromLatin1(a), tb = QString::fromLatin1(b), tc = QString::fromLatin1(c);
         const QString dash = QStringLiteral("-"), arrow = QStringLiteral("→");
         auto cell = [&](const char* what, auto&& f) { log.step(cellWhat(plan, r, what), f); };

@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
+#include "jvdata/combination.h"
 #include "jvdata/records.h"
 
 #include <array>
@@ -57,13 +58,14 @@ QString wholeText(const QByteArray& field) {
 
 QString comboText(const PayoutKind& k, const QString& c) {
     static const QString dash = QStringLiteral("-"), arrow = QStringLiteral("→");
+    auto horse = [&](int n) { return jv::HorseOfCombination(QStringView(c), n).toString(); };
     switch (k.shape) {
     case PayoutKind::Horse: return c;
     case PayoutKind::Bracket: return c.mid(0, 1) + dash + c.mid(1, 1);
-    case PayoutKind::Pair: return c.mid(0, 2) + dash + c.mid(2, 2);
-    case PayoutKind::Ordered: return c.mid(0, 2) + arrow + c.mid(2, 2);
-    case PayoutKind::Trio: return c.mid(0, 2) + dash + c.mid(2, 2) + dash + c.mid(4, 2);
-    case PayoutKind::OrderedTrio: return c.mid(0, 2) + arrow + c.mid(2, 2) + arrow + c.mid(4, 2);
+    case PayoutKind::Pair: return horse(0) + dash + horse(1);
+    case PayoutKind::Ordered: return horse(0) + arrow + horse(1);
+    case PayoutKind::Trio: return horse(0) + dash + horse(1) + dash + horse(2);
+    case PayoutKind::OrderedTrio: return horse(0) + arrow + horse(1) + arrow + horse(2);
     }
     return c;
 }

@@ -2,7 +2,9 @@
 // however fast the values come, and the screen is not repainted per value;
 // but no status control ever stops painting: at every turn of the event
 // loop each one is drawn with what it was last given, and once a press has
-// ended with its last value. The screen port reads back the last value.
+// ended with its last value; so is it when a loop ends, and when the work
+// goes on for longer than the interval without an event turn. The screen
+// port reads back the last value.
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/window_ui.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -183,6 +186,68 @@ TEST(RepaintThrottle, NoStatusControlStaysUnpaintedAcrossAnEventTurn) {
     EXPECT_EQ(t.status->toPlainText(), QStringLiteral("status %1").arg(n));
     EXPECT_EQ(t.own->value(), n);
     for (const Watch& w : watches) EXPECT_EQ(w.lastPainted, w.value()) << w.control->objectName().toStdString();
+}
+
+// Values given faster than the interval, most of them kept back, and then
+// no event turn (the work goes on, its press has not ended): each way the
+// work can end them shows every control's last value and paints it at once.
+TEST(RepaintThrottle, KeptValuesArePaintedWhenALoopEndsOrNoTurnComesForAnInterval) {
+    const int n = 200;
+    auto give = [](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            Ui().setProgress(QStringLiteral("ThrottledWindow.Bar"), i, n);
+            Ui().setText(QStringLiteral("ThrottledWindow.Box"), QString::number(i));
+            Ui().setText(QStringLiteral("ThrottledWindow.Status"), QString::number(i));
+        }
+    };
+    auto noTurnForAnInterval = [] { QThread::msleep(kRepaintIntervalMs + 10); };
+    const struct {
+        const char* how;
+        std::function<void()> end;  // gives the values 1 … n and ends them
+    } ways[] = {
+        {"the loop ends",
+         [&] {
+             give(1, n);
+             Ui().loopEnded();
+         }},
+        // The work asks for a turn, the port lets it go (too soon after the last).
+        {"a turn let go after an interval",
+         [&] {
+             give(1, n);
+             noTurnForAnInterval();
+             Ui().processEvents();
+         }},
+        // A loop that never turns the event loop gives one more value.
+        {"a value given after an interval",
+         [&] {
+             give(1, n);
+             noTurnForAnInterval();
+             Ui().setProgress(QStringLiteral("ThrottledWindow.Bar"), n, n);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ThrottledWindow t;
+        PaintLog barLog([&] { return QString::number(t.bar->value()); });
+        PaintLog boxLog([&] { return t.box->text(); });
+        PaintLog statusLog([&] { return t.status->toPlainText(); });
+        t.bar->installEventFilter(&barLog);
+        t.box->installEventFilter(&boxLog);
+        t.status->viewport()->installEventFilter(&statusLog);
+        Ui().setEventTurnInterval(0);
+        Ui().processEvents();  // a turn: the next ones asked for are let go
+        Ui().setEventTurnInterval(60 * 60 * 1000);
+        way.end();
+        // Shown, and painted last with it.
+        const std::string last = std::to_string(n);
+        EXPECT_EQ(t.bar->value(), n);
+        EXPECT_EQ(t.box->text().toStdString(), last);
+        EXPECT_EQ(t.status->toPlainText().toStdString(), last);
+        for (const PaintLog* log : {&barLog, &boxLog, &statusLog})
+            EXPECT_EQ(log->painted.value(log->painted.size() - 1).toStdString(), last);
+        Ui().setEventTurnInterval(0);
+        settle();
+    }
 }
 
 // The work asks for an event turn per record; turns within the interval of

@@ -3,14 +3,19 @@
 // (the expanded-records window's two bars and its box) and ⑥ (the menu's
 // Text5) every status control is drawn at every turn of the event loop,
 // showing what it was given, and when the step has ended each shows its
-// last value. A second press of a running step (②②, ⑥⑥) is refused, and
+// last value, also before the step's end message (a loop shows the last
+// value it gave when it ends, not when the press does). A second press of a running step (②②, ⑥⑥) is refused, and
 // once the step has ended its box still says so.
+#include "common/cp932.h"
 #include "common/kestrav_path.h"
 #include "gui/KESF1THISWEEKNZ.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
+#include "gui/YOSOKEKKATHISWEEKNZ.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
+#include "jvdata/race_key.h"
 #include "jvdata/structure.h"
+#include "prediction/code_table.h"
 #include "support/road_week.h"
 #include "support/window_press.h"
 
@@ -26,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace rw;
@@ -254,6 +260,91 @@ TEST_F(StatusEndToEnd, EveryStatusControlIsDrawnAtEveryTurnOfFiveAndSixAndShowsI
     rwtest::closeWindow(Ui().findWindow(QStringLiteral("YOSOKEKKATHISWEEKNZ")));
     settle();
     EXPECT_TRUE(TurnWatch::onScreen(text5)) << "the end message on the screen";
+}
+
+// A loop that reports its progress ends with its last value on the screen
+// while its step goes on: ⑤'s bars stand at 100 when the window's box takes
+// "計算終了".
+TEST_F(StatusEndToEnd, FiveEndsItsPassWithBothBarsFullBeforeItsEndMessage) {
+    rwtest::press(menu.get(), "Command6");
+    QPointer<QWidget> expanded = Ui().findWindow(QStringLiteral("KESTRAVEXPDTHISWEEKNZ"));
+    ASSERT_FALSE(expanded.isNull());
+    settle();
+    auto* bar3 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar3"));
+    auto* bar4 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar4"));
+    auto* text3 = expanded->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    ASSERT_TRUE(bar3 && bar4 && text3);
+    TurnWatch watch;
+    watch.watch(bar3);
+    watch.watch(bar4);
+    QStringList barsAtEnd;  // each bar's value and what it last painted, when the end message comes
+    bool barsOnScreen = false;
+    QObject context;
+    QObject::connect(text3, &QPlainTextEdit::textChanged, &context, [&] {
+        if (!barsAtEnd.isEmpty() || text3->toPlainText() != QString::fromUtf8("計算終了")) return;
+        for (QProgressBar* bar : {bar3, bar4}) barsAtEnd << TurnWatch::valueOf(bar) << watch.lastPainted(bar);
+        barsOnScreen = TurnWatch::onScreen(bar3) && TurnWatch::onScreen(bar4);
+        screenShot(expanded, "five-when-its-box-takes-the-end-message.png");
+    });
+    rwtest::press(expanded, "Command1");
+    settle();
+    EXPECT_EQ(barsAtEnd.join(QLatin1Char(' ')).toStdString(), "100 100 100 100")
+        << "⑤'s bars (each shown, painted) when its box takes its end message";
+    EXPECT_TRUE(barsOnScreen);
+    rwtest::closeWindow(expanded);
+}
+
+// Likewise ⑥: the menu's Text5 names the week's last race when the
+// prediction window appears (the run is over, the press is not) and until it
+// takes "予想･結果終了".
+TEST_F(StatusEndToEnd, SixEndsItsRaceLoopOnTheLastRaceBeforeItsEndMessage) {
+    auto* text5 = menu->findChild<QPlainTextEdit*>(QStringLiteral("Text5"));
+    TurnWatch watch;
+    watch.watch(text5);
+    QString shownAtWindow, paintedAtWindow;
+    bool onScreenAtWindow = false;
+    class WindowShown : public QObject {
+    public:
+        std::function<void()> shown;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("YOSOKEKKATHISWEEKNZ") && shown)
+                std::exchange(shown, nullptr)();
+            return false;
+        }
+    } windowShown;
+    windowShown.shown = [&] {
+        shownAtWindow = TurnWatch::valueOf(text5);
+        paintedAtWindow = watch.lastPainted(text5);
+        onScreenAtWindow = TurnWatch::onScreen(text5);
+        screenShot(menu.get(), "menu-when-six-has-run.png");
+    };
+    qApp->installEventFilter(&windowShown);
+    // Every value Text5 painted, when it takes the end message.
+    QStringList paintedAtEnd;
+    QObject context;
+    QObject::connect(text5, &QPlainTextEdit::textChanged, &context, [&] {
+        if (paintedAtEnd.isEmpty() && text5->toPlainText() == QStringLiteral("予想･結果終了"))
+            paintedAtEnd = watch.paintedValues(text5);
+    });
+    rwtest::press(menu.get(), "Command8");
+    qApp->removeEventFilter(&windowShown);
+    settle();
+
+    const YOSOKEKKATHISWEEKNZ* window = YOSOKEKKATHISWEEKNZ::latest();
+    ASSERT_NE(window, nullptr);
+    const prediction::RunState& run = window->State;
+    ASSERT_GT(run.RaceCount, 1);
+    const jv::RaceKey key = jv::RaceKey::ofRaceId(run.RaceIdList.value(run.RaceCount));
+    const QString lastRace =
+        cp932::decode(key.date() + prediction::CodeName(run.CodeTable, "2001", key.course, 4) + key.raceNo) +
+        QStringLiteral("R予想中");
+    EXPECT_EQ(shownAtWindow.toStdString(), lastRace.toStdString());
+    EXPECT_EQ(paintedAtWindow.toStdString(), lastRace.toStdString());
+    EXPECT_TRUE(onScreenAtWindow);
+    ASSERT_FALSE(paintedAtEnd.isEmpty()) << "Text5 never took the end message";
+    EXPECT_EQ(paintedAtEnd.last().toStdString(), lastRace.toStdString())
+        << paintedAtEnd.join(QLatin1Char('\n')).toStdString();
+    rwtest::closeWindow(Ui().findWindow(QStringLiteral("YOSOKEKKATHISWEEKNZ")));
 }
 
 TEST_F(StatusEndToEnd, ASecondPressOfSixWhileItRunsIsStillSeenRefusedWhenItEnds) {

@@ -34,6 +34,7 @@ TEST(HitList, LoadMatchesTheGoldenListAndTheGridHoldsTheBigHits) {
         EXPECT_EQ(TekichuListLoad(ui, grid, log), 4);
         EXPECT_EQ(app.read("TEKICHU\\ATARILIST.txt"), golden("ATARILIST.txt"));
         EXPECT_EQ(ui.eventTurns, 1860);
+        EXPECT_EQ(ui.loopEnds, QList<qsizetype>{1860});  // after the last date's text
         EXPECT_TRUE(log.empty());
         ASSERT_EQ(grid.rows(), 5000);
         ASSERT_EQ(grid.cols(), 20);

@@ -35,6 +35,7 @@ struct Load {
     QStringList list1;
     QStringList texts;
     int events = 0;
+    QList<qsizetype> loopEnds;
     std::vector<std::string> skipped;
 };
 
@@ -45,6 +46,7 @@ Load load() {
     KakoSeisekiLoad(ui, l.list1, log);
     l.texts = ui.textLog;
     l.events = ui.eventTurns;
+    l.loopEnds = ui.loopEnds;
     l.skipped = log.skipped();
     return l;
 }
@@ -71,6 +73,8 @@ TEST(PastDays, LoadMatchesTheGoldenFilesAndASecondLoadTheFirst) {
         EXPECT_EQ(l.texts[1859], QString::fromUtf8("KESF1THISWEEKNZ.Text6: 2024年01月01日検索中"));
         EXPECT_EQ(l.texts[1860], QString::fromUtf8("KESF1THISWEEKNZ.Text6: RUDの外部指数作成開始"));
         EXPECT_EQ(l.texts.last(), QString::fromUtf8("KESF1THISWEEKNZ.Text6: 2024061510010103RUDの外部指数作成中"));
+        // Each loop says it has ended after its last text, so that the screen shows it.
+        EXPECT_EQ(l.loopEnds, (QList<qsizetype>{1860, 1860 + 1 + 8}));
     }
 }
 
