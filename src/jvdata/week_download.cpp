@@ -6,7 +6,6 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
-#include "common/shell.h"
 #include "common/system_text.h"
 #include "jvdata/package_check.h"
 #include "jvdata/records.h"
