@@ -76,7 +76,7 @@ QString FailureCauseText(const FileFailure& failure) {
 }
 
 std::string ShownFileName(const QString& path) {
-    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    const QString folder = CurrentAppPath();
     return (!folder.isEmpty() && path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
 }
 
