@@ -3,6 +3,8 @@
 // (a race day, a race, a date) of the block it wrote last; a block with
 // another key empties the file and starts it with its header, a block with
 // the same key is appended. Each writer keeps its own remembered key.
+#include "common/run_journal.h"
+
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
@@ -26,7 +28,8 @@ void WriteKeyed(QString& lastKey, const QString& key, const QString& path, QByte
 // While a KeptKeys lives, a block under one of its keys is not written: the
 // file is given back to what it held at the run's start and takes no more
 // writes in the run (GiveBackRunStart), and the write fails naming it
-// (FileFailure, kKeptForSkippedRace).
+// (FileFailure, kKeptForSkippedRace; kKeptNotPutBack where the run's
+// journal could not give a file back).
 class KeptKeys {
 public:
     explicit KeptKeys(QSet<QString> keys);
