@@ -158,6 +158,7 @@ TEST(RunJournal, WithoutHardLinksItSaysSoOnce) {
     SetBackupLinkHook({});
     ASSERT_EQ(log.skipped().size(), 1u);
     EXPECT_NE(log.causes().front().text.find("処理の前の内容を残せません"), std::string::npos);
+    EXPECT_EQ(log.causes().front().items, std::vector<std::string>{"処理の前の内容の控え (KAIME/A.dat)"});
     EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
     EXPECT_EQ(rwtest::filesUnder(app.path()).size(), 2u);
 }
@@ -349,4 +350,19 @@ TEST(RunJournal, AKeptFileThatCouldNotBeGivenBackIsSaidSo) {
     const KeptKeys keep({QStringLiteral("D")});
     EXPECT_EQ(reasonOf([&] { WriteKeyed(key, QStringLiteral("D"), path, {}, "race 2\r\n"); }), kKeptNotPutBack);
     EXPECT_EQ(app.read("KAIME\\A.dat"), "head\r\nrace 1\r\n");
+}
+
+// A record that cannot be kept is said in the user's words, the record
+// named as the user finds it.
+TEST(RunJournal, ARecordThatCannotBeKeptIsSaidInJapanese) {
+    AppFolder app;
+    prepare(app);
+    QDir().mkpath(app.file(QString::fromUtf16(kRunJournalFile)));
+    SkipLog log("prediction run");
+    run(app, &log);
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].text.rfind("処理の記録を残せません", 0), 0u) << causes[0].text;
+    EXPECT_EQ(causes[0].items, std::vector<std::string>{"処理の記録 (RUNJOURNAL.txt)"});
+    EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
 }
