@@ -100,7 +100,7 @@ FileAccess accessFor(RecordFile::Missing missing) {
 
 QByteArray RecordFile::readWhole(const QString& path, qsizetype recordLength, PartRecord part, Missing missing,
                                  qint64* count) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "record length");
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     QByteArray all;
     ReadWholeFile(path, all, accessFor(missing));
     *count = recordsIn(all.size(), recordLength, part);

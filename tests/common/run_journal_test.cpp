@@ -158,7 +158,11 @@ TEST(RunJournal, WithoutHardLinksItSaysSoOnce) {
     SetBackupLinkHook({});
     ASSERT_EQ(log.skipped().size(), 1u);
     EXPECT_NE(log.causes().front().text.find("処理の前の内容を残せません"), std::string::npos);
-    EXPECT_EQ(log.causes().front().items, std::vector<std::string>{"処理の前の内容の控え (KAIME/A.dat)"});
+    // The item in the user's words, the file as it is (however the log
+    // frames it).
+    const std::string item = log.causes().front().items.at(0);
+    EXPECT_EQ(item.rfind("処理の前の内容の控え", 0), 0u) << item;
+    EXPECT_NE(item.find("KAIME/A.dat"), std::string::npos) << item;
     EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
     EXPECT_EQ(rwtest::filesUnder(app.path()).size(), 2u);
 }
@@ -363,6 +367,8 @@ TEST(RunJournal, ARecordThatCannotBeKeptIsSaidInJapanese) {
     const std::vector<SkipLog::Cause> causes = log.causes();
     ASSERT_EQ(causes.size(), 1u);
     EXPECT_EQ(causes[0].text.rfind("処理の記録を残せません", 0), 0u) << causes[0].text;
-    EXPECT_EQ(causes[0].items, std::vector<std::string>{"処理の記録 (RUNJOURNAL.txt)"});
+    ASSERT_EQ(causes[0].items.size(), 1u);
+    EXPECT_EQ(causes[0].items[0].rfind("処理の記録", 0), 0u) << causes[0].items[0];
+    EXPECT_NE(causes[0].items[0].find("RUNJOURNAL.txt"), std::string::npos) << causes[0].items[0];
     EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
 }
