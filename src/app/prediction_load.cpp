@@ -2,7 +2,7 @@
 
 #include "app/race_writers.h"
 #include "common/control_names.h"
-#include "common/file_ops.h"
+#include "common/run_journal.h"
 #include "common/unfinished_runs.h"
 #include "jvdata/structure.h"
 #include "prediction/prediction_run.h"

@@ -73,6 +73,8 @@ inline constexpr int kNotRegularFile = -1;       // a folder, a FIFO, a device, 
 inline constexpr int kFileEndsEarly = -2;        // fewer bytes than the records need
 inline constexpr int kRefusedAfterFailure = -3;  // an earlier write of the run failed; the file was given back
 inline constexpr int kKeptForSkippedRace = -4;   // a file a skipped race shares, kept as the run found it
+inline constexpr int kRefusedNotPutBack = -5;    // an earlier write of the run failed; the file could not be given back
+inline constexpr int kKeptNotPutBack = -6;       // a file a skipped race shares, which could not be given back
 
 // Element i of an array or list, or StepFailure when i lies outside it (the
 // system's arrays stop the statement that reads past their end).

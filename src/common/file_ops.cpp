@@ -4,13 +4,13 @@
 #include "common/system_text.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -109,267 +109,31 @@ qint64 writeFully(int fd, QByteArrayView bytes, qint64 offset, int* error) {
     return writeParts(fd, parts, offset, error);
 }
 
-// The files of the running journal, by path.
-struct JournalEntry {
-    bool existed = false;   // a regular file stood there before the run
-    bool backedUp = false;  // its old bytes are linked beside it
-    bool failed = false;    // restored: takes no more writes in this run
-};
-struct Journal {
-    bool active = false;
-    QHash<QString, JournalEntry> files;
-    // The run's record, open for adding the files it touches; the folder
-    // its names are relative to; the run's name there.
-    FileDescriptor record;
-    QString recordPath;
-    QString folder;
-    QString task;
-    SkipLog* log = nullptr;
-    bool backupRefusalSaid = false;
-};
-Journal& journal() {
-    static Journal j;
-    return j;
+WriteGuard*& guard() {
+    static WriteGuard* g = nullptr;
+    return g;
 }
 
-std::function<int(const QByteArray&, const QByteArray&)>& linkHook() {
-    static std::function<int(const QByteArray&, const QByteArray&)> h;
-    return h;
+// The guard's reason for refusing a write of `path`; 0 when none is set.
+int refusalOf(const QString& path) { return guard() ? guard()->refusal(path) : 0; }
+
+bool isRefusal(int error) { return error == kRefusedAfterFailure || error == kRefusedNotPutBack; }
+
+// Throws the guard's refusal of a write of `path`, if it refuses.
+void refuseIfGuarded(const QString& path) {
+    if (const int refusal = refusalOf(path)) failFileError("write", path, refusal);
 }
 
-// link(2), or what a test makes of it: 0 or the system's error.
-int linkFile(const QByteArray& from, const QByteArray& to) {
-    if (linkHook()) return linkHook()(from, to);
-    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
-}
-
-QString backupOf(const QString& path) { return path + QStringLiteral(".before"); }
-QString scratchOf(const QString& path) { return path + QStringLiteral(".new"); }
-
-void refuseAfterFailure(const QString& path) {
-    const Journal& j = journal();
-    if (!j.active) return;
-    const auto it = j.files.constFind(path);
-    if (it != j.files.cend() && it->failed) failFileError("write", path, kRefusedAfterFailure);
-}
-
-// ---- The run's record ---------------------------------------------------------
-//
-// One line per entry, UTF-8: "run<TAB>task" for a run that has started and
-// not ended, "file<TAB>name" for a file the running run replaces (written
-// before its scratch or its link is made), the name relative to the
-// record's folder.
-
-struct RecordLines {
-    QStringList runs;
-    QStringList files;
-};
-
-RecordLines readRecord(const QString& record) {
-    RecordLines r;
-    QByteArray bytes;
-    try {
-        ReadWholeFile(record, bytes, FileAccess::Read, /*followLinks=*/false);
-    } catch (const StepFailure&) {
-        return r;  // an unreadable record knows of nothing
-    }
-    for (const QByteArray& line : bytes.split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0) continue;
-        const QString value = QString::fromUtf8(line.mid(tab + 1));
-        if (line.startsWith("run\t")) r.runs.append(value);
-        else if (line.startsWith("file\t")) r.files.append(value);
-    }
-    return r;
-}
-
-QByteArray recordBytes(const QStringList& runs) {
-    QByteArray b;
-    for (const QString& run : runs) b += "run\t" + run.toUtf8() + '\n';
-    return b;
-}
-
-QString folderOf(const QString& record) {
-    const qsizetype slash = record.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : record.left(slash + 1);
-}
-
-// The leftovers of the runs the record knows of (their links, their
-// scratch files) go; the record keeps only the runs.
-QStringList clearLeftovers(const QString& record) {
-    RemoveFile(scratchOf(record));  // a record being replaced when the run was killed
-    const RecordLines r = readRecord(record);
-    if (r.runs.isEmpty() && r.files.isEmpty()) return {};
-    const QString folder = folderOf(record);
-    for (const QString& name : r.files) {
-        // Only names inside the folder were noted; anything else is not ours.
-        if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String(".."))) continue;
-        RemoveFile(backupOf(folder + name));
-        RemoveFile(scratchOf(folder + name));
-    }
-    if (r.runs.isEmpty()) RemoveFile(record);
-    else if (!r.files.isEmpty()) ReplaceFile(record, recordBytes(r.runs));
-    return r.runs;
-}
-
-// The running run notes a file before it replaces it.
-void noteFile(const QString& path) {
-    Journal& j = journal();
-    if (!j.record.isOpen() || !path.startsWith(j.folder)) return;
-    const QByteArray line = "file\t" + path.mid(j.folder.size()).toUtf8() + '\n';
-    try {
-        AppendOrRestore(j.record, j.recordPath, line);
-    } catch (const StepFailure& e) {
-        // Without the note a kill leaves this file's leftovers to the next
-        // run of the same file; the run itself goes on.
-        j.record.close();
-        if (j.log) j.log->record("run journal", e);
-    }
-}
-
-// Before the file's first replace in the run: its old bytes are kept.
-void keepBeforeReplace(const QString& path) {
-    Journal& j = journal();
-    if (!j.active || j.files.contains(path)) return;
-    noteFile(path);
-    JournalEntry e;
-    const QByteArray native = nativePath(path);
-    struct stat st;
-    e.existed = ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
-    const QString backup = backupOf(path);
-    if (e.existed) {
-        // A link left behind by an earlier run goes first.
-        const QByteArray nativeBackup = nativePath(backup);
-        int error = linkFile(native, nativeBackup);
-        if (error == EEXIST && RemoveFile(backup)) error = linkFile(native, nativeBackup);
-        e.backedUp = error == 0;
-        if (error && error != EEXIST && j.log && !j.backupRefusalSaid) {
-            j.backupRefusalSaid = true;
-            j.log->record("run journal (" + ShownFileName(path) + ")",
-                          QString::fromUtf8("処理の前の内容を残せません（%1）。この処理で書き込みが失敗したファイルは、"
-                                            "前の内容に戻りません")
-                              .arg(ErrorText(error))
-                              .toStdString());
-        }
-    } else {
-        // Not there at the start: what an earlier run left beside it is stale.
-        RemoveFile(backup);
-    }
-    j.files.insert(path, e);
-}
-
-// After a failed write: the file as it was before the run.
-void restoreAfterFailure(const QString& path) {
-    Journal& j = journal();
-    if (!j.active) return;
-    const auto it = j.files.find(path);
-    if (it == j.files.end()) return;  // first touched by an append: the write itself was cut back
-    JournalEntry& e = *it;
-    if (e.failed) return;  // given back already
-    if (e.backedUp) {
-        // When the file is still the old one (its replace failed), the two
-        // names lead to one file and the rename does nothing: the link goes.
-        if (::rename(nativePath(backupOf(path)).constData(), nativePath(path).constData()) != 0 ||
-            !RemoveFile(backupOf(path)))
-            return;
-        e.backedUp = false;
-    } else if (!e.existed) {
-        if (!RemoveFile(path)) return;
-    } else {
-        return;
-    }
-    e.failed = true;
+void tellFailed(const QString& path) {
+    if (guard()) guard()->failed(path);
 }
 }  // namespace
 
-RunJournal::RunJournal() : owner_(!journal().active) {
-    if (owner_) journal().active = true;
-}
+WriteGuard* SetWriteGuard(WriteGuard* g) { return std::exchange(guard(), g); }
 
-RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log) : owner_(!journal().active) {
-    if (!owner_) return;
-    Journal& j = journal();
-    // Written while no journal runs, so that the record keeps no backup.
-    QStringList runs = clearLeftovers(record);
-    runs.removeAll(task);
-    runs.append(task);
-    try {
-        ReplaceFile(record, recordBytes(runs));
-        j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
-        j.recordPath = record;
-        j.folder = folderOf(record);
-        j.task = task;
-    } catch (const StepFailure& e) {
-        if (log)
-            log->record("run journal", e, "処理の記録を残せません（途中で止まっても次の起動で知らせられません）: ");
-    }
-    j.log = log;
-    j.active = true;
-}
+bool WritesGuarded() { return guard() != nullptr; }
 
-RunJournal::~RunJournal() {
-    if (!owner_) return;
-    Journal& j = journal();
-    for (auto it = j.files.cbegin(); it != j.files.cend(); ++it)
-        if (it->backedUp) RemoveFile(backupOf(it.key()));
-    j.files.clear();
-    j.active = false;
-    j.log = nullptr;
-    j.backupRefusalSaid = false;
-    if (j.recordPath.isEmpty()) return;
-    // The run has ended: the record keeps only the runs that have not.
-    j.record.close();
-    QStringList runs = readRecord(j.recordPath).runs;
-    runs.removeAll(j.task);
-    try {
-        if (runs.isEmpty()) {
-            RemoveFile(j.recordPath);
-        } else {
-            ReplaceFile(j.recordPath, recordBytes(runs));
-        }
-    } catch (const StepFailure&) {
-        // The record then still names this run: the next start says it did
-        // not finish, which a record that cannot be written cannot help.
-    }
-    j.recordPath.clear();
-    j.folder.clear();
-    j.task.clear();
-}
-
-bool RunJournal::active() { return journal().active; }
-
-QString RunJournal::currentTask() { return journal().active ? journal().task : QString(); }
-
-QStringList UnfinishedRuns(const QString& record) {
-    QStringList runs = readRecord(record).runs;
-    if (journal().active) runs.removeAll(journal().task);
-    return runs;
-}
-
-QStringList ClearUnfinishedRuns(const QString& record) {
-    if (journal().active) return UnfinishedRuns(record);
-    return clearLeftovers(record);
-}
-
-bool GiveBackRunStart(const QString& path) {
-    Journal& j = journal();
-    if (!j.active) return false;
-    auto it = j.files.find(path);
-    if (it == j.files.end()) {
-        // Not replaced in this run: it still holds what it held before;
-        // the rest of the run leaves it so.
-        JournalEntry e;
-        e.failed = true;
-        j.files.insert(path, e);
-        return true;
-    }
-    if (!it->failed) restoreAfterFailure(path);
-    return it->failed;
-}
-
-void SetBackupLinkHook(std::function<int(const QByteArray& from, const QByteArray& to)> hook) {
-    linkHook() = std::move(hook);
-}
+QString ScratchFileOf(const QString& path) { return path + QStringLiteral(".new"); }
 
 void SetAfterWriteHook(std::function<void(const QString& path)> hook) { writeHook() = std::move(hook); }
 
@@ -396,6 +160,8 @@ QString reasonOf(int error) {
     case kFileEndsEarly: return QStringLiteral("the file ends early");
     case kRefusedAfterFailure:
         return QStringLiteral("an earlier write of this run failed; it keeps what it held before");
+    case kRefusedNotPutBack:
+        return QStringLiteral("an earlier write of this run failed and what it held before could not be put back");
     default: return qt_error_string(error);
     }
 }
@@ -473,6 +239,8 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
                                   bool followLinks) {
     *error = 0;
     *notRegular = false;
+    // A refused file is left as it is: not created, not emptied.
+    if (access != FileAccess::Read && (*error = refusalOf(path)) != 0) return {};
     const QByteArray native = nativePath(path);
     // Non-blocking, so that a FIFO is refused instead of waited on; it
     // changes nothing for a regular file.
@@ -522,6 +290,7 @@ FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* s
     bool notRegular = false;
     FileDescriptor file = TryOpenRegularFile(path, access, size, &error, &notRegular, followLinks);
     if (notRegular) failFileError("open", path, kNotRegularFile);
+    if (isRefusal(error)) failFileError("write", path, error);
     if (!file.isOpen() && !(access == FileAccess::Read && isMissing(error))) failFileError(action, path, error);
     return file;
 }
@@ -583,20 +352,21 @@ int WriteRecords(int fd, const QList<QByteArray>& records, qint64 offset) {
 
 namespace {
 // A failed write of `path` that added `added` bytes to a file of `before`
-// bytes: the file is cut back, the run journal gives it its old bytes when
-// it keeps them, and the failure goes on.
+// bytes: the file is cut back, the write guard is told (a run's journal
+// gives the file its old bytes when it keeps them), and the failure goes
+// on.
 [[noreturn]] void restoreAfterWrite(int fd, const QString& path, qint64 before, qint64 added, int error) {
     if (added > 0) {
         struct stat st;
         if (::fstat(fd, &st) == 0 && qint64(st.st_size) > before) (void)::ftruncate(fd, off_t(before));
     }
-    restoreAfterFailure(path);
+    tellFailed(path);
     failFileError("write", path, error);
 }
 }  // namespace
 
 void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArrayView bytes) {
-    refuseAfterFailure(path);
+    refuseIfGuarded(path);
     if (bytes.isEmpty()) return;
     int error = 0;
     const qint64 done = writeFully(file.get(), bytes, -1, &error);
@@ -612,7 +382,7 @@ void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArray
 }
 
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes) {
-    refuseAfterFailure(path);
+    refuseIfGuarded(path);
     if (bytes.isEmpty()) return;
     struct stat st;
     if (::fstat(file.get(), &st) != 0) failFileError("write", path, errno);
@@ -621,7 +391,7 @@ void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 of
 
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes,
                       qint64 sizeBefore) {
-    refuseAfterFailure(path);
+    refuseIfGuarded(path);
     if (bytes.isEmpty()) return;
     int error = 0;
     const qint64 done = writeFully(file.get(), bytes, offset, &error);
@@ -633,27 +403,47 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes) {
     FileDescriptor file = OpenRegularFile(path, FileAccess::Write, nullptr, "create");
     int error = 0;
     writeFully(file.get(), bytes, -1, &error);
-    if (error) failFileError("write", path, error);
-    if (int closeError = file.closeError()) failFileError("write", path, closeError);
+    if (!error) error = file.closeError();
+    if (error) {
+        tellFailed(path);
+        failFileError("write", path, error);
+    }
     written(path);
 }
 
 FileDescriptor CreateNewFile(const QString& path, int* error) {
+    if (const int refusal = refusalOf(path)) {
+        if (error) *error = refusal;
+        return {};
+    }
     const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
     if (error) *error = fd < 0 ? errno : 0;
     return FileDescriptor(fd);
 }
 
 FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error) {
+    if (const int refusal = refusalOf(path)) {
+        if (error) *error = refusal;
+        return {};
+    }
     const int fd = openName(nativePath(path), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (error) *error = fd < 0 ? errno : 0;
     return FileDescriptor(fd);
 }
 
-NameKind LookUpName(const QString& path) {
+NameKind LookUpName(const QString& path, bool followLinks) {
     struct stat st;
-    const int result = ::stat(nativePath(path).constData(), &st);
+    const QByteArray native = nativePath(path);
+    const int result = followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
     return kindOf(result, st);
+}
+
+int LinkName(const QString& from, const QString& to) {
+    return ::link(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
+}
+
+int RenameName(const QString& from, const QString& to) {
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
 }
 
 FolderNames::FolderNames(const QString& folder)
@@ -697,9 +487,9 @@ FileDescriptor createScratch(const QString& scratch, const QString& path) {
 }  // namespace
 
 void ReplaceFile(const QString& path, QByteArrayView bytes, const QString& scratchPath) {
-    const QString scratch = scratchPath.isEmpty() ? path + QStringLiteral(".new") : scratchPath;
-    refuseAfterFailure(path);
-    keepBeforeReplace(path);
+    const QString scratch = scratchPath.isEmpty() ? ScratchFileOf(path) : scratchPath;
+    refuseIfGuarded(path);
+    if (guard()) guard()->beforeReplace(path);
     try {
         // The file is named, not its scratch: the user knows the file.
         FileDescriptor file = createScratch(scratch, path);
@@ -711,9 +501,10 @@ void ReplaceFile(const QString& path, QByteArrayView bytes, const QString& scrat
             failFileError("replace", path, errno);
     } catch (...) {
         RemoveFile(scratch);
-        restoreAfterFailure(path);
+        tellFailed(path);
         throw;
     }
+    if (guard()) guard()->replaced(path);
     written(path);
 }
 

@@ -3,7 +3,6 @@
 // operation. All deletions of the weekly store go through here, so that a
 // deletion the file system refuses can be reproduced in tests.
 #include "common/errors.h"
-#include "common/skip.h"
 #include "common/system_text.h"
 
 #include <QByteArray>
@@ -41,14 +40,15 @@ void RemoveOrEmpty(const QString& path);
 void RemoveOrFail(const QString& path);
 
 // The file holds exactly `bytes` afterwards (created or emptied first), or
-// StepFailure is thrown.
+// StepFailure is thrown (the write guard told, as for a failed append).
 void WriteWholeFile(const QString& path, QByteArrayView bytes);
 
 // Replaces the whole file with `bytes`: they are written beside it, to
 // `scratch` (by default the file's name with ".new" added), which then takes
 // the file's place in one rename. The file therefore holds its old bytes or
 // its new ones, never a part; a link in its place is replaced, not written
-// through. On failure the scratch file is removed and StepFailure is thrown.
+// through. On failure the scratch file is removed, the write guard is told
+// and StepFailure is thrown.
 void ReplaceFile(const QString& path, QByteArrayView bytes, const QString& scratch = {});
 
 // Runs `build`, then `write`, which puts what was built into its file. When
@@ -81,59 +81,40 @@ void BuildThenWrite(Build&& build, Write&& write) {
 // or a writer until it is killed.
 void RequireRegularFile(const QString& path);
 
-// A run's safety net for the files it rewrites and appends to, so that a
-// write failing halfway through the run (a full disk) leaves no file with
-// less than it held before the run. While a RunJournal lives, the first
-// ReplaceFile of a file in the run keeps its old bytes under a link beside
-// it (its name with ".before" added); when a later write to that file
-// fails (ReplaceFile, AppendOrRestore, WriteAtOrRestore), the file gets its old bytes back, or
-// is removed when it did not exist before the run, and every further write
-// to it in the run fails. The end of the run removes the links. One run at
-// a time; a second journal while one lives adds nothing.
-//
-// A run given a record (kRunJournalFile in the application folder) notes
-// itself there while it runs, and each file before it first replaces it, so
-// that a run killed on its way is known afterwards (UnfinishedRuns) and its
-// leftovers (the links, the scratch files) are cleared at the next start of
-// a run or of the program (ClearUnfinishedRuns). Where a file's old bytes
-// cannot be kept (a file system without hard links), `log` gets one line
-// for the run.
-class RunJournal {
+// The seam to a run's safety net (common/run_journal.h sets it while a run
+// is journalled): the file layer asks the guard before it opens a file for
+// writing (any access but Read, a new file included) or writes one, and
+// tells it of a file's replace and of a failed write, so that the guard can
+// keep a file's old bytes and give them back; the file layer itself knows
+// no run.
+class WriteGuard {
 public:
-    RunJournal();
-    RunJournal(const QString& record, const QString& task, SkipLog* log);
-    ~RunJournal();
-    RunJournal(const RunJournal&) = delete;
-    RunJournal& operator=(const RunJournal&) = delete;
-    static bool active();
-    // The task of the running journal with a record; empty when none runs.
-    static QString currentTask();
+    // 0 when `path` may be written; else the file layer's reason for
+    // refusing (kRefusedAfterFailure, kRefusedNotPutBack), asked before
+    // anything is created, emptied or written.
+    virtual int refusal(const QString& path) = 0;
+    // ReplaceFile is about to put new bytes at `path`.
+    virtual void beforeReplace(const QString& path) = 0;
+    // ReplaceFile has put them there.
+    virtual void replaced(const QString& path) = 0;
+    // A write of `path` failed (a write that added to the file was cut back
+    // first).
+    virtual void failed(const QString& path) = 0;
 
-private:
-    bool owner_;
+protected:
+    ~WriteGuard() = default;
 };
+// Sets the guard (nullptr: none); returns the one set before.
+WriteGuard* SetWriteGuard(WriteGuard* guard);
+// True while a guard is set.
+bool WritesGuarded();
 
-// The record of the journalled runs, in the application folder.
-inline constexpr char16_t kRunJournalFile[] = u"RUNJOURNAL.txt";
+// The scratch file ReplaceFile writes beside `path` unless told another:
+// its name with ".new" added.
+QString ScratchFileOf(const QString& path);
 
-// The tasks whose runs the record shows started and not ended (the running
-// one left out), in the order they started.
-QStringList UnfinishedRuns(const QString& record);
-// The same, after the leftovers of those runs were removed; the record then
-// keeps only their names (none: it goes). While a journal runs, only the
-// names.
-QStringList ClearUnfinishedRuns(const QString& record);
-
-// In a journalled run: the file gets back what it held before the run (it
-// goes when it did not exist then) and takes no more writes in the run, as
-// after a failed write of its own; one the run has not replaced keeps what
-// it holds. True when it holds its old bytes afterwards.
-bool GiveBackRunStart(const QString& path);
-
-// Tests: the hard link the journal makes for a file's old bytes (0 or the
-// system's error), and a look at the files after every write of the file
-// layer (a replace, an append, a whole write, a deletion); empty restores.
-void SetBackupLinkHook(std::function<int(const QByteArray& from, const QByteArray& to)> hook);
+// Tests: a look at the files after every write of the file layer (a
+// replace, an append, a whole write, a deletion); empty restores.
 void SetAfterWriteHook(std::function<void(const QString& path)> hook);
 
 // A file opened by the file layer itself (a system descriptor), closed when
@@ -171,14 +152,16 @@ enum class FileAccess { Read, ReadWrite, Write, Append };
 // `action`, the file and the system's reason. For Read, a missing path
 // gives a closed descriptor instead. `size` (if given) receives the file's
 // length as opened. With `followLinks` false a link at `path` is refused
-// as not a regular file: the file must stand in its folder itself.
+// as not a regular file: the file must stand in its folder itself. An
+// opening for writing that the write guard refuses fails with its reason
+// ("write") before anything is created or emptied.
 FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size = nullptr,
                                std::string_view action = "open", bool followLinks = true);
 
 // The same without throwing: a closed descriptor when it fails, with the
-// system's error in `error` (ENOENT or ENOTDIR when nothing stands there)
-// and `notRegular` telling whether something other than a regular file
-// stands there.
+// system's error in `error` (ENOENT or ENOTDIR when nothing stands there;
+// the write guard's reason when it refuses) and `notRegular` telling
+// whether something other than a regular file stands there.
 FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64* size, int* error, bool* notRegular,
                                   bool followLinks = true);
 
@@ -191,15 +174,17 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = F
 
 // Creates the file where nothing stands, a link there included: a closed
 // descriptor when that fails, with the system's error in `error` (if given;
-// EEXIST when something already stands there).
+// EEXIST when something already stands there; the write guard's reason
+// when it refuses).
 FileDescriptor CreateNewFile(const QString& path, int* error = nullptr);
 
 // Opens a file known to be empty or missing, to be written from its start:
 // created when missing, with one open and no look at what was opened, for
 // callers that write thousands of such files. A link in its place is not
 // followed and nothing is waited on. A closed descriptor when that fails,
-// with the system's error in `error` (if given); the caller then opens the
-// file the ordinary way, which names the reason.
+// with the system's error in `error` (if given; the write guard's reason
+// when it refuses); the caller then opens the file the ordinary way, which
+// names the reason.
 FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error = nullptr);
 
 // A file name as the bytes the system takes, for names made in place.
@@ -209,8 +194,16 @@ QByteArray NameBytes(const QString& name);
 // without opening it: nothing (or a lookup that failed), a folder, or
 // something else (a file).
 enum class NameKind { Nothing, Folder, NoFolder };
-// What stands at `path`.
-NameKind LookUpName(const QString& path);
+// What stands at `path`; with `followLinks` false a link there is itself
+// something else.
+NameKind LookUpName(const QString& path, bool followLinks = true);
+
+// Gives `to` a second name for what stands at `from` (a link at `from`
+// itself, not what it leads to): 0, or the system's error.
+int LinkName(const QString& from, const QString& to);
+// Moves what stands at `from` to `to` in one step, replacing what stood
+// there: 0, or the system's error.
+int RenameName(const QString& from, const QString& to);
 
 // A folder whose names are looked up relative to it: opened once for that
 // (nothing of it is read), so that a lookup is one call for one name with
@@ -249,8 +242,9 @@ int WriteRecords(int fd, const QList<QByteArray>& records, qint64 offset);
 
 // Adds all of `bytes` at the end of `file` (opened Write or Append; `path`
 // names it). When the write fails, the file is cut back to its length
-// before it, so it never keeps a part of the bytes; then the run journal
-// gives it its old bytes when it keeps them, and StepFailure is thrown.
+// before it, so it never keeps a part of the bytes; then the write guard is
+// told (a run's journal gives the file its old bytes when it keeps them),
+// and StepFailure is thrown. A write the guard refuses writes nothing.
 void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArrayView bytes);
 // Writes all of `bytes` at byte `offset` of `file` (opened ReadWrite),
 // likewise; `sizeBefore`, when the caller has just looked, is the file's

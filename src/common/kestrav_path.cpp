@@ -32,6 +32,8 @@ void SetProgramFolder(const QString& folder) {
     AppPathCache.clear();
 }
 
+QString CurrentAppPath() { return AppPath.isEmpty() ? GetAppPath() : AppPath; }
+
 QString AppFile(QStringView systemName) {
     if (AppPath.isEmpty()) AppPath = GetAppPath();
     return joinPath(AppPath, systemName);

@@ -21,6 +21,10 @@ QString GetAppPath();
 // folder). Clears the cache.
 void SetProgramFolder(const QString& folder);
 
+// The application folder as the windows set it (AppPath), or, before any
+// has, GetAppPath(); AppPath is left as it is.
+QString CurrentAppPath();
+
 // AppPath + a relative name in the system's form ("RACE\" + id + ".dat").
 QString AppFile(QStringView systemName);
 

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/file_ops.h"
+#include "common/run_journal.h"
 
 #include <utility>
 
@@ -20,12 +21,14 @@ KeptKeys::~KeptKeys() { keptKeys() = std::move(before_); }
 bool IsKeptKey(const QString& key) { return keptKeys().contains(key); }
 
 void KeepAsFound(const QStringList& paths) {
-    for (const QString& path : paths) GiveBackRunStart(path);
-    FileFailure failure(fileError("write", paths.value(0),
-                                  QStringLiteral("kept as the run found it: a race of its "
-                                                 "day was skipped")),
-                        "write", paths.value(0).toStdString(), kKeptForSkippedRace,
-                        "kept as the run found it: a race of its day was skipped");
+    // Said as kept only where the run's journal could give the file back.
+    bool allBack = true;
+    for (const QString& path : paths)
+        if (!GiveBackRunStart(path) && RunJournal::active()) allBack = false;
+    const std::string reason = allBack ? "kept as the run found it: a race of its day was skipped"
+                                       : "a race of its day was skipped, and what it held before could not be put back";
+    FileFailure failure(fileError("write", paths.value(0), QString::fromStdString(reason)), "write",
+                        paths.value(0).toStdString(), allBack ? kKeptForSkippedRace : kKeptNotPutBack, reason);
     for (qsizetype i = 1; i < paths.size(); ++i) failure.addPath(paths[i].toStdString());
     throw failure;
 }

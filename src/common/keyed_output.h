@@ -26,7 +26,8 @@ void WriteKeyed(QString& lastKey, const QString& key, const QString& path, QByte
 // While a KeptKeys lives, a block under one of its keys is not written: the
 // file is given back to what it held at the run's start and takes no more
 // writes in the run (GiveBackRunStart), and the write fails naming it
-// (FileFailure, kKeptForSkippedRace).
+// (FileFailure, kKeptForSkippedRace; kKeptNotPutBack where the run's
+// journal could not give a file back).
 class KeptKeys {
 public:
     explicit KeptKeys(QSet<QString> keys);

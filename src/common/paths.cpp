@@ -22,8 +22,8 @@ QString inFolder(QStringView folder, QStringView name) {
     return s;
 }
 
-bool isDigits(QByteArrayView t, qsizetype length) {
-    if (t.size() != length) return false;
+bool isDigits(QByteArrayView t, qsizetype minLength, qsizetype maxLength) {
+    if (t.size() < minLength || t.size() > maxLength) return false;
     for (char c : t)
         if (c < '0' || c > '9') return false;
     return true;

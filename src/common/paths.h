@@ -48,7 +48,10 @@ inline constexpr const char16_t* kInFolder = detail::kJoinedName<Folder, Name>.d
 // The same made at run time: folder + "\" + name.
 QString inFolder(QStringView folder, QStringView name);
 
-bool isDigits(QByteArrayView text, qsizetype length);
+// The digit check of a value that becomes part of a file name: only the
+// digits 0-9, and `minLength` to `maxLength` of them.
+bool isDigits(QByteArrayView text, qsizetype minLength, qsizetype maxLength);
+inline bool isDigits(QByteArrayView text, qsizetype length) { return isDigits(text, length, length); }
 // A registration or breeding number: ten digits.
 inline bool isRegistrationNumber(QByteArrayView t) { return isDigits(t, 10); }
 // A RaceID: twelve digits.

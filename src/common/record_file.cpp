@@ -98,12 +98,21 @@ FileAccess accessFor(RecordFile::Missing missing) {
 }
 }  // namespace
 
-QByteArray RecordFile::readAllBytes(const QString& path, qsizetype recordLength, PartRecord part, Missing missing) {
+QByteArray RecordFile::readWhole(const QString& path, qsizetype recordLength, PartRecord part, Missing missing,
+                                 qint64* count) {
+    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     QByteArray all;
-    if (!ReadWholeFile(path, all, accessFor(missing))) return all;
-    const qsizetype n = qsizetype(recordsIn(all.size(), recordLength, part));
-    // A part record the count drops goes; one it keeps is padded with zero bytes.
-    all.resize(n * recordLength, '\0');
+    ReadWholeFile(path, all, accessFor(missing));
+    *count = recordsIn(all.size(), recordLength, part);
+    if (part == PartRecord::Nearest) all.resize(*count * recordLength, '\0');
+    return all;
+}
+
+QByteArray RecordFile::readAllBytes(const QString& path, qsizetype recordLength, PartRecord part, Missing missing) {
+    qint64 count = 0;
+    QByteArray all = readWhole(path, recordLength, part, missing, &count);
+    // A part record the count drops goes too.
+    all.truncate(qsizetype(count * recordLength));
     return all;
 }
 

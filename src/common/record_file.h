@@ -63,6 +63,13 @@ public:
     // bytes.size() / recordLength.
     static QByteArray readAllBytes(const QString& path, qsizetype recordLength, PartRecord part = PartRecord::Dropped,
                                    Missing missing = Missing::GivesNone);
+    // The whole file read at once (one open, one look, one read) as one
+    // block, `count` receiving the records it holds under `part`: a part
+    // record the count includes is padded with zero bytes, one it drops
+    // stays as the file holds it. The one whole-file reader of record
+    // files; readAllBytes is it with a dropped part record cut off.
+    static QByteArray readWhole(const QString& path, qsizetype recordLength, PartRecord part, Missing missing,
+                                qint64* count);
     // The records readAll would give, handed to `each` one by one instead of
     // kept; the file is read in pieces, never copied whole, so a file
     // scanned once costs no more memory than a piece.

@@ -206,7 +206,7 @@ std::string StderrSummary(const std::string& task, size_t skipped, const std::ve
 
 size_t SkipLog::report(UiPort& ui) const {
     if (skipped_.empty()) return 0;
-    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    const QString folder = CurrentAppPath();
     const QString path = folder + QString::fromUtf16(kSkipLogFile);
     const std::vector<Cause> all = causes();
     const QString failure =

@@ -17,6 +17,16 @@ QString ErrorText(int error) {
     case kKeptForSkippedRace:
         text = "同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の内容のままにしてあります";
         break;
+    case kRefusedNotPutBack:
+        text =
+            "同じ処理の中で先に書き込みが失敗しましたが、処理の前の内容に戻せなかったため、この処理で途中まで書いた"
+            "内容のままです";
+        break;
+    case kKeptNotPutBack:
+        text =
+            "同じ日のレースの一つが出走馬ファイルを書けずに飛ばされましたが、処理の前の内容に戻せなかったため、この"
+            "処理で途中まで書いた内容のままです";
+        break;
     case ENOSPC: text = "ディスクの空き容量が足りません"; break;
     case EFBIG: text = "ファイルの大きさの上限を超えます"; break;
 #ifdef EDQUOT
@@ -76,7 +86,7 @@ QString FailureCauseText(const FileFailure& failure) {
 }
 
 std::string ShownFileName(const QString& path) {
-    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    const QString folder = CurrentAppPath();
     return (!folder.isEmpty() && path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
 }
 

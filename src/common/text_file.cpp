@@ -67,9 +67,9 @@ void TextOut::writeValues(const QList<CsvValue>& values) { printLine(csvLine(val
 void TextOut::writeValues(std::initializer_list<CsvValue> values) { printLine(csvLine(values)); }
 
 void emptyTextFile(const QString& path) {
-    // In a journalled run the file is replaced, so that its old bytes can
-    // still come back.
-    if (RunJournal::active()) {
+    // In a journalled run (its guard set) the file is replaced, so that its
+    // old bytes can still come back.
+    if (WritesGuarded()) {
         RequireRegularFile(path);
         ReplaceFile(path, {});
         return;

@@ -1,7 +1,7 @@
 #include "common/unfinished_runs.h"
 
-#include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/run_journal.h"
 
 namespace rw {
 

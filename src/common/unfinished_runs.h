@@ -1,5 +1,5 @@
 #pragma once
-// The runs that keep a record of themselves (common/file_ops.h, RunJournal):
+// The runs that keep a record of themselves (common/run_journal.h, RunJournal):
 // the prediction run ⑥ and the two reference loads that rebuild lists.
 // A run killed on its way leaves its record; the start of the program and
 // the press of a button whose window shows what such a run writes say so,

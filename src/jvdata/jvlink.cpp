@@ -18,7 +18,7 @@ std::unique_ptr<JvLink> createJvLink() {
     if (factory()) {
         if (auto link = factory()()) return link;
     }
-    return std::make_unique<FileJvLink>(AppPath.isEmpty() ? GetAppPath() : AppPath);
+    return std::make_unique<FileJvLink>(CurrentAppPath());
 }
 
 void setJvLinkFactory(JvLinkFactory f) { factory() = std::move(f); }

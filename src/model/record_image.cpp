@@ -7,13 +7,8 @@
 namespace rw::model {
 
 QByteArray ReadRecordImage(const QString& path, qsizetype recordLength, PartRecord part, qint64* count) {
-    if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     // Opened as the random-access file is: a missing file is created.
-    QByteArray all;
-    ReadWholeFile(path, all, FileAccess::ReadWrite);
-    *count = RecordFile::recordsIn(all.size(), recordLength, part);
-    if (part == PartRecord::Nearest) all.resize(*count * recordLength, '\0');
-    return all;
+    return RecordFile::readWhole(path, recordLength, part, RecordFile::Missing::Created, count);
 }
 
 RecordImageFile::RecordImageFile(const QString& path, qsizetype recordLength) : path_(path) {
@@ -40,7 +35,9 @@ bool WriteNewRecords(const QString& path, const QList<QByteArray>& records) {
     FileDescriptor file = OpenEmptyOrNewFile(path);
     if (!file.isOpen()) return false;
     bool ok = WriteRecords(file.get(), records, -1) == 0;
-    if (!ok && ::ftruncate(file.get(), 0) != 0) ok = false;
+    // A write that failed leaves nothing of itself: the caller's ordinary
+    // opening writes the file again from its start.
+    if (!ok) (void)::ftruncate(file.get(), 0);
     if (!file.close()) ok = false;
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/run_journal.h"
 #include "common/text_file.h"
 #include "jvdata/quicksort.h"
 #include "jvdata/race_key.h"

@@ -11,9 +11,7 @@ namespace rw::publish {
 namespace {
 
 QString digits(QByteArrayView t, qsizetype minLength, qsizetype maxLength, const char* what) {
-    bool ok = t.size() >= minLength && t.size() <= maxLength;
-    for (char c : t) ok = ok && c >= '0' && c <= '9';
-    if (!ok)
+    if (!isDigits(t, minLength, maxLength))
         fail(std::string(what) + " \"" + printable(t) + "\" is not digits of its length; no file is named by it",
              "決まった桁数の数字ではありません（この値ではファイルを名付けません）",
              std::string(what) + "「" + printable(t) + "」");

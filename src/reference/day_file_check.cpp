@@ -9,7 +9,7 @@
 namespace rw::reference {
 
 std::string ShownName(const QString& path) {
-    const QString folder = AppPath.isEmpty() ? GetAppPath() : AppPath;
+    const QString folder = CurrentAppPath();
     return (path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 #include "common/numbers.h"
+#include "common/paths.h"
 #include "jvdata/race_key.h"
 
 #include <algorithm>
@@ -58,9 +59,7 @@ QString SearchingText(const ScanDate& d) {
 }
 
 bool IsCandidateDayKey(QByteArrayView k) {
-    if (k.size() != jv::kDayKeyLength) return false;
-    for (char c : k)
-        if (c < '0' || c > '9') return false;
+    if (!isDayKey(k)) return false;
     const jv::RaceKey key = jv::RaceKey::ofKeyText(k);
     const int year = digits(key.year);
     const int month = digits(key.month()), day = digits(key.dayOfMonth());

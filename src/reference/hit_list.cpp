@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
+#include "common/run_journal.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
 #include "jvdata/race_key.h"

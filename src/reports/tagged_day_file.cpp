@@ -7,6 +7,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/run_journal.h"
 #include "jvdata/layouts.h"
 #include "jvdata/race_key.h"
 #include "prediction/code_table.h"

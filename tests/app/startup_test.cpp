@@ -1,5 +1,6 @@
 #include "common/clock.h"
 #include "common/file_ops.h"
+#include "common/run_journal.h"
 #include "common/unfinished_runs.h"
 #include "common/kestrav_path.h"
 #include "jvdata/package_check.h"

@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "support/recording_ui.h"
+#include "common/run_journal.h"
 #include "common/skip.h"
 #include "common/system_text.h"
 #include "common/text_file.h"

@@ -191,6 +191,35 @@ TEST(Paths, RecordValuesNamingFilesAreChecked) {
     }
 }
 
+// The digit check of a value that becomes part of a file name (a day key,
+// a date, a race number): the digits 0-9 alone, as many as its form takes.
+TEST(Paths, TheDigitCheckTakesOnlyDigitsOfTheirLength) {
+    const struct {
+        const char* text;
+        qsizetype least, most;
+        bool digits;
+    } cases[] = {
+        {"20241207060501", 14, 14, true},    // a day key
+        {"2024120706050", 14, 14, false},    // one short
+        {"202412070605011", 14, 14, false},  // one over
+        {"2024120706050a", 14, 14, false},
+        {"20241207 60501", 14, 14, false},
+        {"2024120706050/", 14, 14, false},  // the digits' neighbours
+        {"2024120706050:", 14, 14, false},
+        {"-2024120706050", 14, 14, false},
+        {"20241207", 8, 8, true},  // a date
+        {"1", 1, 2, true},         // a race number
+        {"12", 1, 2, true},
+        {"123", 1, 2, false},
+        {"", 1, 2, false},
+        {"", 0, 0, true},
+        {"\xef\xbc\x91", 1, 3, false},  // a full-width one, in UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(isDigits(c.text, c.least, c.most), c.digits) << c.text;
+    EXPECT_TRUE(isDayKey("20241207060501"));
+    EXPECT_FALSE(isDayKey("2024120706050"));
+}
+
 TEST(SkipLog, FailedStepIsRecordedAndTheTaskGoesOn) {
     SkipLog log("task");
     int ran = 0;

@@ -4,16 +4,21 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/keyed_output.h"
+#include "common/record_file.h"
+#include "common/run_journal.h"
 #include "common/skip.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +44,16 @@ void prepare(const AppFolder& app) {
     QDir().mkpath(app.file("KAIME"));
     QDir().mkpath(app.file("TEKICHU"));
     app.write("KAIME\\A.dat", "old A\r\n");
+}
+
+// The file layer's reason for a failure of `f` (0: none, or not a file's).
+int reasonOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FileFailure& e) {
+        return e.error();
+    }
+    return 0;
 }
 
 // Counts the file layer's writes of the run.
@@ -143,6 +158,11 @@ TEST(RunJournal, WithoutHardLinksItSaysSoOnce) {
     SetBackupLinkHook({});
     ASSERT_EQ(log.skipped().size(), 1u);
     EXPECT_NE(log.causes().front().text.find("処理の前の内容を残せません"), std::string::npos);
+    // The item in the user's words, the file as it is (however the log
+    // frames it).
+    const std::string item = log.causes().front().items.at(0);
+    EXPECT_EQ(item.rfind("処理の前の内容の控え", 0), 0u) << item;
+    EXPECT_NE(item.find("KAIME/A.dat"), std::string::npos) << item;
     EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
     EXPECT_EQ(rwtest::filesUnder(app.path()).size(), 2u);
 }
@@ -197,4 +217,158 @@ TEST(RunJournal, AKeptKeysFileIsGivenBackAndTakesNoMoreWrites) {
         QString::fromUtf8("書き込めません（同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の"
                           "内容のままにしてあります）"));
     EXPECT_EQ(causes[0].items.front(), "race 2（TEKICHU/D1.txt）");
+}
+
+// A file the run gave back after a failed write on a full disk (one the run
+// made, one that stood before) is neither made again nor emptied by a later
+// opening for writing in the run, whoever opens it: the opening is refused
+// before anything happens to the file.
+TEST(RunJournal, AFileGivenBackIsNeitherMadeAgainNorEmptiedByALaterOpening) {
+    struct Opening {
+        const char* name;
+        std::function<void(const QString&)> open;
+    };
+    const Opening openings[] = {
+        {"keyed append",
+         [](const QString& p) {
+             QString last = QStringLiteral("D");
+             WriteKeyed(last, QStringLiteral("D"), p, {}, "race 3\r\n");
+         }},
+        {"line append", [](const QString& p) { appendLine(p, "x"); }},
+        {"text output", [](const QString& p) { TextOut(p, TextOut::Mode::Output); }},
+        {"whole file", [](const QString& p) { WriteWholeFile(p, "x"); }},
+        {"record file", [](const QString& p) { RecordFile(p, 4); }},
+        {"read for writing",
+         [](const QString& p) {
+             QByteArray bytes;
+             ReadWholeFile(p, bytes, FileAccess::ReadWrite);
+         }},
+        {"new file",
+         [](const QString& p) {
+             int error = 0;
+             if (!CreateNewFile(p, &error).isOpen()) failFileError("create", p, error);
+         }},
+        {"empty or new file",
+         [](const QString& p) {
+             int error = 0;
+             if (!OpenEmptyOrNewFile(p, &error).isOpen()) failFileError("create", p, error);
+         }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.name);
+        AppFolder app;
+        prepare(app);
+        const QString made = app.file("TEKICHU\\N.txt"), stood = app.file("KAIME\\A.dat");
+        const auto asBefore = [&] {
+            EXPECT_FALSE(app.exists("TEKICHU\\N.txt"));
+            EXPECT_EQ(app.read("KAIME\\A.dat"), "old A\r\n");
+        };
+        {
+            RunJournal journal;
+            QString madeKey, stoodKey;
+            WriteKeyed(madeKey, QStringLiteral("D"), made, "head\r\n", "race 1\r\n");
+            WriteKeyed(stoodKey, QStringLiteral("D"), stood, "head\r\n", "race 1\r\n");
+            {
+                rwtest::FileSizeLimit full(10);
+                EXPECT_NE(reasonOf([&] { WriteKeyed(madeKey, QStringLiteral("D"), made, {}, "race 2\r\n"); }), 0);
+                EXPECT_NE(reasonOf([&] { WriteKeyed(stoodKey, QStringLiteral("D"), stood, {}, "race 2\r\n"); }), 0);
+            }
+            asBefore();
+            for (const QString& path : {made, stood})
+                EXPECT_EQ(reasonOf([&] { o.open(path); }), kRefusedAfterFailure) << path.toStdString();
+            asBefore();
+        }
+        asBefore();
+    }
+}
+
+// Where the journal cannot give a file back after a failed write (no link
+// of its old bytes, a link gone before it is renamed back, a removal the
+// system refuses), it does not say it did: the file's later writes are
+// refused as not put back and GiveBackRunStart says false. Where it can (a
+// link standing in the file's place, a file whose only replace failed), it
+// does, and the file is as it was.
+TEST(RunJournal, AFileIsSaidPutBackOnlyWhereItIs) {
+    const auto noLinks = [](const AppFolder&) {
+        SetBackupLinkHook([](const QByteArray&, const QByteArray&) { return EPERM; });
+    };
+    const auto nothing = [](const AppFolder&) {};
+    struct Case {
+        const char* name;
+        const char* file;
+        bool replacedFirst;  // a first block written, then a failing one
+        std::function<void(const AppFolder&)> atStart, afterFirst;
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"no link of the old bytes", "KAIME\\A.dat", true, noLinks, nothing, false},
+        {"the link gone", "KAIME\\A.dat", true, nothing,
+         [](const AppFolder& app) { QFile::remove(app.file("KAIME\\A.dat.before")); }, false},
+        {"the removal refused", "TEKICHU\\N.txt", true, nothing,
+         [](const AppFolder& app) {
+             const QString blocked = app.file("TEKICHU\\N.txt");
+             SetRemoveFileHook([blocked](const QString& p) { return p != blocked && QFile::remove(p); });
+         },
+         false},
+        {"a link in the file's place", "KAIME\\L.dat", true, nothing, nothing, true},
+        {"the only replace failed, no link", "KAIME\\A.dat", false, noLinks, nothing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder app;
+        prepare(app);
+        ASSERT_EQ(::symlink("A.dat", QFile::encodeName(app.file("KAIME\\L.dat")).constData()), 0);
+        const QString path = app.file(QString::fromLatin1(c.file));
+        const auto held = [&] { return QFileInfo(path).isSymLink() ? QByteArray("link") : app.read(c.file); };
+        const QByteArray before = QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? held() : QByteArray("none");
+        c.atStart(app);
+        {
+            RunJournal journal;
+            QString key;
+            if (c.replacedFirst) WriteKeyed(key, QStringLiteral("D"), path, "head\r\n", "race 1\r\n");
+            c.afterFirst(app);
+            {
+                rwtest::FileSizeLimit full(10);
+                EXPECT_NE(reasonOf([&] { WriteKeyed(key, QStringLiteral("D"), path, "head\r\n", "race 2\r\n"); }), 0);
+            }
+            const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+            EXPECT_EQ((exists ? held() : QByteArray("none")) == before, c.putBack);
+            EXPECT_EQ(reasonOf([&] { appendLine(path, "x"); }), c.putBack ? kRefusedAfterFailure : kRefusedNotPutBack);
+            EXPECT_EQ(GiveBackRunStart(path), c.putBack);
+            SetBackupLinkHook({});
+            SetRemoveFileHook({});
+        }
+    }
+}
+
+// A kept key's file that cannot be given back is not said to be kept as
+// the run found it.
+TEST(RunJournal, AKeptFileThatCouldNotBeGivenBackIsSaidSo) {
+    AppFolder app;
+    prepare(app);
+    const QString path = app.file("KAIME\\A.dat");
+    RunJournal journal;
+    QString key;
+    WriteKeyed(key, QStringLiteral("D"), path, "head\r\n", "race 1\r\n");
+    QFile::remove(app.file("KAIME\\A.dat.before"));
+    const KeptKeys keep({QStringLiteral("D")});
+    EXPECT_EQ(reasonOf([&] { WriteKeyed(key, QStringLiteral("D"), path, {}, "race 2\r\n"); }), kKeptNotPutBack);
+    EXPECT_EQ(app.read("KAIME\\A.dat"), "head\r\nrace 1\r\n");
+}
+
+// A record that cannot be kept is said in the user's words, the record
+// named as the user finds it.
+TEST(RunJournal, ARecordThatCannotBeKeptIsSaidInJapanese) {
+    AppFolder app;
+    prepare(app);
+    QDir().mkpath(app.file(QString::fromUtf16(kRunJournalFile)));
+    SkipLog log("prediction run");
+    run(app, &log);
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].text.rfind("処理の記録を残せません", 0), 0u) << causes[0].text;
+    ASSERT_EQ(causes[0].items.size(), 1u);
+    EXPECT_EQ(causes[0].items[0].rfind("処理の記録", 0), 0u) << causes[0].items[0];
+    EXPECT_NE(causes[0].items[0].find("RUNJOURNAL.txt"), std::string::npos) << causes[0].items[0];
+    EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
 }

@@ -3,6 +3,7 @@
 // disk that fills skips, whole and named, each race whose runner file it
 // cannot write.
 #include "common/file_ops.h"
+#include "common/run_journal.h"
 #include "common/skip.h"
 #include "common/unfinished_runs.h"
 #include "prediction/runner_record.h"

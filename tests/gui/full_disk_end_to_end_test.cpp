@@ -3,11 +3,16 @@
 // namespace), all files sharing the room, so that the disk fills part-way.
 // No file is emptied or left with anything but its old or its new content,
 // each race whose runner file could not be written is named in one line of
-// the log, and a day file and its hit table end alike.
+// the log, and a day file and its hit table end alike. The same on the
+// week before its first ⑥: no file is left that was not there (an empty
+// one least of all), and the log says a file was put back only where it
+// was.
+#include "common/errors.h"
 #include "common/skip.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
 #include "prediction/code_table.h"
+#include "common/system_text.h"
 #include "sample/generator.h"
 #include "support/driver.h"
 #include "support/road_week.h"
@@ -24,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +186,29 @@ void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, 
         << line.toStdString();
 }
 
+// The typical Monday week after ① to ⑤ (the road without its ⑥), in a
+// folder of its own.
+std::unique_ptr<QTemporaryDir> weekBeforeItsFirstSix() {
+    auto dir = std::make_unique<QTemporaryDir>();
+    rw::sample::generate({rw::sample::Scale::Typical, rw::sample::Scenario::Monday, 1}, dir->path());
+    QStringList presses = rwtest::RoadPresses();
+    EXPECT_EQ(presses.takeLast(), QStringLiteral("Command8"));
+    const rwtest::PressResult road = rwtest::runPress(dir->path(), presses);
+    EXPECT_EQ(road.exitCode, 0) << road.err.toStdString();
+    return dir;
+}
+
+// Whether a line of the log names the file (a path relative to the
+// folder) as a whole name.
+bool names(const QString& line, const QString& name) {
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'/' || c == u'.'; };
+    for (qsizetype at = line.indexOf(name); at >= 0; at = line.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !nameChar(line[at - 1])) && (end == line.size() || !nameChar(line[end]))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEverySkippedRace) {
@@ -269,5 +298,91 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
         }
 
         expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press.err);
+    }
+}
+
+// The week's first ⑥ on a full disk, the disk filling at several moments
+// of the run: every file ⑥ would make and could not is absent, none left
+// empty; every other file holds what it held or what a run with room
+// writes; and where the log says a file was put back as before the run, or
+// kept as the run found it, it was.
+TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBackOnlyWhereItIs) {
+    const std::unique_ptr<QTemporaryDir> week = weekBeforeItsFirstSix();
+    ASSERT_FALSE(HasFailure());
+    const Files before = weekFiles(week->path());
+
+    QTemporaryDir cleanDir;
+    ASSERT_NO_FATAL_FAILURE(copyFolder(week->path(), cleanDir.path()));
+    const rwtest::PressResult cleanRun = rwtest::runPress(cleanDir.path(), {QStringLiteral("Command8")});
+    ASSERT_EQ(cleanRun.exitCode, 0) << cleanRun.err.toStdString();
+    const Files clean = weekFiles(cleanDir.path());
+    qint64 written = 0;
+    for (const auto& [name, bytes] : clean) {
+        const auto b = before.find(name);
+        if (b == before.end() || b->second != bytes) written += pages(bytes.size());
+    }
+    ASSERT_GT(written, 0);
+
+    // The room of each press, as a share of what the clean run writes.
+    const std::vector<int> permilles = {100, 250, 400, 550, 700, 850};
+    std::vector<std::unique_ptr<QTemporaryDir>> afterDirs;
+    std::vector<std::unique_ptr<SmallDiskPress>> presses;
+    for (const int permille : permilles) {
+        afterDirs.push_back(std::make_unique<QTemporaryDir>());
+        presses.push_back(
+            std::make_unique<SmallDiskPress>(week->path(), written * permille / 1000, afterDirs.back()->path()));
+    }
+    const QString putBack = ErrorText(kRefusedAfterFailure), keptAsFound = ErrorText(kKeptForSkippedRace);
+    for (size_t k = 0; k < permilles.size(); ++k) {
+        SCOPED_TRACE(std::to_string(permilles[k]) + " ‰ of what the run writes");
+        if (const QString why = presses[k]->finish(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        const rwtest::PressResult press = presses[k]->press();
+        ASSERT_EQ(press.exitCode, 0) << press.err.toStdString();
+        const QString afterDir = afterDirs[k]->path();
+        const Files after = weekFiles(afterDir);
+
+        // Absent where it was absent, or as the clean run writes it.
+        QStringList leftEmpty;
+        int absent = 0, made = 0;
+        for (const auto& [name, bytes] : after) {
+            const auto b = before.find(name), c = clean.find(name);
+            if (b != before.end()) {
+                EXPECT_TRUE(bytes == b->second || (c != clean.end() && bytes == c->second))
+                    << "neither old nor new: " << name.toStdString();
+                continue;
+            }
+            if (bytes.isEmpty() && (c == clean.end() || !c->second.isEmpty())) leftEmpty << name;
+            EXPECT_TRUE(c != clean.end() && bytes == c->second)
+                << "not there before, not as new: " << name.toStdString();
+        }
+        EXPECT_TRUE(leftEmpty.isEmpty()) << "left empty, not there before: "
+                                         << leftEmpty.join(QStringLiteral(", ")).toStdString();
+        for (const auto& [name, bytes] : before) EXPECT_TRUE(after.count(name)) << "gone: " << name.toStdString();
+        for (const auto& [name, bytes] : clean)
+            if (!before.count(name)) (after.count(name) ? made : absent)++;
+        // The disk filled part-way.
+        EXPECT_GT(absent, 0);
+        EXPECT_GT(made, 0);
+
+        // Each file a line says was put back or kept holds what it held
+        // before the run (absent where it was absent).
+        const QString log =
+            QString::fromUtf8(rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)));
+        EXPECT_TRUE(log.contains(ErrorText(ENOSPC))) << log.toStdString();
+        for (const QString& line : log.split(QLatin1Char('\n'))) {
+            if (!line.contains(putBack) && !line.contains(keptAsFound)) continue;
+            int claims = 0;
+            for (const Files* files : {&before, &clean})
+                for (const auto& [name, bytes] : *files) {
+                    if (!names(line, name) || (files == &clean && before.count(name))) continue;
+                    ++claims;
+                    const auto b = before.find(name), a = after.find(name);
+                    const bool asBefore =
+                        b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
+                    EXPECT_TRUE(asBefore) << "said put back, is not: " << name.toStdString() << "\n"
+                                          << line.toStdString();
+                }
+            EXPECT_GT(claims, 0) << line.toStdString();
+        }
     }
 }

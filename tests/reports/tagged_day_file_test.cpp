@@ -4,6 +4,7 @@
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/cp932.h"
+#include "common/run_journal.h"
 #include "common/skip.h"
 #include "prediction/runner_record.h"
 #include "support/day_file_lines.h"

@@ -1,0 +1,75 @@
+#pragma once
+// A run's safety net for the files it rewrites and appends to, so that a
+// write failing halfway through the run (a full disk) leaves no file with
+// less than it held before the run. It stands above the file layer and the
+// skip log: the file layer asks it, through its write guard
+// (common/file_ops.h, WriteGuard), before every opening for writing and
+// every write, and tells it of a file's replace and of a failed write.
+//
+// While a RunJournal lives, the first ReplaceFile of a file in the run keeps
+// its old bytes under a link beside it (its name with ".before" added); when
+// a later write to that file fails (a replace, an append, a write in place,
+// a whole write), the file gets its old bytes back, or is removed when
+// nothing stood there before the run, and every further opening of it for
+// writing and every write of it in the run is refused before anything
+// happens to the file (kRefusedAfterFailure). Where it cannot be given back
+// (no link of its old bytes, a rename or a removal the system refuses), it
+// keeps what the run wrote and the refusals say so (kRefusedNotPutBack). The
+// end of the run removes the links. One run at a time; a second journal
+// while one lives adds nothing.
+//
+// A run given a record (kRunJournalFile in the application folder) notes
+// itself there while it runs, and each file before it first replaces it, so
+// that a run killed on its way is known afterwards (UnfinishedRuns) and its
+// leftovers (the links, the scratch files) are cleared at the next start of
+// a run or of the program (ClearUnfinishedRuns). Where a file's old bytes
+// cannot be kept (a file system without hard links), `log` gets one line
+// for the run.
+#include "common/skip.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace rw {
+
+class RunJournal {
+public:
+    RunJournal();
+    RunJournal(const QString& record, const QString& task, SkipLog* log);
+    ~RunJournal();
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+    static bool active();
+    // The task of the running journal with a record; empty when none runs.
+    static QString currentTask();
+
+private:
+    bool owner_;
+};
+
+// The record of the journalled runs, in the application folder.
+inline constexpr char16_t kRunJournalFile[] = u"RUNJOURNAL.txt";
+
+// The tasks whose runs the record shows started and not ended (the running
+// one left out), in the order they started.
+QStringList UnfinishedRuns(const QString& record);
+// The same, after the leftovers of those runs were removed; the record then
+// keeps only their names (none: it goes). While a journal runs, only the
+// names.
+QStringList ClearUnfinishedRuns(const QString& record);
+
+// In a journalled run: the file gets back what it held before the run (it
+// goes when it did not exist then) and takes no more writes in the run, as
+// after a failed write of its own; one the run has not replaced keeps what
+// it holds. True when it holds its old bytes afterwards (false without a
+// run, or where they could not be put back).
+bool GiveBackRunStart(const QString& path);
+
+// Tests: the hard link the journal makes for a file's old bytes (0 or the
+// system's error); empty restores.
+void SetBackupLinkHook(std::function<int(const QByteArray& from, const QByteArray& to)> hook);
+
+}  // namespace rw
