@@ -46,11 +46,7 @@ TEST(SkipWords, EveryStatementAndTaskTheCodeNamesIsInTheUsersWords) {
     // A statement's name or a task, written as the call's first literal.
     const std::regex named(
         R"re((?:\.|->)(?:step|record)\(\s*"([^"]*)"|\bSkipLog\s+\w+\s*[({]\s*"([^"]*)"|\bstatement\(\s*"([^"]*)")re");
-    // Where the skip log speaks for these presses; the prediction run's
-    // statements and the run journal's are said by their own.
-    const std::vector<Found> found = literalsOf(
-        named, {"src/common", "src/jvdata", "src/model", "src/viewer", "src/reference", "src/app", "src/gui"},
-        {"race_writers.cpp", "file_ops.cpp"});
+    const std::vector<Found> found = literalsOf(named, {"src"});
     EXPECT_GT(found.size(), 50u) << "the check reads the calls it means";
     for (const Found& f : found)
         EXPECT_TRUE(rwtest::ForeignWords(QByteArray::fromStdString(f.text)).isEmpty()) << f.where;
