@@ -175,6 +175,24 @@ protected:
     }
 
     QWidget* menuBox(const char* name) const { return menu->findChild<QWidget*>(QLatin1String(name)); }
+    // ③ pressed: the window of ④ and ⑤, settled, with ⑤'s two bars and box.
+    struct Expanded {
+        QPointer<QWidget> window;
+        QProgressBar* bar3 = nullptr;
+        QProgressBar* bar4 = nullptr;
+        QPlainTextEdit* text3 = nullptr;
+    };
+    Expanded openExpanded() {
+        rwtest::press(menu.get(), "Command6");
+        Expanded e;
+        e.window = Ui().findWindow(QStringLiteral("KESTRAVEXPDTHISWEEKNZ"));
+        if (e.window.isNull()) return e;
+        settle();
+        e.bar3 = e.window->findChild<QProgressBar*>(QStringLiteral("ProgressBar3"));
+        e.bar4 = e.window->findChild<QProgressBar*>(QStringLiteral("ProgressBar4"));
+        e.text3 = e.window->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+        return e;
+    }
     // One more turn after a press, as the program's own loop gives.
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -208,13 +226,8 @@ protected:
 
 TEST_F(StatusEndToEnd, EveryStatusControlIsDrawnAtEveryTurnOfFiveAndSixAndShowsItsLastValue) {
     // ③ then ⑤: the window's bars and box.
-    rwtest::press(menu.get(), "Command6");
-    QPointer<QWidget> expanded = Ui().findWindow(QStringLiteral("KESTRAVEXPDTHISWEEKNZ"));
-    ASSERT_FALSE(expanded.isNull());
-    settle();
-    auto* bar3 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar3"));
-    auto* bar4 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar4"));
-    auto* text3 = expanded->findChild<QWidget*>(QStringLiteral("Text3"));
+    const auto [expanded, bar3, bar4, text3] = openExpanded();
+    ASSERT_TRUE(expanded && bar3 && bar4 && text3);
     {
         TurnWatch watch;
         for (QWidget* w : {static_cast<QWidget*>(bar3), static_cast<QWidget*>(bar4), static_cast<QWidget*>(text3)})
@@ -266,14 +279,8 @@ TEST_F(StatusEndToEnd, EveryStatusControlIsDrawnAtEveryTurnOfFiveAndSixAndShowsI
 // while its step goes on: ⑤'s bars stand at 100 when the window's box takes
 // "計算終了".
 TEST_F(StatusEndToEnd, FiveEndsItsPassWithBothBarsFullBeforeItsEndMessage) {
-    rwtest::press(menu.get(), "Command6");
-    QPointer<QWidget> expanded = Ui().findWindow(QStringLiteral("KESTRAVEXPDTHISWEEKNZ"));
-    ASSERT_FALSE(expanded.isNull());
-    settle();
-    auto* bar3 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar3"));
-    auto* bar4 = expanded->findChild<QProgressBar*>(QStringLiteral("ProgressBar4"));
-    auto* text3 = expanded->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
-    ASSERT_TRUE(bar3 && bar4 && text3);
+    const auto [expanded, bar3, bar4, text3] = openExpanded();
+    ASSERT_TRUE(expanded && bar3 && bar4 && text3);
     TurnWatch watch;
     watch.watch(bar3);
     watch.watch(bar4);
