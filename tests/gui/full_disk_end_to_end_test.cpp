@@ -141,12 +141,14 @@ bool endsWith(const QString& name, const char* ending) { return name.endsWith(QL
 // of the code, no English.
 void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, const Files& clean,
                                        const QString& afterDir, const QString& err) {
+    // A runner file the run with room renews, left by this press as it was
+    // (absent where it was absent).
     QList<QByteArray> skipped;
-    for (const auto& [name, bytes] : before) {
-        const auto a = after.find(name), c = clean.find(name);
-        if (name.startsWith(QLatin1String("RACE/")) && a != after.end() && a->second == bytes && c != clean.end() &&
-            c->second != bytes)
-            skipped.append(name.mid(5, 12).toLatin1());
+    for (const auto& [name, bytes] : clean) {
+        const auto b = before.find(name), a = after.find(name);
+        const bool renewed = b == before.end() || b->second != bytes;
+        const bool asBefore = b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
+        if (name.startsWith(QLatin1String("RACE/")) && renewed && asBefore) skipped.append(name.mid(5, 12).toLatin1());
     }
     const QByteArray log = rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile));
     EXPECT_TRUE(log.contains(QString::fromUtf8("ディスクの空き容量が足りません").toUtf8())) << log.toStdString();
@@ -384,5 +386,6 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
                 }
             EXPECT_GT(claims, 0) << line.toStdString();
         }
+        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press.err);
     }
 }
