@@ -304,7 +304,8 @@ int combinationState(const RaceOdds& ro, std::initializer_list<int> horses) {
     return s;
 }
 
-RaceOdds oddsOf(const Race& r, bool ranked) {
+// The runners' states, the frames' sizes and starters, and what is sold.
+RaceOdds runnersOf(const Race& r) {
     RaceOdds ro;
     ro.m = marketOf(r);
     ro.n = int(r.runs.size());
@@ -317,32 +318,28 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
         ro.frameStarters[size_t(run.frame)] += run.abnormal != 1;
     }
     ro.bracketSold = ro.n >= 9;
-    const Orders& O = orders();
-    // Combinations that won: never left without votes.
-    std::set<std::array<int, 3>> winning;
-    const auto claims = slotsOf(r);
-    if (claims.size() >= 3)
-        for (int a : claims[0])
-            for (int b : claims[1])
-                for (int c : claims[2])
-                    if (a != b && a != c && b != c)
-                        winning.insert(
-                            {r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
+    return ro;
+}
 
-    auto fill = [&](Book& book, int count, auto stateOf, auto probOf, double takeout, int maxTenths) {
-        book.odds.assign(size_t(count), -3);
-        for (int i = 0; i < count; ++i) {
-            const int st = stateOf(i);
-            book.odds[size_t(i)] = st != 0 ? st : std::max(10, oddsOf(takeout, probOf(i), maxTenths));
-        }
-        if (ranked) book.rank();
-    };
-    fill(
+// One ticket kind's odds from each combination's state and chance.
+template <typename StateOf, typename ProbOf>
+void fillBook(Book& book, int count, StateOf stateOf, ProbOf probOf, double takeout, int maxTenths, bool ranked) {
+    book.odds.assign(size_t(count), -3);
+    for (int i = 0; i < count; ++i) {
+        const int st = stateOf(i);
+        book.odds[size_t(i)] = st != 0 ? st : std::max(10, oddsOf(takeout, probOf(i), maxTenths));
+    }
+    if (ranked) book.rank();
+}
+
+// Win and place; the place odds are published as a range around them.
+void singleOdds(RaceOdds& ro, bool ranked) {
+    fillBook(
         ro.win, 18, [&](int i) { return ro.state[size_t(i + 1)]; }, [&](int i) { return ro.m.p[size_t(i + 1)]; }, 0.8,
-        9999);
-    fill(
+        9999, ranked);
+    fillBook(
         ro.place, 18, [&](int i) { return ro.state[size_t(i + 1)]; },
-        [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999);
+        [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999, ranked);
     ro.placeLo = ro.placeHi = ro.place;
     for (int i = 0; i < 18; ++i)
         if (ro.place.odds[size_t(i)] > 0) {
@@ -350,25 +347,31 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             ro.placeHi.odds[size_t(i)] =
                 std::min(9999, std::max(ro.placeLo.odds[size_t(i)], ro.place.odds[size_t(i)] * 13 / 10));
         }
-    fill(
+}
+
+// Quinella, wide, exacta, trio and trifecta, in the published orders.
+void combinationOdds(RaceOdds& ro, bool ranked) {
+    const Orders& O = orders();
+    fillBook(
         ro.quinella, 153,
         [&](int i) {
             return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
         },
-        [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999);
-    fill(
+        [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999, ranked);
+    fillBook(
         ro.wide, 153,
         [&](int i) {
             return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
         },
-        [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999);
-    fill(
+        [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999,
+        ranked);
+    fillBook(
         ro.exacta, 306,
         [&](int i) {
             return combinationState(ro, {O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]});
         },
-        [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999);
-    fill(
+        [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999, ranked);
+    fillBook(
         ro.trio, 816,
         [&](int i) {
             const auto& t = O.trios[size_t(i)];
@@ -378,8 +381,8 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             const auto& t = O.trios[size_t(i)];
             return ro.m.trio(t[0], t[1], t[2]);
         },
-        0.75, 999999);
-    fill(
+        0.75, 999999, ranked);
+    fillBook(
         ro.trifecta, 4896,
         [&](int i) {
             const auto& t = O.triples[size_t(i)];
@@ -389,15 +392,32 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             const auto& t = O.triples[size_t(i)];
             return ro.m.trifecta(t[0], t[1], t[2]);
         },
-        0.725, 9999999);
-    // Long shots nobody bought.
+        0.725, 9999999, ranked);
+}
+
+// Long shots nobody bought; the combinations that won are never left
+// without votes.
+void unboughtLongShots(RaceOdds& ro, const Race& r, bool ranked) {
+    std::set<std::array<int, 3>> winning;
+    const auto claims = slotsOf(r);
+    if (claims.size() >= 3)
+        for (int a : claims[0])
+            for (int b : claims[1])
+                for (int c : claims[2])
+                    if (a != b && a != c && b != c)
+                        winning.insert(
+                            {r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
+    const Orders& O = orders();
     for (int i = 0; i < 4896; ++i) {
         const auto& t = O.triples[size_t(i)];
         if (ro.trifecta.odds[size_t(i)] > 0 && ro.m.trifecta(t[0], t[1], t[2]) < 2e-7 && !winning.count(t))
             ro.trifecta.odds[size_t(i)] = 0;
     }
     if (ranked) ro.trifecta.rank();
-    // Bracket quinella: 1-1, 1-2 … 8-8.
+}
+
+// Bracket quinella: 1-1, 1-2 … 8-8.
+void bracketOdds(RaceOdds& ro, const Race& r, bool ranked) {
     ro.bracket.odds.assign(36, -3);
     int k = 0;
     for (int f = 1; f <= 8; ++f)
@@ -418,6 +438,14 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             ro.bracket.odds[size_t(k)] = std::max(10, oddsOf(0.775, p, 99999));
         }
     if (ranked) ro.bracket.rank();
+}
+
+RaceOdds oddsOf(const Race& r, bool ranked) {
+    RaceOdds ro = runnersOf(r);
+    singleOdds(ro, ranked);
+    combinationOdds(ro, ranked);
+    unboughtLongShots(ro, r, ranked);
+    bracketOdds(ro, r, ranked);
     return ro;
 }
 
