@@ -547,14 +547,24 @@ struct Emitter {
     }
 
     QByteArray se(const Race& r, const Run& run, char kind, const QDate& make) {
-        const Horse& h = w.horses[size_t(run.horse)];
-        const Person& trainer = w.trainers[size_t(h.trainer)];
         const bool announced = kind == '1';
         const bool results = kind == '7' || kind == 'A' || kind == 'B';
         const bool finished = results && run.abnormal == 0;
         Rec x(kSE);
         x.head("SE", kind, make);
         x.put(head::RaceKey16, r.raceKey16());
+        seHorse(x, run);
+        seRider(x, r, run, announced);
+        seResult(x, r, run, results);
+        seMining(x, r, run, announced);
+        x.num(sef::Style, finished ? run.style + 1 : 0);
+        return x.b;
+    }
+
+    // The runner's number, the horse, its trainer and owner.
+    void seHorse(Rec& x, const Run& run) {
+        const Horse& h = w.horses[size_t(run.horse)];
+        const Person& trainer = w.trainers[size_t(h.trainer)];
         x.num(se::FrameNumber, run.frame);
         x.num(se::HorseNumber, run.horseNo);
         x.put(se::RegistrationNumber, h.reg);
@@ -570,8 +580,11 @@ struct Emitter {
         x.put(sef::OwnerCode, w.owners[size_t(h.owner)].code);
         x.put(sef::OwnerName, w.owners[size_t(h.owner)].name);
         x.put(sef::Colours, h.colours);
-        // The first announcement names the first rider and weight; the final
-        // entries name the current ones and keep the first as "before".
+    }
+
+    // The first announcement names the first rider and weight; the final
+    // entries name the current ones and keep the first as "before".
+    void seRider(Rec& x, const Race& r, const Run& run, bool announced) {
         const bool changed = run.jockeyBefore >= 0;
         const int jockey = announced && changed ? run.jockeyBefore : run.jockey;
         const int weight = announced && run.weightBefore ? run.weightBefore : run.weight;
@@ -591,6 +604,12 @@ struct Emitter {
             x.num(se::JockeyCodeBefore, 0);
             x.num(sef::ApprenticeBefore, 0);
         }
+    }
+
+    // Body weight, placing, time, odds, prize and the horses it beat or
+    // lost to: only in results.
+    void seResult(Rec& x, const Race& r, const Run& run, bool results) {
+        const bool finished = results && run.abnormal == 0;
         if (results && run.abnormal != 1) {
             x.num(se::BodyWeight, run.bodyWeight);
             if (!run.firstStart) {
@@ -620,25 +639,27 @@ struct Emitter {
             }
         x.put(se::TimeDifference, results ? run.timeDiff : QByteArray("0000"));
         x.num(sef::UpdateKind, 0);
+    }
+
+    // The mining prediction, from the final entries on.
+    void seMining(Rec& x, const Race& r, const Run& run, bool announced) {
         if (announced) {
             x.num(sef::MiningKind, 0);
             x.num(sef::MiningTime, 0);
             x.num(sef::MiningPlus, 0);
             x.num(sef::MiningMinus, 0);
             x.num(sef::MiningOrder, 0);
-        } else {
-            int order = 1;
-            for (const Run& o : r.runs)
-                order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
-            const int centi = run.mining;
-            x.num(sef::MiningKind, 1);
-            x.put(sef::MiningTime, digits(centi / 6000, 1) + digits(centi % 6000, 4));
-            x.num(sef::MiningPlus, 30 + (run.mining % 70));
-            x.num(sef::MiningMinus, 20 + (run.mining % 50));
-            x.num(sef::MiningOrder, order);
+            return;
         }
-        x.num(sef::Style, finished ? run.style + 1 : 0);
-        return x.b;
+        int order = 1;
+        for (const Run& o : r.runs)
+            order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
+        const int centi = run.mining;
+        x.num(sef::MiningKind, 1);
+        x.put(sef::MiningTime, digits(centi / 6000, 1) + digits(centi % 6000, 4));
+        x.num(sef::MiningPlus, 30 + (run.mining % 70));
+        x.num(sef::MiningMinus, 20 + (run.mining % 50));
+        x.num(sef::MiningOrder, order);
     }
 
     QByteArray hr(const Race& r, const RaceOdds& ro, char kind, const QDate& make) {
