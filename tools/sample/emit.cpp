@@ -668,6 +668,16 @@ struct Emitter {
         x.put(head::RaceKey16, r.raceKey16());
         x.num(hr::RegisteredRunners, int(r.runs.size()));
         x.num(hrf::Starters, r.starters);
+        hrRefunds(x, ro);
+        const Claims claims{r, slotsOf(r)};
+        hrWinAndPlace(x, ro, claims);
+        hrCombinations(x, r, ro, claimedCombinations(claims));
+        return x.b;
+    }
+
+    // Nothing unestablished or special; the withdrawn horses, their frames
+    // and the kinds they make refundable.
+    static void hrRefunds(Rec& x, const RaceOdds& ro) {
         bool refund = false;
         for (int i = 0; i < 9; ++i) {
             x.num(hrf::NotEstablished[i], 0);
@@ -684,108 +694,129 @@ struct Emitter {
             x.num(hrf::RefundSameFrame[f - 1],
                   ro.bracketSold && ro.frameSize[size_t(f)] >= 2 && ro.frameStarters[size_t(f)] < 2 ? 1 : 0);
         }
-        const auto claims = slotsOf(r);
-        auto no = [&](int run) { return r.runs[size_t(run)].horseNo; };
-        auto slot = [&](int s) -> const std::vector<int>& {
+    }
+
+    // The runners (by index) that can take each finishing place.
+    struct Claims {
+        const Race& r;
+        std::vector<std::vector<int>> byPlace;
+        int no(int run) const { return r.runs[size_t(run)].horseNo; }
+        const std::vector<int>& slot(int s) const {
             static const std::vector<int> none;
-            return s < int(claims.size()) ? claims[size_t(s)] : none;
-        };
-        auto put = [&](const hrf::Pay& row, int i, QByteArrayView comb, int pay, int pop) {
-            x.put(row.comb[i], comb);
-            x.num(row.pay[i], pay);
-            x.num(row.pop[i], pop);
-        };
-        auto putHorse = [&](const hrf::Pay& row, int i, int horse, int pay, int pop) {
-            x.num(row.comb[i], horse);
-            x.num(row.pay[i], pay);
-            x.num(row.pop[i], pop);
-        };
-        // Win and place.
+            return s < int(byPlace.size()) ? byPlace[size_t(s)] : none;
+        }
+    };
+
+    static void putPay(Rec& x, const hrf::Pay& row, int i, QByteArrayView comb, int pay, int pop) {
+        x.put(row.comb[i], comb);
+        x.num(row.pay[i], pay);
+        x.num(row.pop[i], pop);
+    }
+    static void putHorsePay(Rec& x, const hrf::Pay& row, int i, int horse, int pay, int pop) {
+        x.num(row.comb[i], horse);
+        x.num(row.pay[i], pay);
+        x.num(row.pop[i], pop);
+    }
+
+    // Win and place.
+    static void hrWinAndPlace(Rec& x, const RaceOdds& ro, const Claims& c) {
         int k = 0;
-        for (int a : slot(0))
+        for (int a : c.slot(0))
             if (k < 3)
-                putHorse(hrf::Win, k++, no(a), ro.win.odds[size_t(no(a) - 1)] * 10, ro.win.popularity(no(a) - 1));
+                putHorsePay(x, hrf::Win, k++, c.no(a), ro.win.odds[size_t(c.no(a) - 1)] * 10,
+                            ro.win.popularity(c.no(a) - 1));
         std::vector<int> placed;
         for (int s = 0; s < ro.places; ++s)
-            for (int a : slot(s))
+            for (int a : c.slot(s))
                 if (std::find(placed.begin(), placed.end(), a) == placed.end()) placed.push_back(a);
         k = 0;
         for (int a : placed)
             if (k < 5)
-                putHorse(hrf::Place, k++, no(a), ro.place.odds[size_t(no(a) - 1)] * 10, ro.place.popularity(no(a) - 1));
-        // Pairs and triples that can take distinct finishing claims.
+                putHorsePay(x, hrf::Place, k++, c.no(a), ro.place.odds[size_t(c.no(a) - 1)] * 10,
+                            ro.place.popularity(c.no(a) - 1));
+    }
+
+    // Pairs and triples that can take distinct finishing claims.
+    struct Claimed {
         std::set<std::array<int, 2>> quin, ex, wideSet;
         std::set<std::array<int, 3>> tri, tfa;
-        for (int a : slot(0))
-            for (int b : slot(1))
+    };
+    static Claimed claimedCombinations(const Claims& c) {
+        Claimed m;
+        for (int a : c.slot(0))
+            for (int b : c.slot(1))
                 if (a != b) {
-                    ex.insert({no(a), no(b)});
-                    quin.insert({std::min(no(a), no(b)), std::max(no(a), no(b))});
+                    m.ex.insert({c.no(a), c.no(b)});
+                    m.quin.insert({std::min(c.no(a), c.no(b)), std::max(c.no(a), c.no(b))});
                 }
         for (int s1 = 0; s1 < 3; ++s1)
             for (int s2 = s1 + 1; s2 < 3; ++s2)
-                for (int a : slot(s1))
-                    for (int b : slot(s2))
-                        if (a != b) wideSet.insert({std::min(no(a), no(b)), std::max(no(a), no(b))});
-        for (int a : slot(0))
-            for (int b : slot(1))
-                for (int c : slot(2))
-                    if (a != b && a != c && b != c) {
-                        tfa.insert({no(a), no(b), no(c)});
-                        std::array<int, 3> t{no(a), no(b), no(c)};
+                for (int a : c.slot(s1))
+                    for (int b : c.slot(s2))
+                        if (a != b) m.wideSet.insert({std::min(c.no(a), c.no(b)), std::max(c.no(a), c.no(b))});
+        for (int a : c.slot(0))
+            for (int b : c.slot(1))
+                for (int d : c.slot(2))
+                    if (a != b && a != d && b != d) {
+                        m.tfa.insert({c.no(a), c.no(b), c.no(d)});
+                        std::array<int, 3> t{c.no(a), c.no(b), c.no(d)};
                         std::sort(t.begin(), t.end());
-                        tri.insert(t);
+                        m.tri.insert(t);
                     }
+        return m;
+    }
+
+    // The payouts of the bracket quinella (when sold) and the combinations.
+    static void hrCombinations(Rec& x, const Race& r, const RaceOdds& ro, const Claimed& m) {
+        int k = 0;
         if (ro.bracketSold) {
             std::set<std::array<int, 2>> frames;
-            for (const auto& q : quin) {
+            for (const auto& q : m.quin) {
                 const int f = r.runs[size_t(q[0] - 1)].frame, g = r.runs[size_t(q[1] - 1)].frame;
                 frames.insert({std::min(f, g), std::max(f, g)});
             }
-            k = 0;
             for (const auto& f : frames)
                 if (k < 3) {
                     const int i = bracketIndex(f[0], f[1]);
-                    put(hrf::Bracket, k++, digits(f[0], 1) + digits(f[1], 1), ro.bracket.odds[size_t(i)] * 10,
-                        ro.bracket.popularity(i));
+                    putPay(x, hrf::Bracket, k++, digits(f[0], 1) + digits(f[1], 1), ro.bracket.odds[size_t(i)] * 10,
+                           ro.bracket.popularity(i));
                 }
         }
         k = 0;
-        for (const auto& q : quin)
+        for (const auto& q : m.quin)
             if (k < 3) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10,
-                    ro.quinella.popularity(i));
+                putPay(x, hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10,
+                       ro.quinella.popularity(i));
             }
         k = 0;
-        for (const auto& q : wideSet)
+        for (const auto& q : m.wideSet)
             if (k < 7) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10,
-                    ro.wide.popularity(i));
+                putPay(x, hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10,
+                       ro.wide.popularity(i));
             }
         k = 0;
-        for (const auto& q : ex)
+        for (const auto& q : m.ex)
             if (k < 6) {
                 const int i = orderedIndex(q[0], q[1]);
-                put(hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10,
-                    ro.exacta.popularity(i));
+                putPay(x, hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10,
+                       ro.exacta.popularity(i));
             }
         k = 0;
-        for (const auto& t : tri)
+        for (const auto& t : m.tri)
             if (k < 3) {
                 const int i = trioIndex(t[0], t[1], t[2]);
-                put(hrf::Trio, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2), ro.trio.odds[size_t(i)] * 10,
-                    ro.trio.popularity(i));
+                putPay(x, hrf::Trio, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
+                       ro.trio.odds[size_t(i)] * 10, ro.trio.popularity(i));
             }
         k = 0;
-        for (const auto& t : tfa)
+        for (const auto& t : m.tfa)
             if (k < 6) {
                 const int i = tripleIndex(t[0], t[1], t[2]);
-                put(hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
-                    ro.trifecta.odds[size_t(i)] * 10, ro.trifecta.popularity(i));
+                putPay(x, hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
+                       ro.trifecta.odds[size_t(i)] * 10, ro.trifecta.popularity(i));
             }
-        return x.b;
     }
 
     // Odds records, as announced two minutes before the start.
