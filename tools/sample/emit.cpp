@@ -960,34 +960,8 @@ struct Emitter {
     }
 };
 
-}  // namespace
-
-QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uint64_t salt) {
-    Rng rng(salt);
-    Rec x(kKS);
-    x.head("KS", j.retiredOn.isValid() ? '1' : '2', make);
-    x.put(ks::JockeyCode, j.code);
-    x.num(ksf::DeleteKind, j.retiredOn.isValid() ? 1 : 0);
-    x.put(ksf::Licence, dateText(j.licence));
-    x.put(ksf::LicenceEnd, j.retiredOn.isValid() ? dateText(j.retiredOn) : QByteArray("00000000"));
-    x.put(ks::BirthDate, dateText(j.birth));
-    x.put(ksf::Name, j.name.full);
-    x.put(ksf::Kana, j.name.kana);
-    x.put(ksf::Short, j.name.shortName);
-    x.put(ksf::English, j.name.english);
-    x.num(ks::SexCode, j.sex);
-    x.num(ks::RidingQualification, j.qualification);
-    x.num(ksf::Apprentice, j.apprentice);
-    x.num(ksf::Affiliation, j.affiliation);
-    x.put(ks::InvitedAreaName, j.invitedArea);
-    if (j.trainer >= 0) {
-        x.put(ksf::TrainerCode, w.trainers[size_t(j.trainer)].code);
-        x.put(ksf::TrainerShort, w.trainers[size_t(j.trainer)].name.shortName);
-    } else {
-        x.num(ksf::TrainerCode, 0);
-    }
-    // First rides and wins: a race shortly after the licence.
-    const int years = std::max(1, (j.retiredOn.isValid() ? j.retiredOn.year() : 2024) - j.licence.year());
+// First rides and wins: a race shortly after the licence.
+void ksFirstRidesAndWins(Rec& x, const World& w, const Person& j, Rng& rng) {
     for (int g = 0; g < 2; ++g) {
         const bool rideJumps = j.qualification != 2;
         const bool has = g == 0 ? j.qualification != 3 : rideJumps;
@@ -1015,7 +989,10 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
             }
         }
     }
-    // Graded wins: the better riders have some.
+}
+
+// Graded wins: the better riders have some.
+void ksGradedWins(Rec& x, const World& w, const Person& j, Rng& rng) {
     const int graded = j.skill > 0.8 ? 3 : j.skill > 0.4 ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
         if (i >= graded) {
@@ -1040,8 +1017,25 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
         x.put(ksf::sub("latest graded wins", "horse name", i),
               w.horses[size_t(rng.below(int(w.horses.size())))].name.name);
     }
-    // Accumulated results: this year, last year, all years. The best riders'
-    // career prize money needs all ten digits.
+}
+
+// Placing counts of n rides (1st … 5th, out), better with strength.
+std::array<int, 6> placingCounts(int n, double strength) {
+    std::array<int, 6> c{};
+    int left = n;
+    const double p[5] = {0.07 * strength, 0.07 * strength, 0.075 * strength, 0.08, 0.08};
+    for (int i = 0; i < 5; ++i) {
+        c[size_t(i)] = std::min(left, int(n * std::min(0.3, p[i])));
+        left -= c[size_t(i)];
+    }
+    c[5] = left;
+    return c;
+}
+
+// Accumulated results: this year, last year, all years. The best riders'
+// career prize money needs all ten digits.
+void ksAccumulated(Rec& x, const Person& j, Rng& rng) {
+    const int years = std::max(1, (j.retiredOn.isValid() ? j.retiredOn.year() : 2024) - j.licence.year());
     const double level = std::exp(j.skill);
     for (int g = 0; g < 3; ++g) {
         const bool all = g == 2;
@@ -1057,29 +1051,49 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
         x.num(A.jump, qint64(jumpRides) * 120000);
         x.num(A.flatAdded, flatMoney / 40);
         x.num(A.jumpAdded, 0);
-        auto counts = [&](int n, double strength) {
-            std::array<int, 6> c{};
-            int left = n;
-            const double p[5] = {0.07 * strength, 0.07 * strength, 0.075 * strength, 0.08, 0.08};
-            for (int i = 0; i < 5; ++i) {
-                c[size_t(i)] = std::min(left, int(n * std::min(0.3, p[i])));
-                left -= c[size_t(i)];
-            }
-            c[5] = left;
-            return c;
-        };
-        const auto flat = counts(rides - jumpRides, level), jump = counts(jumpRides, 1.0);
+        const auto flat = placingCounts(rides - jumpRides, level), jump = placingCounts(jumpRides, 1.0);
         for (int i = 0; i < 6; ++i) {
             x.num(nth(A.flatCounts, i), flat[size_t(i)]);
             x.num(nth(A.jumpCounts, i), jump[size_t(i)]);
         }
-        const auto byCourse = counts((rides - jumpRides) / 10, level);
+        const auto byCourse = placingCounts((rides - jumpRides) / 10, level);
         for (int c = 0; c < 20; ++c)
             for (int i = 0; i < 6; ++i) x.num(nth(A.byCourse, c * 6 + i), c < 10 ? byCourse[size_t(i)] : 0);
-        const auto byDist = counts((rides - jumpRides) / 6, level);
+        const auto byDist = placingCounts((rides - jumpRides) / 6, level);
         for (int d = 0; d < 6; ++d)
             for (int i = 0; i < 6; ++i) x.num(nth(A.byDistance, d * 6 + i), byDist[size_t(i)]);
     }
+}
+
+}  // namespace
+
+QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uint64_t salt) {
+    Rng rng(salt);
+    Rec x(kKS);
+    x.head("KS", j.retiredOn.isValid() ? '1' : '2', make);
+    x.put(ks::JockeyCode, j.code);
+    x.num(ksf::DeleteKind, j.retiredOn.isValid() ? 1 : 0);
+    x.put(ksf::Licence, dateText(j.licence));
+    x.put(ksf::LicenceEnd, j.retiredOn.isValid() ? dateText(j.retiredOn) : QByteArray("00000000"));
+    x.put(ks::BirthDate, dateText(j.birth));
+    x.put(ksf::Name, j.name.full);
+    x.put(ksf::Kana, j.name.kana);
+    x.put(ksf::Short, j.name.shortName);
+    x.put(ksf::English, j.name.english);
+    x.num(ks::SexCode, j.sex);
+    x.num(ks::RidingQualification, j.qualification);
+    x.num(ksf::Apprentice, j.apprentice);
+    x.num(ksf::Affiliation, j.affiliation);
+    x.put(ks::InvitedAreaName, j.invitedArea);
+    if (j.trainer >= 0) {
+        x.put(ksf::TrainerCode, w.trainers[size_t(j.trainer)].code);
+        x.put(ksf::TrainerShort, w.trainers[size_t(j.trainer)].name.shortName);
+    } else {
+        x.num(ksf::TrainerCode, 0);
+    }
+    ksFirstRidesAndWins(x, w, j, rng);
+    ksGradedWins(x, w, j, rng);
+    ksAccumulated(x, j, rng);
     return x.b;
 }
 
