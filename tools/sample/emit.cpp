@@ -1097,20 +1097,25 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
     return x.b;
 }
 
-void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
-    Emitter e{w, out};
-    const QDate firstDay = w.weekDates.front(), lastDay = w.weekDates.back();
-    const QDate announced = firstDay.addDays(-2);     // Thursday: entries announced (kind 1)
-    const QDate finalEntries = firstDay.addDays(-1);  // Friday: final entries (kind 2)
-    const QDate official = lastDay.addDays(1);        // the day after the last race day: official results
-    const QDate masters = announced;
-    auto stamp = [](const QDate& d) { return QString::fromLatin1(dateText(d)); };
-    auto mondayAfter = [](const QDate& d) {
-        return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7);
-    };
+namespace {
 
-    // RACE: the past by month, then the week's announcements, final entries
-    // and (on Monday) official results, so the week's records come last.
+QString stamp(const QDate& d) { return QString::fromLatin1(dateText(d)); }
+
+QDate mondayAfter(const QDate& d) { return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7); }
+
+// The days the week's race records are made on.
+struct WeekDays {
+    QDate announced;     // Thursday: entries announced (kind 1)
+    QDate finalEntries;  // Friday: final entries (kind 2)
+    QDate official;      // the day after the last race day: official results
+};
+
+WeekDays weekDaysOf(const World& w) {
+    const QDate firstDay = w.weekDates.front(), lastDay = w.weekDates.back();
+    return {firstDay.addDays(-2), firstDay.addDays(-1), lastDay.addDays(1)};
+}
+
+void emitPastRaces(Emitter& e, const World& w, Output& out, Summary& sum) {
     for (const Race& r : w.past) {
         const QString month = QString::fromLatin1(dateText(r.date).left(6));
         const QDate make = mondayAfter(r.date);
@@ -1124,14 +1129,19 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         sum.pastRuns += int(r.runs.size());
     }
     sum.pastRaces = int(w.past.size());
-    const QString early = QStringLiteral("JVDATA/RACE/") + stamp(announced);
-    const QString entries = QStringLiteral("JVDATA/RACE/") + stamp(finalEntries);
-    const QString results = QStringLiteral("JVDATA/RACE/") + stamp(official);
+}
+
+void emitWeekRaces(Emitter& e, const World& w, Scenario scenario, const WeekDays& days,
+                   const std::vector<RaceOdds>& weekOdds, Output& out) {
+    const QString early = QStringLiteral("JVDATA/RACE/") + stamp(days.announced);
+    const QString entries = QStringLiteral("JVDATA/RACE/") + stamp(days.finalEntries);
+    const QString results = QStringLiteral("JVDATA/RACE/") + stamp(days.official);
     for (const Race& r : w.week)
         if (r.announcedEarly) {
-            out.add(early + QStringLiteral("-1RA.jvd"), e.ra(r, '1', announced), QStringLiteral("RACE/RA"));
+            out.add(early + QStringLiteral("-1RA.jvd"), e.ra(r, '1', days.announced), QStringLiteral("RACE/RA"));
             for (const Run& run : r.runs)
-                out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', announced), QStringLiteral("RACE/SE"));
+                out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', days.announced),
+                        QStringLiteral("RACE/SE"));
         }
     // After the weekend the stored data knows the cancelled race: its final
     // entries are delivered as they stand since the race day, data kind "9",
@@ -1139,25 +1149,26 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
     for (const Race& r : w.week) {
         const bool known = scenario == Scenario::Monday && r.cancelled;
         const char kind = known ? '9' : '2';
-        const QDate made = known ? r.date : finalEntries;
+        const QDate made = known ? r.date : days.finalEntries;
         out.add(entries + QStringLiteral("-1RA.jvd"), e.ra(r, kind, made), QStringLiteral("RACE/RA"));
         for (const Run& run : r.runs)
             out.add(entries + QStringLiteral("-2SE.jvd"), e.se(r, run, kind, made), QStringLiteral("RACE/SE"));
     }
-    std::vector<RaceOdds> weekOdds;
-    for (const Race& r : w.week) weekOdds.push_back(oddsOf(r, true));
     if (scenario == Scenario::Monday)
         for (size_t i = 0; i < w.week.size(); ++i) {
             const Race& r = w.week[i];
             if (r.cancelled) continue;  // no results: its entries say so
-            out.add(results + QStringLiteral("-1RA.jvd"), e.ra(r, '7', official), QStringLiteral("RACE/RA"));
+            out.add(results + QStringLiteral("-1RA.jvd"), e.ra(r, '7', days.official), QStringLiteral("RACE/RA"));
             for (const Run& run : r.runs)
-                out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', official), QStringLiteral("RACE/SE"));
-            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', official),
+                out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', days.official),
+                        QStringLiteral("RACE/SE"));
+            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', days.official),
                     QStringLiteral("RACE/HR"));
         }
+}
 
-    // TCVN: every horse; RCVN: every active rider.
+// TCVN: every horse; RCVN: every active rider.
+void emitMasters(Emitter& e, const World& w, const QDate& masters, Output& out, Summary& sum) {
     std::vector<int> order(w.horses.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(),
@@ -1177,9 +1188,11 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
                 ksRecord(w, p, masters, w.opt.seed * 131 + j), QStringLiteral("RCVN/KS"));
         sum.jockeys.append(p.code);
     }
+}
 
-    // TOKU: special registrations, which the system does not read.
-    const QDate tokuDate = firstDay.addDays(-12);
+// TOKU: special registrations, which the system does not read.
+void emitSpecialRegistrations(const World& w, Output& out) {
+    const QDate tokuDate = w.weekDates.front().addDays(-12);
     for (const Race& r : w.week)
         if (!r.name.isEmpty()) {
             QByteArray tk(21657, ' ');
@@ -1195,9 +1208,11 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
             out.add(QStringLiteral("JVDATA/TOKU/") + stamp(tokuDate) + QStringLiteral("-TK.jvd"), tk,
                     QStringLiteral("TOKU/TK"));
         }
+}
 
-    // Odds of the week: TCOV holds win to trio, RCOV the trifectas; the flash
-    // feed has all five per race.
+// Odds of the week: TCOV holds win to trio, RCOV the trifectas; the flash
+// feed has all five per race.
+void emitWeekOdds(Emitter& e, const World& w, const std::vector<RaceOdds>& weekOdds, Output& out) {
     for (size_t i = 0; i < w.week.size(); ++i) {
         const Race& r = w.week[i];
         const auto rec = e.oddsRecords(r, weekOdds[i]);
@@ -1212,8 +1227,10 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
                     rec[size_t(k)], QStringLiteral("0B30/") + kind);
         }
     }
+}
 
-    // Flash results per race day; one race of the first day is cancelled.
+// Flash results per race day; one race of the first day is cancelled.
+void emitFlashResults(Emitter& e, const World& w, const std::vector<RaceOdds>& weekOdds, Output& out) {
     for (size_t i = 0; i < w.week.size(); ++i) {
         const Race& r = w.week[i];
         const QString file = QStringLiteral("JVDATA/0B12/") + stamp(r.date) + QStringLiteral(".jvd");
@@ -1222,8 +1239,10 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         for (const Run& run : r.runs) out.add(file, e.se(r, run, kind, r.date), QStringLiteral("0B12/SE"));
         if (!r.cancelled) out.add(file, e.hr(r, weekOdds[i], '1', r.date), QStringLiteral("0B12/HR"));
     }
+}
 
-    // The summary of the week.
+// The summary of the week.
+void summarizeWeek(const World& w, Summary& sum) {
     for (const QDate& d : w.weekDates) sum.raceDates.append(dateText(d));
     for (const Race& r : w.week) {
         WeekRace wr;
@@ -1246,6 +1265,24 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         for (const Run& run : r.runs) sum.weekHorses.append(w.horses[size_t(run.horse)].reg);
     }
     if (w.pastDeadHeat >= 0) sum.pastDeadHeatRace = w.past[size_t(w.pastDeadHeat)].raceKey16();
+}
+
+}  // namespace
+
+void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
+    Emitter e{w, out};
+    const WeekDays days = weekDaysOf(w);
+    // RACE: the past by month, then the week's announcements, final entries
+    // and (on Monday) official results, so the week's records come last.
+    emitPastRaces(e, w, out, sum);
+    std::vector<RaceOdds> weekOdds;
+    for (const Race& r : w.week) weekOdds.push_back(oddsOf(r, true));
+    emitWeekRaces(e, w, scenario, days, weekOdds, out);
+    emitMasters(e, w, days.announced, out, sum);
+    emitSpecialRegistrations(w, out);
+    emitWeekOdds(e, w, weekOdds, out);
+    emitFlashResults(e, w, weekOdds, out);
+    summarizeWeek(w, sum);
 }
 
 }  // namespace rw::sample::detail
