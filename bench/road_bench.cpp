@@ -335,10 +335,9 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    rw::sample::Options o;
+// The week and the number of pairs the command line asks for; the driver
+// it names goes to g_press, whether it times its steps to g_stepTimes.
+int readOptions(int argc, char** argv, rw::sample::Options& o) {
     o.scale = rw::sample::Scale::Large;
     o.scenario = rw::sample::Scenario::Friday;
     int pairs = 5;
@@ -356,6 +355,162 @@ int main(int argc, char** argv) {
                 QStringLiteral("usage: road_bench [--scale large|typical] [--scenario friday|monday] [--pairs N]\n"
                                "                  [--press DRIVER] [--driver-times yes|no]"));
     }
+    return pairs;
+}
+
+struct RoadFiles {
+    FileSet steps[kStepCount], road;
+};
+
+// One step's files: those it read that were there before it, those it made
+// or changed; what it read of the first folder is the road's too.
+void noteStep(FileSet& step, const QSet<QString>& read, const Snapshot& before, const Snapshot& after,
+              const Snapshot& first, QSet<QString>& roadRead) {
+    for (const QString& rel : read)
+        if (before.contains(rel)) {
+            step.read << rel;
+            step.readBytes += before.value(rel).size;
+            if (first.contains(rel)) roadRead.insert(rel);
+        }
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()) || !(before.value(it.key()) == it.value())) {
+            step.written.append({it.key(), it.value().size});
+            step.writtenBytes += it.value().size;
+        }
+}
+
+// The road's files: the first folder's files that any step read, and the
+// files that differ at the end.
+FileSet roadFilesOf(const QSet<QString>& roadRead, const Snapshot& first, const Snapshot& last) {
+    FileSet road;
+    for (const QString& rel : roadRead) {
+        road.read << rel;
+        road.readBytes += first.value(rel).size;
+    }
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        if (!first.contains(it.key()) || !(first.value(it.key()) == it.value())) {
+            road.written.append({it.key(), it.value().size});
+            road.writtenBytes += it.value().size;
+        }
+    return road;
+}
+
+// What each step reads and writes: the road pressed once in this process,
+// on the folder as it stands, under the file watcher.
+RoadFiles watchRoad(const QString& work) {
+    RoadFiles files;
+    const Snapshot first = snapshot(work);
+    rw::SetProgramFolder(work + QLatin1Char('/'));
+    rw::gui::InstallDesktopHandlers(/*interactive=*/false);
+    auto& ui = rw::gui::Ui();
+    ui.autoAnswer = true;
+    rw::gui::KESF1THISWEEKNZ menu;
+    menu.Form_Load();
+    menu.show();
+    QApplication::processEvents();
+    ReadWatcher watcher(work);
+    watcher.take();
+    Snapshot before = snapshot(work);
+    QSet<QString> roadRead;
+    for (int k = 0; k < kStepCount; ++k) {
+        const QString name = QString::fromLatin1(kSteps[k].press);
+        auto* b = qobject_cast<QAbstractButton*>(
+            ui.findControl(name.contains(QLatin1Char('.')) ? name : rw::ctl::MenuWindow + QLatin1Char('.') + name));
+        if (!b) die(QStringLiteral("no button ") + name);
+        b->click();
+        QApplication::processEvents();
+        const QSet<QString> read = watcher.take();
+        const Snapshot after = snapshot(work);
+        noteStep(files.steps[k], read, before, after, first, roadRead);
+        before = after;
+    }
+    files.road = roadFilesOf(roadRead, first, before);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &menu && !w->parentWidget()) delete w;
+    return files;
+}
+
+// The floor's folders exist as the road leaves them, so that its writing
+// makes no folder.
+void prepareFolders(const QString& work, const FileSet& f) {
+    for (const auto& [rel, size] : f.written) QDir().mkpath(QFileInfo(work + QLatin1Char('/') + rel).path());
+}
+
+void printFiles(const char* label, const FileSet& f) {
+    std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", label, (long long)f.read.size(),
+                f.readBytes / 1e6, (long long)f.written.size(), f.writtenBytes / 1e6);
+}
+
+// Each pair's figures, for the medians.
+struct Samples {
+    std::vector<double> roadE, roadC, floorE, floorC, ratioE, ratioC, rss;
+    bool rssOwn = true;
+    std::vector<double> stepE[kStepCount], stepC[kStepCount], sFloorE[kStepCount], sFloorC[kStepCount],
+        sRatioE[kStepCount], sRatioC[kStepCount];
+};
+
+// Pair p: the road's floor, the steps' floors one after another, and the
+// road, each from a fresh copy of the first folder.
+void runPair(int p, const QString& pristine, const QString& work, const RoadFiles& files, Samples& s) {
+    restore(pristine, work);
+    prepareFolders(work, files.road);
+    const Times fl = floorRun(work, files.road);
+    Times sf[kStepCount];
+    restore(pristine, work);
+    for (int k = 0; k < kStepCount; ++k) prepareFolders(work, files.steps[k]);
+    for (int k = 0; k < kStepCount; ++k) sf[k] = floorRun(work, files.steps[k]);
+    RoadRun r;
+    if (g_stepTimes) {
+        restore(pristine, work);
+        r = pressRoad(work);
+    } else {
+        r = pressRoadByPrefixes(pristine, work);
+    }
+    s.roadE.push_back(r.total.elapsed), s.roadC.push_back(r.total.cpu);
+    s.floorE.push_back(fl.elapsed), s.floorC.push_back(fl.cpu);
+    s.ratioE.push_back(r.total.elapsed / fl.elapsed), s.ratioC.push_back(r.total.cpu / std::max(fl.cpu, 1e-3));
+    s.rss.push_back(double(r.maxRssKb) / 1024);
+    s.rssOwn = s.rssOwn && r.rssIsDriversOwn;
+    for (int k = 0; k < kStepCount; ++k) {
+        s.stepE[k].push_back(r.steps[k].elapsed), s.stepC[k].push_back(r.steps[k].cpu);
+        s.sFloorE[k].push_back(sf[k].elapsed), s.sFloorC[k].push_back(sf[k].cpu);
+        s.sRatioE[k].push_back(r.steps[k].elapsed / std::max(sf[k].elapsed, 1e-4));
+        s.sRatioC[k].push_back(r.steps[k].cpu / std::max(sf[k].cpu, 1e-3));
+    }
+    std::printf("  pair %d: road %.3f s (%.3f s processor), floor %.3f s (%.3f s): %.2fx, %.2fx\n", p + 1,
+                r.total.elapsed, r.total.cpu, fl.elapsed, fl.cpu, s.ratioE.back(), s.ratioC.back());
+    std::fflush(stdout);
+}
+
+// A step that reads and writes next to nothing has no ratio worth printing.
+std::string ratioText(double r, double floor, double least) {
+    char buf[32];
+    if (floor < least) std::snprintf(buf, sizeof buf, "%8s", "-");
+    else std::snprintf(buf, sizeof buf, "%7.2fx", r);
+    return std::string(buf);
+}
+
+void printMedians(int pairs, const Samples& s) {
+    std::printf("\nmedians of %d pairs          elapsed s  floor s   ratio | processor s  floor s   ratio\n", pairs);
+    for (int k = 0; k < kStepCount; ++k)
+        std::printf("  %-24s %9.3f %8.3f %s | %11.3f %8.3f %s\n", kSteps[k].label, median(s.stepE[k]),
+                    median(s.sFloorE[k]), ratioText(median(s.sRatioE[k]), median(s.sFloorE[k]), 1e-3).c_str(),
+                    median(s.stepC[k]), median(s.sFloorC[k]),
+                    ratioText(median(s.sRatioC[k]), median(s.sFloorC[k]), 1e-3).c_str());
+    std::printf("  %-24s %9.3f %8.3f %7.2fx | %11.3f %8.3f %7.2fx\n", "road (whole run)", median(s.roadE),
+                median(s.floorE), median(s.ratioE), median(s.roadC), median(s.floorC), median(s.ratioC));
+    if (s.rssOwn) std::printf("  road peak memory: %.1f MB (median)\n", median(s.rss));
+    else
+        std::printf(
+            "  road peak memory: at most %.1f MB (median; the driver gives no figure of its own, this one includes the harness's peak)\n",
+            median(s.rss));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rw::sample::Options o;
+    const int pairs = readOptions(argc, argv, o);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
@@ -366,128 +521,19 @@ int main(int argc, char** argv) {
     QDir().mkpath(pristine);
     rw::sample::generate(o, pristine);
 
-    // What each step reads and writes: the road pressed here once.
-    FileSet steps[kStepCount], road;
     restore(pristine, work);
-    const Snapshot first = snapshot(work);
-    {
-        rw::SetProgramFolder(work + QLatin1Char('/'));
-        rw::gui::InstallDesktopHandlers(/*interactive=*/false);
-        auto& ui = rw::gui::Ui();
-        ui.autoAnswer = true;
-        rw::gui::KESF1THISWEEKNZ menu;
-        menu.Form_Load();
-        menu.show();
-        app.processEvents();
-        ReadWatcher watcher(work);
-        watcher.take();
-        Snapshot before = snapshot(work);
-        QSet<QString> roadRead;
-        for (int k = 0; k < kStepCount; ++k) {
-            const QString name = QString::fromLatin1(kSteps[k].press);
-            auto* b = qobject_cast<QAbstractButton*>(
-                ui.findControl(name.contains(QLatin1Char('.')) ? name : rw::ctl::MenuWindow + QLatin1Char('.') + name));
-            if (!b) die(QStringLiteral("no button ") + name);
-            b->click();
-            app.processEvents();
-            const QSet<QString> read = watcher.take();
-            const Snapshot after = snapshot(work);
-            for (const QString& rel : read)
-                if (before.contains(rel)) {
-                    steps[k].read << rel;
-                    steps[k].readBytes += before.value(rel).size;
-                    if (first.contains(rel)) roadRead.insert(rel);
-                }
-            for (auto it = after.cbegin(); it != after.cend(); ++it)
-                if (!before.contains(it.key()) || !(before.value(it.key()) == it.value())) {
-                    steps[k].written.append({it.key(), it.value().size});
-                    steps[k].writtenBytes += it.value().size;
-                }
-            before = after;
-        }
-        for (const QString& rel : roadRead) {
-            road.read << rel;
-            road.readBytes += first.value(rel).size;
-        }
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (!first.contains(it.key()) || !(first.value(it.key()) == it.value())) {
-                road.written.append({it.key(), it.value().size});
-                road.writtenBytes += it.value().size;
-            }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &menu && !w->parentWidget()) delete w;
-    }
-    // The floor's folders exist as the road leaves them, so that its
-    // writing makes no folder.
-    auto prepareFolders = [&](const FileSet& f) {
-        for (const auto& [rel, size] : f.written) QDir().mkpath(QFileInfo(work + QLatin1Char('/') + rel).path());
-    };
+    const RoadFiles files = watchRoad(work);
 
     std::printf("road_bench: %s week, %d pairs\n",
                 o.scale == rw::sample::Scale::Large     ? "large"
                 : o.scale == rw::sample::Scale::Typical ? "typical"
                                                         : "small",
                 pairs);
-    for (int k = 0; k < kStepCount; ++k)
-        std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", kSteps[k].label,
-                    (long long)steps[k].read.size(), steps[k].readBytes / 1e6, (long long)steps[k].written.size(),
-                    steps[k].writtenBytes / 1e6);
-    std::printf("  %-22s reads %5lld files %8.1f MB, writes %5lld files %8.1f MB\n", "road",
-                (long long)road.read.size(), road.readBytes / 1e6, (long long)road.written.size(),
-                road.writtenBytes / 1e6);
+    for (int k = 0; k < kStepCount; ++k) printFiles(kSteps[k].label, files.steps[k]);
+    printFiles("road", files.road);
 
-    std::vector<double> roadE, roadC, floorE, floorC, ratioE, ratioC, rss;
-    bool rssOwn = true;
-    std::vector<double> stepE[kStepCount], stepC[kStepCount], sFloorE[kStepCount], sFloorC[kStepCount],
-        sRatioE[kStepCount], sRatioC[kStepCount];
-    for (int p = 0; p < pairs; ++p) {
-        restore(pristine, work);
-        prepareFolders(road);
-        const Times fl = floorRun(work, road);
-        Times sf[kStepCount];
-        restore(pristine, work);
-        for (int k = 0; k < kStepCount; ++k) prepareFolders(steps[k]);
-        for (int k = 0; k < kStepCount; ++k) sf[k] = floorRun(work, steps[k]);
-        RoadRun r;
-        if (g_stepTimes) {
-            restore(pristine, work);
-            r = pressRoad(work);
-        } else {
-            r = pressRoadByPrefixes(pristine, work);
-        }
-        roadE.push_back(r.total.elapsed), roadC.push_back(r.total.cpu);
-        floorE.push_back(fl.elapsed), floorC.push_back(fl.cpu);
-        ratioE.push_back(r.total.elapsed / fl.elapsed), ratioC.push_back(r.total.cpu / std::max(fl.cpu, 1e-3));
-        rss.push_back(double(r.maxRssKb) / 1024);
-        rssOwn = rssOwn && r.rssIsDriversOwn;
-        for (int k = 0; k < kStepCount; ++k) {
-            stepE[k].push_back(r.steps[k].elapsed), stepC[k].push_back(r.steps[k].cpu);
-            sFloorE[k].push_back(sf[k].elapsed), sFloorC[k].push_back(sf[k].cpu);
-            sRatioE[k].push_back(r.steps[k].elapsed / std::max(sf[k].elapsed, 1e-4));
-            sRatioC[k].push_back(r.steps[k].cpu / std::max(sf[k].cpu, 1e-3));
-        }
-        std::printf("  pair %d: road %.3f s (%.3f s processor), floor %.3f s (%.3f s): %.2fx, %.2fx\n", p + 1,
-                    r.total.elapsed, r.total.cpu, fl.elapsed, fl.cpu, ratioE.back(), ratioC.back());
-        std::fflush(stdout);
-    }
-    std::printf("\nmedians of %d pairs          elapsed s  floor s   ratio | processor s  floor s   ratio\n", pairs);
-    // A step that reads and writes next to nothing has no ratio worth printing.
-    auto ratio = [](double r, double floor, double least) {
-        char buf[32];
-        if (floor < least) std::snprintf(buf, sizeof buf, "%8s", "-");
-        else std::snprintf(buf, sizeof buf, "%7.2fx", r);
-        return std::string(buf);
-    };
-    for (int k = 0; k < kStepCount; ++k)
-        std::printf("  %-24s %9.3f %8.3f %s | %11.3f %8.3f %s\n", kSteps[k].label, median(stepE[k]), median(sFloorE[k]),
-                    ratio(median(sRatioE[k]), median(sFloorE[k]), 1e-3).c_str(), median(stepC[k]), median(sFloorC[k]),
-                    ratio(median(sRatioC[k]), median(sFloorC[k]), 1e-3).c_str());
-    std::printf("  %-24s %9.3f %8.3f %7.2fx | %11.3f %8.3f %7.2fx\n", "road (whole run)", median(roadE), median(floorE),
-                median(ratioE), median(roadC), median(floorC), median(ratioC));
-    if (rssOwn) std::printf("  road peak memory: %.1f MB (median)\n", median(rss));
-    else
-        std::printf(
-            "  road peak memory: at most %.1f MB (median; the driver gives no figure of its own, this one includes the harness's peak)\n",
-            median(rss));
+    Samples samples;
+    for (int p = 0; p < pairs; ++p) runPair(p, pristine, work, files, samples);
+    printMedians(pairs, samples);
     return 0;
 }

@@ -273,9 +273,8 @@ bool runStep(const QString& press) {
     return fails();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Request {
     QString appDir;
     QDate today;
     bool option1 = false;
@@ -283,57 +282,51 @@ int main(int argc, char** argv) {
     QStringList presses;
     QStringList printed;
     QStringList laidOut;  // grids whose layout is printed
-    if (argc == 2 && !std::strcmp(argv[1], "--display-check")) return displayCheck(argc, argv);
+};
+
+// The command line read into `r`: the exit status when it cannot be run
+// (the usage or the bad date said on stderr), else -1.
+int readRequest(int argc, char** argv, Request& r) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--app-dir") && i + 1 < argc) {
-            appDir = QString::fromLocal8Bit(argv[++i]);
+            r.appDir = QString::fromLocal8Bit(argv[++i]);
         } else if (!std::strcmp(a, "--today") && i + 1 < argc) {
-            today = QDate::fromString(QString::fromLatin1(argv[++i]), QStringLiteral("yyyy-MM-dd"));
-            if (!today.isValid()) {
+            r.today = QDate::fromString(QString::fromLatin1(argv[++i]), QStringLiteral("yyyy-MM-dd"));
+            if (!r.today.isValid()) {
                 std::fprintf(stderr, "raceweek-press: bad date %s\n", argv[i]);
                 return 2;
             }
         } else if (!std::strcmp(a, "--step-times")) {
-            stepTimes = true;
+            r.stepTimes = true;
         } else if (!std::strcmp(a, "--option1")) {
-            option1 = true;
+            r.option1 = true;
         } else if (!std::strcmp(a, "--print") && i + 1 < argc) {
-            printed.append(QString::fromLatin1(argv[++i]));
+            r.printed.append(QString::fromLatin1(argv[++i]));
         } else if (!std::strcmp(a, "--layout") && i + 1 < argc) {
-            laidOut.append(QString::fromLatin1(argv[++i]));
+            r.laidOut.append(QString::fromLatin1(argv[++i]));
         } else if ((!std::strcmp(a, "--picture") || !std::strcmp(a, "--screen-picture") ||
                     !std::strcmp(a, "--glyph-check") || !std::strcmp(a, "--cut-check") || !std::strcmp(a, "--close")) &&
                    i + 1 < argc) {
             // Kept in the sequence: taken at this point of the steps.
-            presses.append(QString::fromLatin1(a) + QLatin1Char(' ') + QString::fromLocal8Bit(argv[++i]));
+            r.presses.append(QString::fromLatin1(a) + QLatin1Char(' ') + QString::fromLocal8Bit(argv[++i]));
         } else if (a[0] == '-') {
             usage();
             return 2;
         } else {
-            presses.append(QString::fromLatin1(a));
+            r.presses.append(QString::fromLatin1(a));
         }
     }
-    if (appDir.isEmpty()) {
+    if (r.appDir.isEmpty()) {
         usage();
         return 2;
     }
-    if (!QDir().mkpath(appDir)) {
-        std::fprintf(stderr, "raceweek-press: cannot create %s\n", qPrintable(appDir));
-        return 2;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return -1;
+}
 
-    qInstallMessageHandler(quietMessages);
-    QApplication app(argc, argv);
-    rw::SetProgramFolder(appDir);
-    // One program per application folder: a second one ends here, before
-    // the start-up touches a file.
-    if (!rw::app::TakeFolderLock(rw::GetAppPath())) {
-        std::fprintf(stderr, "raceweek-press: %s\n", rw::app::FolderInUseText(rw::GetAppPath()).toUtf8().constData());
-        return 3;
-    }
-    if (today.isValid()) rw::SetToday(today);
+// The program's outside world as the driver answers it: a program or page
+// it would start is printed, a message box answered OK.
+void installDriverHandlers() {
     rw::gui::InstallDesktopHandlers(/*interactive=*/false);
     rw::ShellHandlers shell;
     shell.startMinimized = [](const QString& p) {
@@ -345,49 +338,54 @@ int main(int argc, char** argv) {
         return true;
     };
     rw::SetShellHandlers(shell);
-    auto& ui = rw::gui::Ui();
-    ui.autoAnswer = true;
+    rw::gui::Ui().autoAnswer = true;
+}
 
-    auto printStatus = [] {
-        for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Label1"})
-            print(box, rw::gui::Ui().text(rw::ctl::MenuWindow + QLatin1Char('.') + QLatin1String(box)));
-    };
-    // A press that ends the program still reports what the menu shows.
-    rw::gui::SetEndProgramHandler(printStatus);
+void printStatus() {
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Label1"})
+        print(box, rw::gui::Ui().text(rw::ctl::MenuWindow + QLatin1Char('.') + QLatin1String(box)));
+}
 
-    rw::gui::KESF1THISWEEKNZ menu;
-    menu.Form_Load();
-    menu.show();
-    if (option1) menu.setOption1(true);
-    app.processEvents();
-
+struct StepsRun {
     int status = 0;
     long peakSeen = 0;  // kB
+};
+
+// The steps in order, each ended as a press ends; the first that names
+// nothing that can be pressed ends the sequence with status 2.
+StepsRun runSteps(const QStringList& presses, bool stepTimes) {
+    StepsRun run;
     for (const QString& press : presses) {
         const double t0 = elapsedSeconds(), c0 = processorSeconds();
         if (!runStep(press)) {
-            status = 2;
+            run.status = 2;
             break;
         }
         rw::gui::Ui().repaints().flush();  // a step ends as a press does
-        app.processEvents();
+        QApplication::processEvents();
         if (stepTimes) {
             const double elapsed = elapsedSeconds() - t0, processor = processorSeconds() - c0;
             const auto [peak, now] = residentMemoryKb();
-            peakSeen = std::max(peakSeen, peak);
+            run.peakSeen = std::max(run.peakSeen, peak);
             std::fprintf(stderr, "StepTime: %s\t%.6f\t%.6f\t%ld\t%ld\n", qPrintable(press), elapsed, processor, peak,
                          now);
         }
     }
+    return run;
+}
 
-    printPressedWindows(presses);
+// Each --print control, then each --layout grid; false when one names
+// nothing it can describe (the others are printed still).
+bool printRequested(const QStringList& printed, const QStringList& laidOut) {
+    auto& ui = rw::gui::Ui();
+    bool found = true;
     for (QString control : printed) {
         const bool colours = control.endsWith(QLatin1String("/colours"));
         if (colours) control.chop(8);
         QWidget* w = ui.findControl(control);
         if (!w) {
             std::fprintf(stderr, "raceweek-press: unknown control %s\n", qPrintable(control));
-            status = 2;
+            found = false;
             continue;
         }
         const QStringList lines =
@@ -398,19 +396,62 @@ int main(int argc, char** argv) {
         const QStringList lines = rw::gui::describeLayout(ui.findControl(control), control);
         if (lines.isEmpty()) {
             std::fprintf(stderr, "raceweek-press: no grid %s\n", qPrintable(control));
-            status = 2;
+            found = false;
         }
         for (const QString& line : lines) print(line);
     }
-    printStatus();
-    // The windows still open go before the application does, as when the
-    // program is closed; child windows go with their owners, the menu with
-    // this function.
+    return found;
+}
+
+// The windows still open go before the application does, as when the
+// program is closed; child windows go with their owners, the menu with
+// its caller.
+void closeOpenWindows(const QWidget* menu) {
     QList<QPointer<QWidget>> open;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget() && w != &menu) open.append(w);
+        if (!w->parentWidget() && w != menu) open.append(w);
     for (const QPointer<QWidget>& w : open) delete w.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "--display-check")) return displayCheck(argc, argv);
+    Request request;
+    if (const int status = readRequest(argc, argv, request); status >= 0) return status;
+    if (!QDir().mkpath(request.appDir)) {
+        std::fprintf(stderr, "raceweek-press: cannot create %s\n", qPrintable(request.appDir));
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
+    rw::SetProgramFolder(request.appDir);
+    // One program per application folder: a second one ends here, before
+    // the start-up touches a file.
+    if (!rw::app::TakeFolderLock(rw::GetAppPath())) {
+        std::fprintf(stderr, "raceweek-press: %s\n", rw::app::FolderInUseText(rw::GetAppPath()).toUtf8().constData());
+        return 3;
+    }
+    if (request.today.isValid()) rw::SetToday(request.today);
+    installDriverHandlers();
+    // A press that ends the program still reports what the menu shows.
+    rw::gui::SetEndProgramHandler(printStatus);
+
+    rw::gui::KESF1THISWEEKNZ menu;
+    menu.Form_Load();
+    menu.show();
+    if (request.option1) menu.setOption1(true);
+    app.processEvents();
+
+    const StepsRun run = runSteps(request.presses, request.stepTimes);
+    int status = run.status;
+    printPressedWindows(request.presses);
+    if (!printRequested(request.printed, request.laidOut)) status = 2;
+    printStatus();
+    closeOpenWindows(&menu);
     // The kernel's peak lags its resident count at times: the largest seen.
-    if (stepTimes) std::fprintf(stderr, "PeakMemory: %ld\n", std::max(peakSeen, residentMemoryKb().first));
+    if (request.stepTimes) std::fprintf(stderr, "PeakMemory: %ld\n", std::max(run.peakSeen, residentMemoryKb().first));
     return status;
 }

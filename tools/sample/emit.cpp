@@ -304,7 +304,8 @@ int combinationState(const RaceOdds& ro, std::initializer_list<int> horses) {
     return s;
 }
 
-RaceOdds oddsOf(const Race& r, bool ranked) {
+// The runners' states, the frames' sizes and starters, and what is sold.
+RaceOdds runnersOf(const Race& r) {
     RaceOdds ro;
     ro.m = marketOf(r);
     ro.n = int(r.runs.size());
@@ -317,32 +318,28 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
         ro.frameStarters[size_t(run.frame)] += run.abnormal != 1;
     }
     ro.bracketSold = ro.n >= 9;
-    const Orders& O = orders();
-    // Combinations that won: never left without votes.
-    std::set<std::array<int, 3>> winning;
-    const auto claims = slotsOf(r);
-    if (claims.size() >= 3)
-        for (int a : claims[0])
-            for (int b : claims[1])
-                for (int c : claims[2])
-                    if (a != b && a != c && b != c)
-                        winning.insert(
-                            {r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
+    return ro;
+}
 
-    auto fill = [&](Book& book, int count, auto stateOf, auto probOf, double takeout, int maxTenths) {
-        book.odds.assign(size_t(count), -3);
-        for (int i = 0; i < count; ++i) {
-            const int st = stateOf(i);
-            book.odds[size_t(i)] = st != 0 ? st : std::max(10, oddsOf(takeout, probOf(i), maxTenths));
-        }
-        if (ranked) book.rank();
-    };
-    fill(
+// One ticket kind's odds from each combination's state and chance.
+template <typename StateOf, typename ProbOf>
+void fillBook(Book& book, int count, StateOf stateOf, ProbOf probOf, double takeout, int maxTenths, bool ranked) {
+    book.odds.assign(size_t(count), -3);
+    for (int i = 0; i < count; ++i) {
+        const int st = stateOf(i);
+        book.odds[size_t(i)] = st != 0 ? st : std::max(10, oddsOf(takeout, probOf(i), maxTenths));
+    }
+    if (ranked) book.rank();
+}
+
+// Win and place; the place odds are published as a range around them.
+void singleOdds(RaceOdds& ro, bool ranked) {
+    fillBook(
         ro.win, 18, [&](int i) { return ro.state[size_t(i + 1)]; }, [&](int i) { return ro.m.p[size_t(i + 1)]; }, 0.8,
-        9999);
-    fill(
+        9999, ranked);
+    fillBook(
         ro.place, 18, [&](int i) { return ro.state[size_t(i + 1)]; },
-        [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999);
+        [&](int i) { return std::min(0.999, ro.m.place(i + 1, ro.places)); }, 0.8, 9999, ranked);
     ro.placeLo = ro.placeHi = ro.place;
     for (int i = 0; i < 18; ++i)
         if (ro.place.odds[size_t(i)] > 0) {
@@ -350,25 +347,31 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             ro.placeHi.odds[size_t(i)] =
                 std::min(9999, std::max(ro.placeLo.odds[size_t(i)], ro.place.odds[size_t(i)] * 13 / 10));
         }
-    fill(
+}
+
+// Quinella, wide, exacta, trio and trifecta, in the published orders.
+void combinationOdds(RaceOdds& ro, bool ranked) {
+    const Orders& O = orders();
+    fillBook(
         ro.quinella, 153,
         [&](int i) {
             return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
         },
-        [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999);
-    fill(
+        [&](int i) { return ro.m.quinella(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]); }, 0.775, 999999, ranked);
+    fillBook(
         ro.wide, 153,
         [&](int i) {
             return combinationState(ro, {O.pairs[size_t(i)][0], O.pairs[size_t(i)][1]});
         },
-        [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999);
-    fill(
+        [&](int i) { return std::min(0.999, ro.m.wide(O.pairs[size_t(i)][0], O.pairs[size_t(i)][1])); }, 0.775, 999999,
+        ranked);
+    fillBook(
         ro.exacta, 306,
         [&](int i) {
             return combinationState(ro, {O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]});
         },
-        [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999);
-    fill(
+        [&](int i) { return ro.m.exacta(O.ordered[size_t(i)][0], O.ordered[size_t(i)][1]); }, 0.75, 999999, ranked);
+    fillBook(
         ro.trio, 816,
         [&](int i) {
             const auto& t = O.trios[size_t(i)];
@@ -378,8 +381,8 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             const auto& t = O.trios[size_t(i)];
             return ro.m.trio(t[0], t[1], t[2]);
         },
-        0.75, 999999);
-    fill(
+        0.75, 999999, ranked);
+    fillBook(
         ro.trifecta, 4896,
         [&](int i) {
             const auto& t = O.triples[size_t(i)];
@@ -389,15 +392,32 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             const auto& t = O.triples[size_t(i)];
             return ro.m.trifecta(t[0], t[1], t[2]);
         },
-        0.725, 9999999);
-    // Long shots nobody bought.
+        0.725, 9999999, ranked);
+}
+
+// Long shots nobody bought; the combinations that won are never left
+// without votes.
+void unboughtLongShots(RaceOdds& ro, const Race& r, bool ranked) {
+    std::set<std::array<int, 3>> winning;
+    const auto claims = slotsOf(r);
+    if (claims.size() >= 3)
+        for (int a : claims[0])
+            for (int b : claims[1])
+                for (int c : claims[2])
+                    if (a != b && a != c && b != c)
+                        winning.insert(
+                            {r.runs[size_t(a)].horseNo, r.runs[size_t(b)].horseNo, r.runs[size_t(c)].horseNo});
+    const Orders& O = orders();
     for (int i = 0; i < 4896; ++i) {
         const auto& t = O.triples[size_t(i)];
         if (ro.trifecta.odds[size_t(i)] > 0 && ro.m.trifecta(t[0], t[1], t[2]) < 2e-7 && !winning.count(t))
             ro.trifecta.odds[size_t(i)] = 0;
     }
     if (ranked) ro.trifecta.rank();
-    // Bracket quinella: 1-1, 1-2 … 8-8.
+}
+
+// Bracket quinella: 1-1, 1-2 … 8-8.
+void bracketOdds(RaceOdds& ro, const Race& r, bool ranked) {
     ro.bracket.odds.assign(36, -3);
     int k = 0;
     for (int f = 1; f <= 8; ++f)
@@ -418,6 +438,14 @@ RaceOdds oddsOf(const Race& r, bool ranked) {
             ro.bracket.odds[size_t(k)] = std::max(10, oddsOf(0.775, p, 99999));
         }
     if (ranked) ro.bracket.rank();
+}
+
+RaceOdds oddsOf(const Race& r, bool ranked) {
+    RaceOdds ro = runnersOf(r);
+    singleOdds(ro, ranked);
+    combinationOdds(ro, ranked);
+    unboughtLongShots(ro, r, ranked);
+    bracketOdds(ro, r, ranked);
     return ro;
 }
 
@@ -519,14 +547,24 @@ struct Emitter {
     }
 
     QByteArray se(const Race& r, const Run& run, char kind, const QDate& make) {
-        const Horse& h = w.horses[size_t(run.horse)];
-        const Person& trainer = w.trainers[size_t(h.trainer)];
         const bool announced = kind == '1';
         const bool results = kind == '7' || kind == 'A' || kind == 'B';
         const bool finished = results && run.abnormal == 0;
         Rec x(kSE);
         x.head("SE", kind, make);
         x.put(head::RaceKey16, r.raceKey16());
+        seHorse(x, run);
+        seRider(x, r, run, announced);
+        seResult(x, r, run, results);
+        seMining(x, r, run, announced);
+        x.num(sef::Style, finished ? run.style + 1 : 0);
+        return x.b;
+    }
+
+    // The runner's number, the horse, its trainer and owner.
+    void seHorse(Rec& x, const Run& run) {
+        const Horse& h = w.horses[size_t(run.horse)];
+        const Person& trainer = w.trainers[size_t(h.trainer)];
         x.num(se::FrameNumber, run.frame);
         x.num(se::HorseNumber, run.horseNo);
         x.put(se::RegistrationNumber, h.reg);
@@ -542,8 +580,11 @@ struct Emitter {
         x.put(sef::OwnerCode, w.owners[size_t(h.owner)].code);
         x.put(sef::OwnerName, w.owners[size_t(h.owner)].name);
         x.put(sef::Colours, h.colours);
-        // The first announcement names the first rider and weight; the final
-        // entries name the current ones and keep the first as "before".
+    }
+
+    // The first announcement names the first rider and weight; the final
+    // entries name the current ones and keep the first as "before".
+    void seRider(Rec& x, const Race& r, const Run& run, bool announced) {
         const bool changed = run.jockeyBefore >= 0;
         const int jockey = announced && changed ? run.jockeyBefore : run.jockey;
         const int weight = announced && run.weightBefore ? run.weightBefore : run.weight;
@@ -563,6 +604,12 @@ struct Emitter {
             x.num(se::JockeyCodeBefore, 0);
             x.num(sef::ApprenticeBefore, 0);
         }
+    }
+
+    // Body weight, placing, time, odds, prize and the horses it beat or
+    // lost to: only in results.
+    void seResult(Rec& x, const Race& r, const Run& run, bool results) {
+        const bool finished = results && run.abnormal == 0;
         if (results && run.abnormal != 1) {
             x.num(se::BodyWeight, run.bodyWeight);
             if (!run.firstStart) {
@@ -592,25 +639,27 @@ struct Emitter {
             }
         x.put(se::TimeDifference, results ? run.timeDiff : QByteArray("0000"));
         x.num(sef::UpdateKind, 0);
+    }
+
+    // The mining prediction, from the final entries on.
+    void seMining(Rec& x, const Race& r, const Run& run, bool announced) {
         if (announced) {
             x.num(sef::MiningKind, 0);
             x.num(sef::MiningTime, 0);
             x.num(sef::MiningPlus, 0);
             x.num(sef::MiningMinus, 0);
             x.num(sef::MiningOrder, 0);
-        } else {
-            int order = 1;
-            for (const Run& o : r.runs)
-                order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
-            const int centi = run.mining;
-            x.num(sef::MiningKind, 1);
-            x.put(sef::MiningTime, digits(centi / 6000, 1) + digits(centi % 6000, 4));
-            x.num(sef::MiningPlus, 30 + (run.mining % 70));
-            x.num(sef::MiningMinus, 20 + (run.mining % 50));
-            x.num(sef::MiningOrder, order);
+            return;
         }
-        x.num(sef::Style, finished ? run.style + 1 : 0);
-        return x.b;
+        int order = 1;
+        for (const Run& o : r.runs)
+            order += o.mining < run.mining || (o.mining == run.mining && o.horseNo < run.horseNo);
+        const int centi = run.mining;
+        x.num(sef::MiningKind, 1);
+        x.put(sef::MiningTime, digits(centi / 6000, 1) + digits(centi % 6000, 4));
+        x.num(sef::MiningPlus, 30 + (run.mining % 70));
+        x.num(sef::MiningMinus, 20 + (run.mining % 50));
+        x.num(sef::MiningOrder, order);
     }
 
     QByteArray hr(const Race& r, const RaceOdds& ro, char kind, const QDate& make) {
@@ -619,6 +668,16 @@ struct Emitter {
         x.put(head::RaceKey16, r.raceKey16());
         x.num(hr::RegisteredRunners, int(r.runs.size()));
         x.num(hrf::Starters, r.starters);
+        hrRefunds(x, ro);
+        const Claims claims{r, slotsOf(r)};
+        hrWinAndPlace(x, ro, claims);
+        hrCombinations(x, r, ro, claimedCombinations(claims));
+        return x.b;
+    }
+
+    // Nothing unestablished or special; the withdrawn horses, their frames
+    // and the kinds they make refundable.
+    static void hrRefunds(Rec& x, const RaceOdds& ro) {
         bool refund = false;
         for (int i = 0; i < 9; ++i) {
             x.num(hrf::NotEstablished[i], 0);
@@ -635,108 +694,129 @@ struct Emitter {
             x.num(hrf::RefundSameFrame[f - 1],
                   ro.bracketSold && ro.frameSize[size_t(f)] >= 2 && ro.frameStarters[size_t(f)] < 2 ? 1 : 0);
         }
-        const auto claims = slotsOf(r);
-        auto no = [&](int run) { return r.runs[size_t(run)].horseNo; };
-        auto slot = [&](int s) -> const std::vector<int>& {
+    }
+
+    // The runners (by index) that can take each finishing place.
+    struct Claims {
+        const Race& r;
+        std::vector<std::vector<int>> byPlace;
+        int no(int run) const { return r.runs[size_t(run)].horseNo; }
+        const std::vector<int>& slot(int s) const {
             static const std::vector<int> none;
-            return s < int(claims.size()) ? claims[size_t(s)] : none;
-        };
-        auto put = [&](const hrf::Pay& row, int i, QByteArrayView comb, int pay, int pop) {
-            x.put(row.comb[i], comb);
-            x.num(row.pay[i], pay);
-            x.num(row.pop[i], pop);
-        };
-        auto putHorse = [&](const hrf::Pay& row, int i, int horse, int pay, int pop) {
-            x.num(row.comb[i], horse);
-            x.num(row.pay[i], pay);
-            x.num(row.pop[i], pop);
-        };
-        // Win and place.
+            return s < int(byPlace.size()) ? byPlace[size_t(s)] : none;
+        }
+    };
+
+    static void putPay(Rec& x, const hrf::Pay& row, int i, QByteArrayView comb, int pay, int pop) {
+        x.put(row.comb[i], comb);
+        x.num(row.pay[i], pay);
+        x.num(row.pop[i], pop);
+    }
+    static void putHorsePay(Rec& x, const hrf::Pay& row, int i, int horse, int pay, int pop) {
+        x.num(row.comb[i], horse);
+        x.num(row.pay[i], pay);
+        x.num(row.pop[i], pop);
+    }
+
+    // Win and place.
+    static void hrWinAndPlace(Rec& x, const RaceOdds& ro, const Claims& c) {
         int k = 0;
-        for (int a : slot(0))
+        for (int a : c.slot(0))
             if (k < 3)
-                putHorse(hrf::Win, k++, no(a), ro.win.odds[size_t(no(a) - 1)] * 10, ro.win.popularity(no(a) - 1));
+                putHorsePay(x, hrf::Win, k++, c.no(a), ro.win.odds[size_t(c.no(a) - 1)] * 10,
+                            ro.win.popularity(c.no(a) - 1));
         std::vector<int> placed;
         for (int s = 0; s < ro.places; ++s)
-            for (int a : slot(s))
+            for (int a : c.slot(s))
                 if (std::find(placed.begin(), placed.end(), a) == placed.end()) placed.push_back(a);
         k = 0;
         for (int a : placed)
             if (k < 5)
-                putHorse(hrf::Place, k++, no(a), ro.place.odds[size_t(no(a) - 1)] * 10, ro.place.popularity(no(a) - 1));
-        // Pairs and triples that can take distinct finishing claims.
+                putHorsePay(x, hrf::Place, k++, c.no(a), ro.place.odds[size_t(c.no(a) - 1)] * 10,
+                            ro.place.popularity(c.no(a) - 1));
+    }
+
+    // Pairs and triples that can take distinct finishing claims.
+    struct Claimed {
         std::set<std::array<int, 2>> quin, ex, wideSet;
         std::set<std::array<int, 3>> tri, tfa;
-        for (int a : slot(0))
-            for (int b : slot(1))
+    };
+    static Claimed claimedCombinations(const Claims& c) {
+        Claimed m;
+        for (int a : c.slot(0))
+            for (int b : c.slot(1))
                 if (a != b) {
-                    ex.insert({no(a), no(b)});
-                    quin.insert({std::min(no(a), no(b)), std::max(no(a), no(b))});
+                    m.ex.insert({c.no(a), c.no(b)});
+                    m.quin.insert({std::min(c.no(a), c.no(b)), std::max(c.no(a), c.no(b))});
                 }
         for (int s1 = 0; s1 < 3; ++s1)
             for (int s2 = s1 + 1; s2 < 3; ++s2)
-                for (int a : slot(s1))
-                    for (int b : slot(s2))
-                        if (a != b) wideSet.insert({std::min(no(a), no(b)), std::max(no(a), no(b))});
-        for (int a : slot(0))
-            for (int b : slot(1))
-                for (int c : slot(2))
-                    if (a != b && a != c && b != c) {
-                        tfa.insert({no(a), no(b), no(c)});
-                        std::array<int, 3> t{no(a), no(b), no(c)};
+                for (int a : c.slot(s1))
+                    for (int b : c.slot(s2))
+                        if (a != b) m.wideSet.insert({std::min(c.no(a), c.no(b)), std::max(c.no(a), c.no(b))});
+        for (int a : c.slot(0))
+            for (int b : c.slot(1))
+                for (int d : c.slot(2))
+                    if (a != b && a != d && b != d) {
+                        m.tfa.insert({c.no(a), c.no(b), c.no(d)});
+                        std::array<int, 3> t{c.no(a), c.no(b), c.no(d)};
                         std::sort(t.begin(), t.end());
-                        tri.insert(t);
+                        m.tri.insert(t);
                     }
+        return m;
+    }
+
+    // The payouts of the bracket quinella (when sold) and the combinations.
+    static void hrCombinations(Rec& x, const Race& r, const RaceOdds& ro, const Claimed& m) {
+        int k = 0;
         if (ro.bracketSold) {
             std::set<std::array<int, 2>> frames;
-            for (const auto& q : quin) {
+            for (const auto& q : m.quin) {
                 const int f = r.runs[size_t(q[0] - 1)].frame, g = r.runs[size_t(q[1] - 1)].frame;
                 frames.insert({std::min(f, g), std::max(f, g)});
             }
-            k = 0;
             for (const auto& f : frames)
                 if (k < 3) {
                     const int i = bracketIndex(f[0], f[1]);
-                    put(hrf::Bracket, k++, digits(f[0], 1) + digits(f[1], 1), ro.bracket.odds[size_t(i)] * 10,
-                        ro.bracket.popularity(i));
+                    putPay(x, hrf::Bracket, k++, digits(f[0], 1) + digits(f[1], 1), ro.bracket.odds[size_t(i)] * 10,
+                           ro.bracket.popularity(i));
                 }
         }
         k = 0;
-        for (const auto& q : quin)
+        for (const auto& q : m.quin)
             if (k < 3) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10,
-                    ro.quinella.popularity(i));
+                putPay(x, hrf::Quinella, k++, digits(q[0], 2) + digits(q[1], 2), ro.quinella.odds[size_t(i)] * 10,
+                       ro.quinella.popularity(i));
             }
         k = 0;
-        for (const auto& q : wideSet)
+        for (const auto& q : m.wideSet)
             if (k < 7) {
                 const int i = pairIndex(q[0], q[1]);
-                put(hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10,
-                    ro.wide.popularity(i));
+                putPay(x, hrf::Wide, k++, digits(q[0], 2) + digits(q[1], 2), ro.wide.odds[size_t(i)] * 10,
+                       ro.wide.popularity(i));
             }
         k = 0;
-        for (const auto& q : ex)
+        for (const auto& q : m.ex)
             if (k < 6) {
                 const int i = orderedIndex(q[0], q[1]);
-                put(hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10,
-                    ro.exacta.popularity(i));
+                putPay(x, hrf::Exacta, k++, digits(q[0], 2) + digits(q[1], 2), ro.exacta.odds[size_t(i)] * 10,
+                       ro.exacta.popularity(i));
             }
         k = 0;
-        for (const auto& t : tri)
+        for (const auto& t : m.tri)
             if (k < 3) {
                 const int i = trioIndex(t[0], t[1], t[2]);
-                put(hrf::Trio, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2), ro.trio.odds[size_t(i)] * 10,
-                    ro.trio.popularity(i));
+                putPay(x, hrf::Trio, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
+                       ro.trio.odds[size_t(i)] * 10, ro.trio.popularity(i));
             }
         k = 0;
-        for (const auto& t : tfa)
+        for (const auto& t : m.tfa)
             if (k < 6) {
                 const int i = tripleIndex(t[0], t[1], t[2]);
-                put(hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
-                    ro.trifecta.odds[size_t(i)] * 10, ro.trifecta.popularity(i));
+                putPay(x, hrf::Trifecta, k++, digits(t[0], 2) + digits(t[1], 2) + digits(t[2], 2),
+                       ro.trifecta.odds[size_t(i)] * 10, ro.trifecta.popularity(i));
             }
-        return x.b;
     }
 
     // Odds records, as announced two minutes before the start.
@@ -880,34 +960,8 @@ struct Emitter {
     }
 };
 
-}  // namespace
-
-QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uint64_t salt) {
-    Rng rng(salt);
-    Rec x(kKS);
-    x.head("KS", j.retiredOn.isValid() ? '1' : '2', make);
-    x.put(ks::JockeyCode, j.code);
-    x.num(ksf::DeleteKind, j.retiredOn.isValid() ? 1 : 0);
-    x.put(ksf::Licence, dateText(j.licence));
-    x.put(ksf::LicenceEnd, j.retiredOn.isValid() ? dateText(j.retiredOn) : QByteArray("00000000"));
-    x.put(ks::BirthDate, dateText(j.birth));
-    x.put(ksf::Name, j.name.full);
-    x.put(ksf::Kana, j.name.kana);
-    x.put(ksf::Short, j.name.shortName);
-    x.put(ksf::English, j.name.english);
-    x.num(ks::SexCode, j.sex);
-    x.num(ks::RidingQualification, j.qualification);
-    x.num(ksf::Apprentice, j.apprentice);
-    x.num(ksf::Affiliation, j.affiliation);
-    x.put(ks::InvitedAreaName, j.invitedArea);
-    if (j.trainer >= 0) {
-        x.put(ksf::TrainerCode, w.trainers[size_t(j.trainer)].code);
-        x.put(ksf::TrainerShort, w.trainers[size_t(j.trainer)].name.shortName);
-    } else {
-        x.num(ksf::TrainerCode, 0);
-    }
-    // First rides and wins: a race shortly after the licence.
-    const int years = std::max(1, (j.retiredOn.isValid() ? j.retiredOn.year() : 2024) - j.licence.year());
+// First rides and wins: a race shortly after the licence.
+void ksFirstRidesAndWins(Rec& x, const World& w, const Person& j, Rng& rng) {
     for (int g = 0; g < 2; ++g) {
         const bool rideJumps = j.qualification != 2;
         const bool has = g == 0 ? j.qualification != 3 : rideJumps;
@@ -935,7 +989,10 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
             }
         }
     }
-    // Graded wins: the better riders have some.
+}
+
+// Graded wins: the better riders have some.
+void ksGradedWins(Rec& x, const World& w, const Person& j, Rng& rng) {
     const int graded = j.skill > 0.8 ? 3 : j.skill > 0.4 ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
         if (i >= graded) {
@@ -960,8 +1017,25 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
         x.put(ksf::sub("latest graded wins", "horse name", i),
               w.horses[size_t(rng.below(int(w.horses.size())))].name.name);
     }
-    // Accumulated results: this year, last year, all years. The best riders'
-    // career prize money needs all ten digits.
+}
+
+// Placing counts of n rides (1st … 5th, out), better with strength.
+std::array<int, 6> placingCounts(int n, double strength) {
+    std::array<int, 6> c{};
+    int left = n;
+    const double p[5] = {0.07 * strength, 0.07 * strength, 0.075 * strength, 0.08, 0.08};
+    for (int i = 0; i < 5; ++i) {
+        c[size_t(i)] = std::min(left, int(n * std::min(0.3, p[i])));
+        left -= c[size_t(i)];
+    }
+    c[5] = left;
+    return c;
+}
+
+// Accumulated results: this year, last year, all years. The best riders'
+// career prize money needs all ten digits.
+void ksAccumulated(Rec& x, const Person& j, Rng& rng) {
+    const int years = std::max(1, (j.retiredOn.isValid() ? j.retiredOn.year() : 2024) - j.licence.year());
     const double level = std::exp(j.skill);
     for (int g = 0; g < 3; ++g) {
         const bool all = g == 2;
@@ -977,46 +1051,71 @@ QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uin
         x.num(A.jump, qint64(jumpRides) * 120000);
         x.num(A.flatAdded, flatMoney / 40);
         x.num(A.jumpAdded, 0);
-        auto counts = [&](int n, double strength) {
-            std::array<int, 6> c{};
-            int left = n;
-            const double p[5] = {0.07 * strength, 0.07 * strength, 0.075 * strength, 0.08, 0.08};
-            for (int i = 0; i < 5; ++i) {
-                c[size_t(i)] = std::min(left, int(n * std::min(0.3, p[i])));
-                left -= c[size_t(i)];
-            }
-            c[5] = left;
-            return c;
-        };
-        const auto flat = counts(rides - jumpRides, level), jump = counts(jumpRides, 1.0);
+        const auto flat = placingCounts(rides - jumpRides, level), jump = placingCounts(jumpRides, 1.0);
         for (int i = 0; i < 6; ++i) {
             x.num(nth(A.flatCounts, i), flat[size_t(i)]);
             x.num(nth(A.jumpCounts, i), jump[size_t(i)]);
         }
-        const auto byCourse = counts((rides - jumpRides) / 10, level);
+        const auto byCourse = placingCounts((rides - jumpRides) / 10, level);
         for (int c = 0; c < 20; ++c)
             for (int i = 0; i < 6; ++i) x.num(nth(A.byCourse, c * 6 + i), c < 10 ? byCourse[size_t(i)] : 0);
-        const auto byDist = counts((rides - jumpRides) / 6, level);
+        const auto byDist = placingCounts((rides - jumpRides) / 6, level);
         for (int d = 0; d < 6; ++d)
             for (int i = 0; i < 6; ++i) x.num(nth(A.byDistance, d * 6 + i), byDist[size_t(i)]);
     }
+}
+
+}  // namespace
+
+QByteArray ksRecord(const World& w, const Person& j, const QDate& make, std::uint64_t salt) {
+    Rng rng(salt);
+    Rec x(kKS);
+    x.head("KS", j.retiredOn.isValid() ? '1' : '2', make);
+    x.put(ks::JockeyCode, j.code);
+    x.num(ksf::DeleteKind, j.retiredOn.isValid() ? 1 : 0);
+    x.put(ksf::Licence, dateText(j.licence));
+    x.put(ksf::LicenceEnd, j.retiredOn.isValid() ? dateText(j.retiredOn) : QByteArray("00000000"));
+    x.put(ks::BirthDate, dateText(j.birth));
+    x.put(ksf::Name, j.name.full);
+    x.put(ksf::Kana, j.name.kana);
+    x.put(ksf::Short, j.name.shortName);
+    x.put(ksf::English, j.name.english);
+    x.num(ks::SexCode, j.sex);
+    x.num(ks::RidingQualification, j.qualification);
+    x.num(ksf::Apprentice, j.apprentice);
+    x.num(ksf::Affiliation, j.affiliation);
+    x.put(ks::InvitedAreaName, j.invitedArea);
+    if (j.trainer >= 0) {
+        x.put(ksf::TrainerCode, w.trainers[size_t(j.trainer)].code);
+        x.put(ksf::TrainerShort, w.trainers[size_t(j.trainer)].name.shortName);
+    } else {
+        x.num(ksf::TrainerCode, 0);
+    }
+    ksFirstRidesAndWins(x, w, j, rng);
+    ksGradedWins(x, w, j, rng);
+    ksAccumulated(x, j, rng);
     return x.b;
 }
 
-void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
-    Emitter e{w, out};
-    const QDate firstDay = w.weekDates.front(), lastDay = w.weekDates.back();
-    const QDate announced = firstDay.addDays(-2);     // Thursday: entries announced (kind 1)
-    const QDate finalEntries = firstDay.addDays(-1);  // Friday: final entries (kind 2)
-    const QDate official = lastDay.addDays(1);        // the day after the last race day: official results
-    const QDate masters = announced;
-    auto stamp = [](const QDate& d) { return QString::fromLatin1(dateText(d)); };
-    auto mondayAfter = [](const QDate& d) {
-        return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7);
-    };
+namespace {
 
-    // RACE: the past by month, then the week's announcements, final entries
-    // and (on Monday) official results, so the week's records come last.
+QString stamp(const QDate& d) { return QString::fromLatin1(dateText(d)); }
+
+QDate mondayAfter(const QDate& d) { return d.addDays((8 - d.dayOfWeek()) % 7 == 0 ? 7 : (8 - d.dayOfWeek()) % 7); }
+
+// The days the week's race records are made on.
+struct WeekDays {
+    QDate announced;     // Thursday: entries announced (kind 1)
+    QDate finalEntries;  // Friday: final entries (kind 2)
+    QDate official;      // the day after the last race day: official results
+};
+
+WeekDays weekDaysOf(const World& w) {
+    const QDate firstDay = w.weekDates.front(), lastDay = w.weekDates.back();
+    return {firstDay.addDays(-2), firstDay.addDays(-1), lastDay.addDays(1)};
+}
+
+void emitPastRaces(Emitter& e, const World& w, Output& out, Summary& sum) {
     for (const Race& r : w.past) {
         const QString month = QString::fromLatin1(dateText(r.date).left(6));
         const QDate make = mondayAfter(r.date);
@@ -1030,14 +1129,19 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         sum.pastRuns += int(r.runs.size());
     }
     sum.pastRaces = int(w.past.size());
-    const QString early = QStringLiteral("JVDATA/RACE/") + stamp(announced);
-    const QString entries = QStringLiteral("JVDATA/RACE/") + stamp(finalEntries);
-    const QString results = QStringLiteral("JVDATA/RACE/") + stamp(official);
+}
+
+void emitWeekRaces(Emitter& e, const World& w, Scenario scenario, const WeekDays& days,
+                   const std::vector<RaceOdds>& weekOdds, Output& out) {
+    const QString early = QStringLiteral("JVDATA/RACE/") + stamp(days.announced);
+    const QString entries = QStringLiteral("JVDATA/RACE/") + stamp(days.finalEntries);
+    const QString results = QStringLiteral("JVDATA/RACE/") + stamp(days.official);
     for (const Race& r : w.week)
         if (r.announcedEarly) {
-            out.add(early + QStringLiteral("-1RA.jvd"), e.ra(r, '1', announced), QStringLiteral("RACE/RA"));
+            out.add(early + QStringLiteral("-1RA.jvd"), e.ra(r, '1', days.announced), QStringLiteral("RACE/RA"));
             for (const Run& run : r.runs)
-                out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', announced), QStringLiteral("RACE/SE"));
+                out.add(early + QStringLiteral("-2SE.jvd"), e.se(r, run, '1', days.announced),
+                        QStringLiteral("RACE/SE"));
         }
     // After the weekend the stored data knows the cancelled race: its final
     // entries are delivered as they stand since the race day, data kind "9",
@@ -1045,25 +1149,26 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
     for (const Race& r : w.week) {
         const bool known = scenario == Scenario::Monday && r.cancelled;
         const char kind = known ? '9' : '2';
-        const QDate made = known ? r.date : finalEntries;
+        const QDate made = known ? r.date : days.finalEntries;
         out.add(entries + QStringLiteral("-1RA.jvd"), e.ra(r, kind, made), QStringLiteral("RACE/RA"));
         for (const Run& run : r.runs)
             out.add(entries + QStringLiteral("-2SE.jvd"), e.se(r, run, kind, made), QStringLiteral("RACE/SE"));
     }
-    std::vector<RaceOdds> weekOdds;
-    for (const Race& r : w.week) weekOdds.push_back(oddsOf(r, true));
     if (scenario == Scenario::Monday)
         for (size_t i = 0; i < w.week.size(); ++i) {
             const Race& r = w.week[i];
             if (r.cancelled) continue;  // no results: its entries say so
-            out.add(results + QStringLiteral("-1RA.jvd"), e.ra(r, '7', official), QStringLiteral("RACE/RA"));
+            out.add(results + QStringLiteral("-1RA.jvd"), e.ra(r, '7', days.official), QStringLiteral("RACE/RA"));
             for (const Run& run : r.runs)
-                out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', official), QStringLiteral("RACE/SE"));
-            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', official),
+                out.add(results + QStringLiteral("-2SE.jvd"), e.se(r, run, '7', days.official),
+                        QStringLiteral("RACE/SE"));
+            out.add(results + QStringLiteral("-3HR.jvd"), e.hr(r, weekOdds[i], '2', days.official),
                     QStringLiteral("RACE/HR"));
         }
+}
 
-    // TCVN: every horse; RCVN: every active rider.
+// TCVN: every horse; RCVN: every active rider.
+void emitMasters(Emitter& e, const World& w, const QDate& masters, Output& out, Summary& sum) {
     std::vector<int> order(w.horses.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(),
@@ -1083,9 +1188,11 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
                 ksRecord(w, p, masters, w.opt.seed * 131 + j), QStringLiteral("RCVN/KS"));
         sum.jockeys.append(p.code);
     }
+}
 
-    // TOKU: special registrations, which the system does not read.
-    const QDate tokuDate = firstDay.addDays(-12);
+// TOKU: special registrations, which the system does not read.
+void emitSpecialRegistrations(const World& w, Output& out) {
+    const QDate tokuDate = w.weekDates.front().addDays(-12);
     for (const Race& r : w.week)
         if (!r.name.isEmpty()) {
             QByteArray tk(21657, ' ');
@@ -1101,9 +1208,11 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
             out.add(QStringLiteral("JVDATA/TOKU/") + stamp(tokuDate) + QStringLiteral("-TK.jvd"), tk,
                     QStringLiteral("TOKU/TK"));
         }
+}
 
-    // Odds of the week: TCOV holds win to trio, RCOV the trifectas; the flash
-    // feed has all five per race.
+// Odds of the week: TCOV holds win to trio, RCOV the trifectas; the flash
+// feed has all five per race.
+void emitWeekOdds(Emitter& e, const World& w, const std::vector<RaceOdds>& weekOdds, Output& out) {
     for (size_t i = 0; i < w.week.size(); ++i) {
         const Race& r = w.week[i];
         const auto rec = e.oddsRecords(r, weekOdds[i]);
@@ -1118,8 +1227,10 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
                     rec[size_t(k)], QStringLiteral("0B30/") + kind);
         }
     }
+}
 
-    // Flash results per race day; one race of the first day is cancelled.
+// Flash results per race day; one race of the first day is cancelled.
+void emitFlashResults(Emitter& e, const World& w, const std::vector<RaceOdds>& weekOdds, Output& out) {
     for (size_t i = 0; i < w.week.size(); ++i) {
         const Race& r = w.week[i];
         const QString file = QStringLiteral("JVDATA/0B12/") + stamp(r.date) + QStringLiteral(".jvd");
@@ -1128,8 +1239,10 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         for (const Run& run : r.runs) out.add(file, e.se(r, run, kind, r.date), QStringLiteral("0B12/SE"));
         if (!r.cancelled) out.add(file, e.hr(r, weekOdds[i], '1', r.date), QStringLiteral("0B12/HR"));
     }
+}
 
-    // The summary of the week.
+// The summary of the week.
+void summarizeWeek(const World& w, Summary& sum) {
     for (const QDate& d : w.weekDates) sum.raceDates.append(dateText(d));
     for (const Race& r : w.week) {
         WeekRace wr;
@@ -1152,6 +1265,24 @@ void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
         for (const Run& run : r.runs) sum.weekHorses.append(w.horses[size_t(run.horse)].reg);
     }
     if (w.pastDeadHeat >= 0) sum.pastDeadHeatRace = w.past[size_t(w.pastDeadHeat)].raceKey16();
+}
+
+}  // namespace
+
+void emitJvData(const World& w, Scenario scenario, Output& out, Summary& sum) {
+    Emitter e{w, out};
+    const WeekDays days = weekDaysOf(w);
+    // RACE: the past by month, then the week's announcements, final entries
+    // and (on Monday) official results, so the week's records come last.
+    emitPastRaces(e, w, out, sum);
+    std::vector<RaceOdds> weekOdds;
+    for (const Race& r : w.week) weekOdds.push_back(oddsOf(r, true));
+    emitWeekRaces(e, w, scenario, days, weekOdds, out);
+    emitMasters(e, w, days.announced, out, sum);
+    emitSpecialRegistrations(w, out);
+    emitWeekOdds(e, w, weekOdds, out);
+    emitFlashResults(e, w, weekOdds, out);
+    summarizeWeek(w, sum);
 }
 
 }  // namespace rw::sample::detail

@@ -166,32 +166,37 @@ Bands bandsOf(const Output& out) {
     return b;
 }
 
-// The category codes of each item on one surface, as the rules give them.
-std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, const std::vector<int>& listedYears) {
-    std::array<Codes, 31> c;
-    const bool flat = surface != Jump;
-
-    // 1: the race year.
-    for (int y : listedYears) c[1].insert(n(y));
-
-    // 2: racecourse, day flag, horse or frame number, track code.
+// 2: racecourse, day flag, horse or frame number, track code.
+Codes courseCodes(const Domain& d) {
+    Codes c;
     for (const auto& [course, tracks] : d.courseTracks) {
         const QByteArray ch = course == "10" ? QByteArray("A") : course.right(1);
         for (const char* day : {"1", "2"})
             for (const QByteArray& t : tracks) {
                 const int tn = t.toInt();
                 if (tn == 10) {
-                    for (int h = 1; h <= d.maxHorseNo; ++h) c[2].insert(ch + day + two(h) + t);
+                    for (int h = 1; h <= d.maxHorseNo; ++h) c.insert(ch + day + two(h) + t);
                 } else if (tn == 11 || tn == 12 || tn == 17 || tn == 18 || tn == 21 || tn == 22) {
                     const QByteArray last = tn == 21 ? QByteArray("17") : tn == 22 ? QByteArray("18") : t;
-                    for (int f = 1; f <= 8; ++f) c[2].insert(ch + day + n(f) + last);
+                    for (int f = 1; f <= 8; ++f) c.insert(ch + day + n(f) + last);
                 } else if (tn >= 23 && tn <= 29) {
-                    for (int f = 1; f <= 8; ++f) c[2].insert(ch + day + n(f));
+                    for (int f = 1; f <= 8; ++f) c.insert(ch + day + n(f));
                 } else {
-                    c[2].insert(ch + t + day);
+                    c.insert(ch + t + day);
                 }
             }
     }
+    return c;
+}
+
+// The items whose codes follow what the world gives on the surface's runs.
+void worldCodes(std::array<Codes, 31>& c, int surface, const Domain& d, const std::vector<int>& listedYears) {
+    const bool flat = surface != Jump;
+
+    // 1: the race year.
+    for (int y : listedYears) c[1].insert(n(y));
+
+    c[2] = courseCodes(d);
 
     // 3: a debut's youngest-age condition, else the previous run's grade,
     // surface digit (or data kind "A"/"B") and distance relation.
@@ -202,19 +207,45 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
 
     for (int wt : d.weights) c[4].insert(digits(wt, 3));
 
-    c[5].insert("00");
-    for (int k = 1; k <= 66; ++k) c[5].insert(n(k));
-
     for (const QByteArray& s : d.symbols) c[6].insert(surface == Dirt && s == "N2" ? QByteArray("N0") : s);
 
-    // 7: "1" & the jockey's rate band, held at 19; "11" without a record.
-    const std::set<int>& jockey = surface == Turf ? b.jockeyTurf : surface == Dirt ? b.jockeyDirt : b.jockeyOther;
-    c[7].insert("11");
-    for (int band : jockey) c[7].insert(band <= 9 ? "1" + n(band) : QByteArray("19"));
+    for (const char* band : {"20", "23", "28", "33", "38", "43"})
+        for (int a : d.apprentices) c[18].insert("0" + QByteArray(band) + n(a));
 
-    // 8: the horse's rate band; "10" without a record.
-    c[8].insert("10");
-    for (int band : flat ? b.horseFlat : b.horseJump) c[8].insert(n(band));
+    for (const QByteArray& g : d.grades) {
+        if (flat)
+            for (int r : d.raceNos) c[21].insert(two(r) + g);
+        else c[21].insert(g);
+    }
+
+    if (flat)
+        for (int dist : d.distances) c[22].insert(digits(dist, 4));
+    else
+        for (const char* k : {"2800", "2900", "3500", "4000"}) c[22].insert(k);
+
+    for (int h = 1; h <= d.maxHorseNo; ++h) c[24].insert(flat ? two(h) + "1" : two(std::min(h, 14)));
+
+    for (const QByteArray& s : d.horseSymbols)
+        if (s != "00") c[25].insert(s);
+    for (int m = 1; m <= 12; ++m) c[25].insert(two(m) + "1");
+
+    for (const char* k : {"0099", "0001", "0002", "0003", "0004", "0005", "0006", "0007"}) c[26].insert(k);
+    for (int k = 8; k <= 57; ++k) c[26].insert(digits(k, 4));
+    for (const QByteArray& m : d.margins) c[26].insert("+" + m);
+
+    for (const QByteArray& md : d.meetingDays) c[27].insert(md);
+
+    c[28].insert("08");
+    for (int r : d.registered)
+        if (r >= 9) c[28].insert(flat ? two(r) : two(std::min(r, 14)));
+}
+
+// The items whose codes are ranges of their own.
+void fixedCodes(std::array<Codes, 31>& c, int surface) {
+    const bool flat = surface != Jump;
+
+    c[5].insert("00");
+    for (int k = 1; k <= 66; ++k) c[5].insert(n(k));
 
     for (int k = 1; k <= 60; ++k) c[9].insert(digits(k, 3));
 
@@ -236,9 +267,6 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
             c[12].insert(code);
         }
 
-    c[13].insert("00");
-    for (int band : b.sireAmount) c[13].insert(n(band));
-
     // 14: course flag & the interval's weeks, quick returns included.
     for (const char* flag : {"1", "2"}) {
         c[14].insert(QByteArray(flag) + "1020");
@@ -249,16 +277,32 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
 
     for (int k = 10; k <= 39; ++k) c[15].insert(n(k));
 
+    for (int k = 0; k <= 15; ++k) c[17].insert(n(k));
+
+    for (int k = 0; k <= 15; ++k) c[29].insert(n(k));
+}
+
+// The items whose codes are bands of the package's own statistics.
+void statisticsCodes(std::array<Codes, 31>& c, int surface, const Bands& b) {
+    const bool flat = surface != Jump;
+
+    // 7: "1" & the jockey's rate band, held at 19; "11" without a record.
+    const std::set<int>& jockey = surface == Turf ? b.jockeyTurf : surface == Dirt ? b.jockeyDirt : b.jockeyOther;
+    c[7].insert("11");
+    for (int band : jockey) c[7].insert(band <= 9 ? "1" + n(band) : QByteArray("19"));
+
+    // 8: the horse's rate band; "10" without a record.
+    c[8].insert("10");
+    for (int band : flat ? b.horseFlat : b.horseJump) c[8].insert(n(band));
+
+    c[13].insert("00");
+    for (int band : b.sireAmount) c[13].insert(n(band));
+
     // 16: going digit & the sire's rate band for that going; "10" otherwise.
     c[16].insert("10");
     const auto& going = surface == Turf ? b.turfGoing : surface == Dirt ? b.dirtGoing : b.jumpGoing;
     for (int g = 1; g <= 4; ++g)
         for (int band : going[size_t(g - 1)]) c[16].insert(n(g) + n(band));
-
-    for (int k = 0; k <= 15; ++k) c[17].insert(n(k));
-
-    for (const char* band : {"20", "23", "28", "33", "38", "43"})
-        for (int a : d.apprentices) c[18].insert("0" + QByteArray(band) + n(a));
 
     const std::set<int>& trainer = surface == Turf ? b.trainerTurf : surface == Dirt ? b.trainerDirt : b.trainerOther;
     c[19].insert("10");
@@ -267,17 +311,6 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
     c[20].insert("0");
     for (int band : flat ? b.sireEarnFlat : b.sireEarnJump)
         c[20].insert(band >= 1 && band <= 24 ? QByteArray("25") : band > 46 ? QByteArray("46") : n(band));
-
-    for (const QByteArray& g : d.grades) {
-        if (flat)
-            for (int r : d.raceNos) c[21].insert(two(r) + g);
-        else c[21].insert(g);
-    }
-
-    if (flat)
-        for (int dist : d.distances) c[22].insert(digits(dist, 4));
-    else
-        for (const char* k : {"2800", "2900", "3500", "4000"}) c[22].insert(k);
 
     // 23: distance digit & the sire's rate band, folded.
     auto fold23 = [](int digit, int band) {
@@ -295,24 +328,6 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
         for (int band : b.sireJumpPlace) c[23].insert(fold23(1, band));
     }
 
-    for (int h = 1; h <= d.maxHorseNo; ++h) c[24].insert(flat ? two(h) + "1" : two(std::min(h, 14)));
-
-    for (const QByteArray& s : d.horseSymbols)
-        if (s != "00") c[25].insert(s);
-    for (int m = 1; m <= 12; ++m) c[25].insert(two(m) + "1");
-
-    for (const char* k : {"0099", "0001", "0002", "0003", "0004", "0005", "0006", "0007"}) c[26].insert(k);
-    for (int k = 8; k <= 57; ++k) c[26].insert(digits(k, 4));
-    for (const QByteArray& m : d.margins) c[26].insert("+" + m);
-
-    for (const QByteArray& md : d.meetingDays) c[27].insert(md);
-
-    c[28].insert("08");
-    for (int r : d.registered)
-        if (r >= 9) c[28].insert(flat ? two(r) : two(std::min(r, 14)));
-
-    for (int k = 0; k <= 15; ++k) c[29].insert(n(k));
-
     // 30: the horse's earnings band (two digits), or the run number without
     // earnings; jump races fold below 3 and above 53.
     auto jumpFold = [&](const QByteArray& code) {
@@ -325,6 +340,15 @@ std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, cons
         if (code != "00") c[30].insert(jumpFold(code));
     }
     for (int k = 1; k <= 19; ++k) c[30].insert(jumpFold(n(k)));
+}
+
+// The category codes of each item on one surface, as the rules give them
+// (each a set: the order the items are filled in leaves them as they are).
+std::array<Codes, 31> codesOf(int surface, const Domain& d, const Bands& b, const std::vector<int>& listedYears) {
+    std::array<Codes, 31> c;
+    worldCodes(c, surface, d, listedYears);
+    fixedCodes(c, surface);
+    statisticsCodes(c, surface, b);
     return c;
 }
 
@@ -391,6 +415,117 @@ void endValues(QByteArray& file, int onLine) {
     }
 }
 
+// The codes the list leaves out, each said in the summary.
+void leaveOutCodes(std::array<Codes, 31>& codes, int surface, model::Surface s, Summary& sum) {
+    // Item 2: the codes of one racecourse of the week are left out, and its
+    // codes with "6" in front stand in the list, so the retry finds them.
+    const QByteArray leftOutCourse = "9";
+    if (surface != Jump) {
+        Codes kept;
+        for (const QByteArray& code : codes[2]) {
+            if (code.startsWith(leftOutCourse)) {
+                kept.insert("6" + code.mid(1));
+                continue;
+            }
+            kept.insert(code);
+        }
+        codes[2] = kept;
+        sum.modelLeftOut << QStringLiteral("%1 item 2: the codes of racecourse 09 (the retry with \"6\" finds them)")
+                                .arg(model::SurfaceWord(s));
+    }
+    // A rare code of a rate item: the highest place-rate band of item 8.
+    if (codes[8].size() > 2) {
+        QByteArray rare;
+        int best = -1;
+        for (const QByteArray& code : codes[8])
+            if (code != "10" && code.toInt() > best) best = code.toInt(), rare = code;
+        codes[8].erase(rare);
+        sum.modelLeftOut
+            << QStringLiteral("%1 item 8: the rare code \"%2\"").arg(model::SurfaceWord(s), QString::fromLatin1(rare));
+    }
+}
+
+// The week's first meeting day at its first racecourse carries weights
+// beyond ±20 km/h, which the predicted sums leave out.
+QByteArray bigDayOf(const World& w, int surface) {
+    for (const Race& r : w.week)
+        if (r.surface == surface) return two(r.meeting) + two(r.dayNo);
+    return {};
+}
+
+// One category's weights: item 1's by its year (later years without
+// samples), the others' by the world's deviations.
+Weights categoryWeights(int item, const QByteArray& code, int surface, const Domain& d, const std::vector<int>& years,
+                        const QByteArray& bigDay, qint64& count, Rng& rng) {
+    Weights wt;
+    if (item == 1) {
+        const int y = code.toInt();
+        const double shift = y == years.front() ? 0 : 0.4 * (y - years.front());
+        wt = {d.agari + shift, d.pace + shift, d.soha + shift};
+        if (y > 2018) count = 0;
+    } else {
+        wt = deviation(item, code, surface, d, rng);
+        if (item == 27 && code == bigDay) wt = {24.5, -21.0, 20.5};
+        // The youngest male age and the oldest female one lie beyond the
+        // age charts' fixed axis of ±2.5 km/h.
+        if (item == 12 && code == (surface != Jump ? "127" : "140")) wt = {2.8, -2.9, 2.6};
+        if (item == 12 && code == "259") wt = {-2.7, 2.65, -2.55};
+    }
+    return wt;
+}
+
+// The model files of one surface, as the package writes them.
+struct ModelValues {
+    QByteArray total, codeFile, agari, pace, soha, samples;
+    int categories = 0;
+};
+
+ModelValues valuesOf(const std::array<Codes, 31>& codes, int surface, const Domain& d, const std::vector<int>& years,
+                     const QByteArray& bigDay, Rng& rng) {
+    ModelValues v;
+    int onCodes = 0, onAgari = 0, onPace = 0, onSoha = 0, onSamples = 0;
+    for (int item = 1; item <= 30; ++item) {
+        v.total += n(qint64(codes[size_t(item)].size())) + (item < 30 ? "," : "\r\n");
+        v.categories += int(codes[size_t(item)].size());
+        for (const QByteArray& code : codes[size_t(item)]) {
+            const QByteArray padded = code.leftJustified(model::kCategoryWidths[item], ' ', true);
+            addValue(v.codeFile, onCodes, "\"" + padded + "\"");
+            qint64 count = 1 + rng.below(300000);
+            const Weights wt = categoryWeights(item, code, surface, d, years, bigDay, count, rng);
+            addValue(v.agari, onAgari, weightText(wt.agari));
+            addValue(v.pace, onPace, weightText(wt.pace));
+            addValue(v.soha, onSoha, weightText(wt.soha));
+            addValue(v.samples, onSamples, n(count));
+        }
+    }
+    // The fit's own figures follow the counts; the window reads only the
+    // first 30 values.
+    v.total += "0.7312,0.6928,0.8127," + n(d.measured) + "\r\n";
+    endValues(v.codeFile, onCodes);
+    endValues(v.agari, onAgari);
+    endValues(v.pace, onPace);
+    endValues(v.soha, onSoha);
+    endValues(v.samples, onSamples);
+    return v;
+}
+
+void putModelFiles(Output& out, int surface, model::Surface s, const ModelValues& v) {
+    const model::ModelFileNames f = model::ModelFiles(s);
+    auto put = [&](const QString& systemName, const QByteArray& bytes) {
+        QString name = systemName;
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        out.files[name] = bytes;
+    };
+    put(f.totalData, v.total);
+    put(f.codes, v.codeFile);
+    put(f.soha, v.soha);
+    if (surface != Jump) {
+        put(f.agari, v.agari);
+        put(f.pace, v.pace);
+    }
+    put(f.sampleCounts, v.samples);
+}
+
 }  // namespace
 
 void emitModel(const World& w, Output& out, Summary& sum) {
@@ -404,105 +539,16 @@ void emitModel(const World& w, Output& out, Summary& sum) {
     std::vector<int> years;
     for (int y = 2014; y < weekYear; ++y) years.push_back(y);
 
-    // Item 2: the codes of one racecourse of the week are left out, and its
-    // codes with "6" in front stand in the list, so the retry finds them.
-    const QByteArray leftOutCourse = "9";
-
     for (int surface : {int(Turf), int(Dirt), int(Jump)}) {
         const model::Surface s = surface == Turf   ? model::Surface::Turf
                                  : surface == Dirt ? model::Surface::Dirt
                                                    : model::Surface::Jump;
         const Domain d = domainOf(w, surface);
         std::array<Codes, 31> codes = codesOf(surface, d, bands, years);
-
-        if (surface != Jump) {
-            Codes kept;
-            for (const QByteArray& code : codes[2]) {
-                if (code.startsWith(leftOutCourse)) {
-                    kept.insert("6" + code.mid(1));
-                    continue;
-                }
-                kept.insert(code);
-            }
-            codes[2] = kept;
-            sum.modelLeftOut << QStringLiteral(
-                                    "%1 item 2: the codes of racecourse 09 (the retry with \"6\" finds them)")
-                                    .arg(model::SurfaceWord(s));
-        }
-        // A rare code of a rate item: the highest place-rate band of item 8.
-        if (codes[8].size() > 2) {
-            QByteArray rare;
-            int best = -1;
-            for (const QByteArray& code : codes[8])
-                if (code != "10" && code.toInt() > best) best = code.toInt(), rare = code;
-            codes[8].erase(rare);
-            sum.modelLeftOut << QStringLiteral("%1 item 8: the rare code \"%2\"")
-                                    .arg(model::SurfaceWord(s), QString::fromLatin1(rare));
-        }
-
-        // The week's first meeting day at its first racecourse carries
-        // weights beyond ±20 km/h, which the predicted sums leave out.
-        QByteArray bigDay;
-        for (const Race& r : w.week)
-            if (r.surface == surface) {
-                bigDay = two(r.meeting) + two(r.dayNo);
-                break;
-            }
-
-        QByteArray total, codeFile, agari, pace, soha, samples;
-        int onCodes = 0, onAgari = 0, onPace = 0, onSoha = 0, onSamples = 0;
-        int categories = 0;
-        for (int item = 1; item <= 30; ++item) {
-            total += n(qint64(codes[size_t(item)].size())) + (item < 30 ? "," : "\r\n");
-            categories += int(codes[size_t(item)].size());
-            for (const QByteArray& code : codes[size_t(item)]) {
-                const QByteArray padded = code.leftJustified(model::kCategoryWidths[item], ' ', true);
-                addValue(codeFile, onCodes, "\"" + padded + "\"");
-                Weights wt;
-                qint64 count = 1 + rng.below(300000);
-                if (item == 1) {
-                    const int y = code.toInt();
-                    const double shift = y == years.front() ? 0 : 0.4 * (y - years.front());
-                    wt = {d.agari + shift, d.pace + shift, d.soha + shift};
-                    if (y > 2018) count = 0;
-                } else {
-                    wt = deviation(item, code, surface, d, rng);
-                    if (item == 27 && code == bigDay) wt = {24.5, -21.0, 20.5};
-                    // The youngest male age and the oldest female one lie
-                    // beyond the age charts' fixed axis of ±2.5 km/h.
-                    if (item == 12 && code == (surface != Jump ? "127" : "140")) wt = {2.8, -2.9, 2.6};
-                    if (item == 12 && code == "259") wt = {-2.7, 2.65, -2.55};
-                }
-                addValue(agari, onAgari, weightText(wt.agari));
-                addValue(pace, onPace, weightText(wt.pace));
-                addValue(soha, onSoha, weightText(wt.soha));
-                addValue(samples, onSamples, n(count));
-            }
-        }
-        // The fit's own figures follow the counts; the window reads only
-        // the first 30 values.
-        total += "0.7312,0.6928,0.8127," + n(d.measured) + "\r\n";
-        endValues(codeFile, onCodes);
-        endValues(agari, onAgari);
-        endValues(pace, onPace);
-        endValues(soha, onSoha);
-        endValues(samples, onSamples);
-
-        const model::ModelFileNames f = model::ModelFiles(s);
-        auto put = [&](const QString& systemName, const QByteArray& bytes) {
-            QString name = systemName;
-            name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            out.files[name] = bytes;
-        };
-        put(f.totalData, total);
-        put(f.codes, codeFile);
-        put(f.soha, soha);
-        if (surface != Jump) {
-            put(f.agari, agari);
-            put(f.pace, pace);
-        }
-        put(f.sampleCounts, samples);
-        sum.modelCategories[model::SurfaceWord(s)] = categories;
+        leaveOutCodes(codes, surface, s, sum);
+        const ModelValues v = valuesOf(codes, surface, d, years, bigDayOf(w, surface), rng);
+        putModelFiles(out, surface, s, v);
+        sum.modelCategories[model::SurfaceWord(s)] = v.categories;
     }
 }
 

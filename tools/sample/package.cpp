@@ -139,29 +139,32 @@ QByteArray peopleStats(const QByteArray& code, double skill, const Person* p, Rn
     return s.b;
 }
 
-}  // namespace
-
-void emitPackage(const World& w, Output& out, Summary& sum) {
-    Rng rng(w.opt.seed ^ 0x7061636b61676500ull);
-    const Params& P = w.P;
-    std::array<int, 100> counters{};  // padding registration numbers, 1 mod 3: never a world horse's
-
-    auto paddingReg = [&](int year) {
+// Registration numbers of the padding foals, 1 mod 3: never a world horse's.
+struct PaddingRegs {
+    std::array<int, 100> counters{};
+    QByteArray next(int year) {
         int& c = counters[size_t(year - 1990)];
         return digits(year, 4) + digits(100001 + 3 * c++, 6);
-    };
-    auto freeYear = [&](const std::vector<Foal>& foals, int lo, int hi) {
-        for (int tries = 0; tries < 20; ++tries) {
-            const int y = rng.range(lo, std::max(lo, hi));
-            bool taken = false;
-            for (const Foal& f : foals) taken |= f.birthYear == y;
-            if (!taken) return y;
-        }
-        return -1;
-    };
+    }
+};
 
-    // Dams of the world first, with their older and younger foals; then
-    // further dams until the horse file reaches its size.
+// A birth year in [lo, hi] that none of the foals has; -1 when twenty
+// draws find none.
+int freeYear(const std::vector<Foal>& foals, int lo, int hi, Rng& rng) {
+    for (int tries = 0; tries < 20; ++tries) {
+        const int y = rng.range(lo, std::max(lo, hi));
+        bool taken = false;
+        for (const Foal& f : foals) taken |= f.birthYear == y;
+        if (!taken) return y;
+    }
+    return -1;
+}
+
+// Dams of the world first, with their older and younger foals; then
+// further dams until the horse file reaches its size. By number.
+std::vector<DamEntry> damsOf(const World& w, Rng& rng) {
+    const Params& P = w.P;
+    PaddingRegs regs;
     std::vector<DamEntry> dams;
     qint64 foalCount = 0;
     for (int d = 0; d < int(w.dams.size()); ++d) {
@@ -173,8 +176,8 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         for (int h : m.foals) e.foals.push_back({w.horses[size_t(h)].reg, w.horses[size_t(h)].birthYear, h});
         const int siblings = rng.below(4);
         for (int i = 0; i < siblings; ++i) {
-            const int y = freeYear(e.foals, std::max(2003, m.birthYear + 4), 2022);
-            if (y > 0) e.foals.push_back({paddingReg(y), y, -1});
+            const int y = freeYear(e.foals, std::max(2003, m.birthYear + 4), 2022, rng);
+            if (y > 0) e.foals.push_back({regs.next(y), y, -1});
         }
         std::sort(e.foals.begin(), e.foals.end(), [](const Foal& a, const Foal& b) {
             return a.birthYear != b.birthYear ? a.birthYear < b.birthYear : a.reg < b.reg;
@@ -188,8 +191,8 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         const int born = rng.range(1992, 2016);
         const int foals = std::min<qint64>(rng.range(1, 6), P.pkgHorses - foalCount);
         for (int k = 0; k < foals; ++k) {
-            const int y = freeYear(e.foals, std::max(2003, born + 4), std::min(2022, born + 20));
-            if (y > 0) e.foals.push_back({paddingReg(y), y, -1});
+            const int y = freeYear(e.foals, std::max(2003, born + 4), std::min(2022, born + 20), rng);
+            if (y > 0) e.foals.push_back({regs.next(y), y, -1});
         }
         if (e.foals.empty()) continue;
         std::sort(e.foals.begin(), e.foals.end(),
@@ -198,7 +201,10 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         dams.push_back(std::move(e));
     }
     std::sort(dams.begin(), dams.end(), [](const DamEntry& a, const DamEntry& b) { return a.no < b.no; });
+    return dams;
+}
 
+void emitFoals(const World& w, const std::vector<DamEntry>& dams, Output& out, Rng& rng) {
     // HNSKOPTION1N.dat: each dam's foals in consecutive records, oldest first.
     QByteArray& hnsk = out.files[QStringLiteral("OPTION1N/HNSKOPTION1N.dat")];
     std::vector<const Foal*> allFoals;
@@ -215,8 +221,10 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
     kyosoba.reserve(qsizetype(allFoals.size()) * 228);
     for (const Foal* f : allFoals) kyosoba += horseStats(*f, w, rng);
     out.counts[QStringLiteral("OPTION1N/KYOSOBA.dat")] = qint64(allFoals.size());
+}
 
-    // HAHAUMA.dat: every dam.
+// HAHAUMA.dat: every dam.
+void emitDams(const World& w, const std::vector<DamEntry>& dams, Output& out, Rng& rng) {
     QByteArray& hahauma = out.files[QStringLiteral("OPTION1N/HAHAUMA.dat")];
     for (const DamEntry& d : dams) {
         if (d.horseDam >= 0) {
@@ -227,13 +235,15 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         }
     }
     out.counts[QStringLiteral("OPTION1N/HAHAUMA.dat")] = qint64(dams.size());
+}
 
-    // STALLION.dat: the world's sires and older ones.
+// STALLION.dat: the world's sires and older ones.
+void emitSires(const World& w, Output& out, Rng& rng) {
     std::vector<std::pair<QByteArray, QByteArray>> sires;
     for (const Stallion& s : w.sires)
         sires.push_back({w.ancestors[size_t(s.anc)].no, breedingStats(w.ancestors[size_t(s.anc)].no, s.quality, s.turf,
                                                                       s.starts, s.places, s.earnings, 40.0, rng)});
-    for (int i = 0; int(sires.size()) < P.pkgSires; ++i) {
+    for (int i = 0; int(sires.size()) < w.P.pkgSires; ++i) {
         const QByteArray no = QByteArray("11") + digits(8000000 + 3 * i, 8);
         sires.push_back(
             {no, breedingStats(no, rng.normal() * 0.4, rng.normal(), rng.range(100, 20000), 0, 0, 1.0, rng)});
@@ -242,8 +252,11 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
     QByteArray& stallion = out.files[QStringLiteral("OPTION1N/STALLION.dat")];
     for (const auto& s : sires) stallion += s.second;
     out.counts[QStringLiteral("OPTION1N/STALLION.dat")] = qint64(sires.size());
+}
 
-    // KISHUSEISEI.dat and CHOKYOSEISEI.dat.
+// KISHUSEISEI.dat and CHOKYOSEISEI.dat.
+void emitPeopleStats(const World& w, Output& out, Rng& rng) {
+    const Params& P = w.P;
     std::vector<std::pair<QByteArray, QByteArray>> jockeys, trainers;
     for (const Person& j : w.jockeys) jockeys.push_back({j.code, peopleStats(j.code, j.skill, &j, rng)});
     for (int i = 0; int(jockeys.size()) < P.pkgJockeys; ++i) {
@@ -261,9 +274,11 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
     for (const auto& t : trainers) out.files[QStringLiteral("OPTION1N/CHOKYOSEISEI.dat")] += t.second;
     out.counts[QStringLiteral("OPTION1N/KISHUSEISEI.dat")] = qint64(jockeys.size());
     out.counts[QStringLiteral("OPTION1N/CHOKYOSEISEI.dat")] = qint64(trainers.size());
+}
 
-    // KS20200101NEW.dat: every rider of the world, then riders of the past,
-    // as 4161-byte images.
+// KS20200101NEW.dat: every rider of the world, then riders of the past,
+// as 4161-byte images.
+void emitJockeyImages(const World& w, Output& out, Summary& sum, Rng& rng) {
     const QDate make(2024, 11, 29);
     NameMaker names(w.opt.seed ^ 0x6b73ull);
     QByteArray& ks = out.files[QStringLiteral("OPTION1N/KS20200101NEW.dat")];
@@ -274,7 +289,7 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         sum.packageJockeys.append(p.code);
     };
     for (size_t j = 0; j < w.jockeys.size(); ++j) addImage(w.jockeys[j], w.opt.seed * 7919 + j);
-    const int extra = std::max(0, P.pkgJockeys - int(w.jockeys.size()));
+    const int extra = std::max(0, w.P.pkgJockeys - int(w.jockeys.size()));
     for (int i = 0; i < extra; ++i) {
         Person p;
         p.code = digits(2001 + 3 * i, 5);  // the padding riders of KISHUSEISEI.dat
@@ -288,6 +303,18 @@ void emitPackage(const World& w, Output& out, Summary& sum) {
         addImage(p, w.opt.seed * 104729 + std::uint64_t(i));
     }
     out.counts[QStringLiteral("OPTION1N/KS20200101NEW.dat")] = qint64(sum.packageJockeys.size());
+}
+
+}  // namespace
+
+void emitPackage(const World& w, Output& out, Summary& sum) {
+    Rng rng(w.opt.seed ^ 0x7061636b61676500ull);
+    const std::vector<DamEntry> dams = damsOf(w, rng);
+    emitFoals(w, dams, out, rng);
+    emitDams(w, dams, out, rng);
+    emitSires(w, out, rng);
+    emitPeopleStats(w, out, rng);
+    emitJockeyImages(w, out, sum, rng);
 }
 
 }  // namespace rw::sample::detail

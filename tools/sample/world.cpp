@@ -655,10 +655,25 @@ struct Builder {
 
     // The simulation of one race: market, times, positions, sectional times.
     void simulate(Race& r, bool past, int deadHeatPos) {
-        const bool jump = r.surface == Jump;
-        const int going = r.surface == Dirt ? r.dirtGoing : r.turfGoing;
+        const std::vector<double> perf = drawRunners(r, past);
+        priceRunners(r);
+        const std::vector<int> order = finishingOrder(r, past, deadHeatPos, perf);
+        r.starters = 0;
+        for (const Run& run : r.runs) r.starters += run.abnormal != 1;
+        r.finishers = int(order.size());
+        if (order.empty()) return;
+        placeRunners(r, order);
+        lastFurlongs(r, order);
+        lapTimes(r, order);
+        cornerPositions(r, order);
+        prizesAndBeaten(r, order);
+    }
+
+    // Each runner's form on the day (returned), its standing in the market
+    // as an unscaled win chance and the mining prediction that follows it;
+    // in the past a runner may be withdrawn or fail to finish.
+    std::vector<double> drawRunners(Race& r, bool past) {
         std::vector<double> perf(r.runs.size());
-        double norm = 0;
         for (size_t i = 0; i < r.runs.size(); ++i) {
             Run& run = r.runs[i];
             const Horse& h = w.horses[size_t(run.horse)];
@@ -671,10 +686,15 @@ struct Builder {
             const double market = eff + rng.normal() * 0.45;
             perf[i] = eff + rng.normal() * 0.55;
             run.p = run.abnormal == 1 ? 0 : std::exp(1.6 * market);
-            norm += run.p;
             run.mining = int(std::lround(parTime(r.surface, r.distance) * (1 - 0.006 * market) * 100));
         }
-        // Win probabilities, odds (0.1) and popularity.
+        return perf;
+    }
+
+    // Win probabilities, odds (0.1) and popularity.
+    void priceRunners(Race& r) {
+        double norm = 0;
+        for (const Run& run : r.runs) norm += run.p;
         std::vector<int> byOdds;
         for (size_t i = 0; i < r.runs.size(); ++i) {
             Run& run = r.runs[i];
@@ -688,8 +708,12 @@ struct Builder {
             return x.odds != y.odds ? x.odds < y.odds : x.horseNo < y.horseNo;
         });
         for (size_t k = 0; k < byOdds.size(); ++k) r.runs[size_t(byOdds[k])].popularity = int(k) + 1;
+    }
 
-        // Finishing times.
+    // Finishing times; the finishers in their order, returned.
+    std::vector<int> finishingOrder(Race& r, bool past, int deadHeatPos, const std::vector<double>& perf) {
+        const bool jump = r.surface == Jump;
+        const int going = r.surface == Dirt ? r.dirtGoing : r.turfGoing;
         const double par = parTime(r.surface, r.distance) * goingFactor(r.surface, going) * (1 + rng.normal() * 0.004);
         const double k = jump ? 0.012 : 0.006;
         std::vector<int> order;
@@ -723,13 +747,11 @@ struct Builder {
         if (deadHeatPos >= 2 && int(order.size()) > deadHeatPos)
             times[size_t(deadHeatPos - 1)] = times[size_t(deadHeatPos - 2)];
         for (size_t s = 0; s < order.size(); ++s) r.runs[size_t(order[s])].T = times[s];
+        return order;
+    }
 
-        r.starters = 0;
-        for (const Run& run : r.runs) r.starters += run.abnormal != 1;
-        r.finishers = int(order.size());
-        if (order.empty()) return;
-
-        // Positions, margins, time differences.
+    // Positions, margins, time differences.
+    void placeRunners(Race& r, const std::vector<int>& order) {
         for (size_t s = 0; s < order.size(); ++s) {
             Run& run = r.runs[size_t(order[s])];
             run.time = int(std::lround(run.T * 10));
@@ -756,10 +778,15 @@ struct Builder {
         }
         for (Run& run : r.runs)
             if (run.abnormal != 0) run.timeDiff = "    ";
+    }
 
-        // Sectional times. Each runner's last 3 furlongs (the last furlong
-        // in jump races) follow its running style and margin; its deficit at
-        // that point is what is left of its time.
+    // Sectional times. Each runner's last 3 furlongs (the last furlong
+    // in jump races) follow its running style and margin; its deficit at
+    // that point is what is left of its time.
+    void lastFurlongs(Race& r, const std::vector<int>& order) {
+        const bool jump = r.surface == Jump;
+        const int going = r.surface == Dirt ? r.dirtGoing : r.turfGoing;
+        const int tWin = r.runs[size_t(order[0])].time;
         int lref;
         if (jump) lref = 135 + rng.range(-4, 6);
         else if (r.surface == Turf)
@@ -781,58 +808,67 @@ struct Builder {
         }
         for (int i : order) r.runs[size_t(i)].g -= gmin;
         r.last3 = lref - gmin;  // the leader's last 3 furlongs: winner time − leader's time there
+    }
 
+    // The race's laps and the times at its marks (the mile in jump races);
+    // each runner's last 4 furlongs from its last 3.
+    void lapTimes(Race& r, const std::vector<int>& order) {
+        const int tWin = r.runs[size_t(order[0])].time;
         r.laps.clear();
         r.first3 = r.first4 = r.last4 = r.mile = 0;
-        if (jump) {
+        if (r.surface == Jump) {
             r.mile = int(std::lround(double(tWin) * 1600.0 / r.distance));
-        } else {
-            const int nl = (r.distance + 199) / 200;
-            const int firstLen = r.distance - 200 * (nl - 1);
-            r.laps.assign(size_t(nl), 0);
-            const int a = r.last3;
-            r.laps[size_t(nl - 3)] = a / 3 + 1;
-            r.laps[size_t(nl - 2)] = a / 3 - 2;
-            r.laps[size_t(nl - 1)] = a - r.laps[size_t(nl - 3)] - r.laps[size_t(nl - 2)];
-            const int rest = tWin - a;
-            const int m = nl - 3;
-            std::vector<double> wt(static_cast<size_t>(m));
-            double sum = 0;
-            for (int i = 0; i < m; ++i) {
-                double f = 1.0 + rng.normal() * 0.015;
-                if (i == 0) f = 1.06 * firstLen / 200.0;
-                if (i == 1 && m > 2) f = 0.95;
-                wt[size_t(i)] = f;
-                sum += f;
-            }
-            int used = 0;
-            for (int i = 0; i < m; ++i) {
-                r.laps[size_t(i)] = i == m - 1 ? rest - used : int(std::lround(rest * wt[size_t(i)] / sum));
-                used += r.laps[size_t(i)];
-            }
-            auto timeAt = [&](int metres) {
-                int covered = 0;
-                double t = 0;
-                for (int i = 0; i < nl; ++i) {
-                    const int len = i == 0 ? firstLen : 200;
-                    if (covered + len >= metres)
-                        return int(std::lround(t + r.laps[size_t(i)] * double(metres - covered) / len));
-                    covered += len;
-                    t += r.laps[size_t(i)];
-                }
-                return int(std::lround(t));
-            };
-            r.first3 = timeAt(600);
-            r.first4 = timeAt(800);
-            r.last4 = nl >= 4 ? a + r.laps[size_t(nl - 4)] : a;
-            for (int i : order) {
-                Run& run = r.runs[size_t(i)];
-                const int lap4 = nl >= 4 ? r.laps[size_t(nl - 4)] : 120;
-                run.l4 = run.l3 + lap4 + std::clamp((run.l3 - r.last3) / 4, -3, 6);
-            }
+            return;
         }
+        const int nl = (r.distance + 199) / 200;
+        const int firstLen = r.distance - 200 * (nl - 1);
+        r.laps.assign(size_t(nl), 0);
+        const int a = r.last3;
+        r.laps[size_t(nl - 3)] = a / 3 + 1;
+        r.laps[size_t(nl - 2)] = a / 3 - 2;
+        r.laps[size_t(nl - 1)] = a - r.laps[size_t(nl - 3)] - r.laps[size_t(nl - 2)];
+        const int rest = tWin - a;
+        const int m = nl - 3;
+        std::vector<double> wt(static_cast<size_t>(m));
+        double sum = 0;
+        for (int i = 0; i < m; ++i) {
+            double f = 1.0 + rng.normal() * 0.015;
+            if (i == 0) f = 1.06 * firstLen / 200.0;
+            if (i == 1 && m > 2) f = 0.95;
+            wt[size_t(i)] = f;
+            sum += f;
+        }
+        int used = 0;
+        for (int i = 0; i < m; ++i) {
+            r.laps[size_t(i)] = i == m - 1 ? rest - used : int(std::lround(rest * wt[size_t(i)] / sum));
+            used += r.laps[size_t(i)];
+        }
+        auto timeAt = [&](int metres) {
+            int covered = 0;
+            double t = 0;
+            for (int i = 0; i < nl; ++i) {
+                const int len = i == 0 ? firstLen : 200;
+                if (covered + len >= metres)
+                    return int(std::lround(t + r.laps[size_t(i)] * double(metres - covered) / len));
+                covered += len;
+                t += r.laps[size_t(i)];
+            }
+            return int(std::lround(t));
+        };
+        r.first3 = timeAt(600);
+        r.first4 = timeAt(800);
+        r.last4 = nl >= 4 ? a + r.laps[size_t(nl - 4)] : a;
+        for (int i : order) {
+            Run& run = r.runs[size_t(i)];
+            const int lap4 = nl >= 4 ? r.laps[size_t(nl - 4)] : 120;
+            run.l4 = run.l3 + lap4 + std::clamp((run.l3 - r.last3) / 4, -3, 6);
+        }
+    }
 
-        // Corner positions and passing orders.
+    // Corner positions and passing orders.
+    void cornerPositions(Race& r, const std::vector<int>& order) {
+        const bool jump = r.surface == Jump;
+        const int tWin = r.runs[size_t(order[0])].time;
         r.cornerCount = r.track == "10" ? 0 : (!jump && r.distance <= 1400) ? 2 : 4;
         for (auto& t : r.cornerText) t.clear();
         static const double kW[4] = {0.05, 0.15, 0.35, 0.6};
@@ -856,8 +892,10 @@ struct Builder {
             }
             r.cornerText[size_t(c)] = text.left(70);
         }
+    }
 
-        // Prize money and the winner or runner-up horses.
+    // Prize money and the winner or runner-up horses.
+    void prizesAndBeaten(Race& r, const std::vector<int>& order) {
         for (int i : order) {
             Run& run = r.runs[size_t(i)];
             const int p = run.confirmed;
