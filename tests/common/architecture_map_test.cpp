@@ -219,10 +219,14 @@ TEST(ArchitectureMap, ARowNamingWhatItsFileLacksIsFound) {
 
 // The file layer's own files, named one by one: they alone open files and
 // list folders, so that every opening refuses what is not a regular file and
-// gives its reason. The folder lock, Qt's own lock file, aside.
+// gives its reason.
 const std::set<std::string> kFileLayer = {
     "src/common/file_ops.h",
     "src/common/file_ops.cpp",
+};
+// The folder lock's files, where Qt's own lock file (QLockFile) may stand;
+// any other opening there is found as anywhere else.
+const std::set<std::string> kFolderLock = {
     "src/app/folder_lock.h",
     "src/app/folder_lock.cpp",
 };
@@ -230,7 +234,8 @@ const std::set<std::string> kFileLayer = {
 // The lines of the file at `path` (outside comments) that open a file or
 // list a folder themselves: QFile, the standard streams, fopen, open(2) and
 // its flags, a folder's listing (QDir::entryList, QDirIterator, opendir,
-// std::filesystem's iterators); none for a file of the file layer.
+// std::filesystem's iterators); none for a file of the file layer, and
+// none for QLockFile in the folder lock's.
 std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, const std::string& text) {
     if (kFileLayer.count(path)) return {};
     static const std::regex opening(
@@ -240,7 +245,15 @@ std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, co
     static const std::vector<std::string> words = {
         "QFile",     "open",           "O_",    "fstream",      "QSaveFile",
         "QLockFile", "QTemporaryFile", "entry", "QDirIterator", "directory_iterator"};
-    return codeLinesMatching(text, opening, words);
+    if (!kFolderLock.count(path)) return codeLinesMatching(text, opening, words);
+    // The lines as they stand, each tried without its QLockFile.
+    static const std::regex lockFile(R"re(\bQLockFile\b)re");
+    const std::vector<std::string> lines = linesOf(text);
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (!codeLinesMatching(std::regex_replace(line, lockFile, "QLock"), opening, words).empty())
+            found.push_back(line);
+    return found;
 }
 
 TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
@@ -254,6 +267,10 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/jvdata/jvlink_file.cpp", "    names = dir.entryList({QStringLiteral(\"*.jvd\")}, QDir::Files);\n"},
         {"src/common/paths.cpp", "    for (const auto& e : std::filesystem::directory_iterator(p)) {}\n"},
         {"src/reference/day_finder.cpp", "    QDirIterator it(folder_);\n"},
+        {"src/app/folder_lock.cpp", "    QFile f(x);\n"},
+        {"src/app/folder_lock.cpp", "    QLockFile lock(path);\n    const int fd = ::open(path, O_RDONLY);\n"},
+        {"src/app/folder_lock.h", "#include <QSaveFile>\n"},
+        {"src/common/skip.cpp", "    QLockFile lock(path + u\".lock\");\n"},
     };
     for (const auto& [path, line] : found)
         EXPECT_EQ(openingsOutsideTheFileLayer(path, line).size(), 1u) << path << line;
@@ -261,6 +278,8 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
         {"src/common/file_ops.cpp", "    fs::directory_iterator it(fsPath(folder), ec);\n"},
         {"src/app/folder_lock.cpp", "    auto lock = std::make_unique<QLockFile>(lockPath(folder));\n"},
+        {"src/app/folder_lock.cpp", "    if (QLockFile(lockPath(folder)).getLockInfo(&pid, &host, &app)) {}\n"},
+        {"src/app/folder_lock.h", "#include <QLockFile>\n"},
         {"src/common/skip.cpp", "    // QFile log(path) would follow a link\n"},
         {"src/model/compute_button.cpp", "    if (!QFile::exists(path)) {\n"},
         {"src/gui/KESF1THISWEEKNZ.cpp", "    KESTRAVEXPDTHISWEEKNZ::open();\n"},
