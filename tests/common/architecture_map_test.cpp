@@ -103,10 +103,13 @@ std::vector<std::string> rowsOf(const std::string& map, const std::string& headi
     return rows;
 }
 
-// Each name of each row stands in one of the row's files.
-void expectNamesInTheirFiles(const std::string& map, const std::string& heading, int leastRows) {
-    const std::vector<std::string> rows = rowsOf(map, heading);
-    EXPECT_GE(int(rows.size()), leastRows) << heading;
+// The names of `rows` that stand in none of their row's files, each with
+// the files it was looked for in; a row that names no file is not read.
+struct MissingName {
+    std::string name, files;
+};
+std::vector<MissingName> missingNames(const std::vector<std::string>& rows) {
+    std::vector<MissingName> missing;
     for (const std::string& row : rows) {
         std::string text, files;
         for (const std::string& t : backticked(row))
@@ -117,8 +120,33 @@ void expectNamesInTheirFiles(const std::string& map, const std::string& heading,
                 }
         if (files.empty()) continue;
         for (const std::string& n : namesOf(row))
-            EXPECT_NE(text.find(n), std::string::npos) << "`" << n << "` stands in none of" << files;
+            if (text.find(n) == std::string::npos) missing.push_back({n, files});
     }
+    return missing;
+}
+
+std::vector<std::string> namesIn(const std::vector<MissingName>& missing) {
+    std::vector<std::string> names;
+    for (const MissingName& m : missing) names.push_back(m.name);
+    return names;
+}
+
+// The files a doc names in backticks (a pattern, "tests/*/golden", is not
+// one), "a.{h,cpp}" as its two.
+std::vector<std::string> namedFiles(const std::string& doc) {
+    std::vector<std::string> files;
+    for (const std::string& t : backticked(doc))
+        if (isPath(t) && t.find_first_of("*…<") == std::string::npos)
+            for (const std::string& p : expanded(t)) files.push_back(p);
+    return files;
+}
+
+// The files a doc names that the tree lacks.
+std::vector<std::string> missingFiles(const std::string& doc) {
+    std::vector<std::string> missing;
+    for (const std::string& p : namedFiles(doc))
+        if (!fs::exists(kTop / p)) missing.push_back(p);
+    return missing;
 }
 
 // Every source file below src/.
@@ -141,40 +169,64 @@ std::vector<std::string> codeLinesMatching(const std::string& text, const std::r
 }
 
 TEST(ArchitectureMap, EveryFileItNamesExists) {
-    int named = 0;
-    for (const char* doc : {"docs/architecture.md", "docs/naming.md", "README.md"})
-        for (const std::string& t : backticked(rwtest::sourceText(doc))) {
-            if (!isPath(t) || t.find_first_of("*…<") != std::string::npos) continue;
-            for (const std::string& p : expanded(t)) {
-                EXPECT_TRUE(fs::exists(kTop / p)) << doc << " names " << p;
-                ++named;
-            }
-        }
-    EXPECT_GT(named, 40);
+    std::size_t named = 0;
+    for (const char* doc : {"docs/architecture.md", "docs/naming.md", "README.md"}) {
+        const std::string text = rwtest::sourceText(doc);
+        named += namedFiles(text).size();
+        for (const std::string& p : missingFiles(text)) ADD_FAILURE() << doc << " names " << p;
+    }
+    EXPECT_GT(named, 40u);
+}
+
+TEST(ArchitectureMap, PlantedFilesThatDoNotExistAreFound) {
+    const std::string doc =
+        "A line naming `src/nowhere.h` beside `src/jvdata/race_key.{h,cpp}`,\n"
+        "`tests/nowhere/x.{h,cpp}`, `tests/*/golden` and `RaceKey`.\n";
+    EXPECT_EQ(namedFiles(doc).size(), 5u);
+    EXPECT_EQ(missingFiles(doc),
+              (std::vector<std::string>{"src/nowhere.h", "tests/nowhere/x.h", "tests/nowhere/x.cpp"}));
+    EXPECT_TRUE(missingFiles("`src/jvdata/race_key.h`, `docs/naming.md`, `tools/sample`\n").empty());
 }
 
 TEST(ArchitectureMap, EveryNameSaidOnceStandsInAFileOfItsRow) {
     const std::string map = rwtest::sourceText("docs/architecture.md");
-    expectNamesInTheirFiles(map, "Said once", 20);
-    expectNamesInTheirFiles(map, "Judging and the prediction run's own files", 8);
+    for (const auto& [heading, leastRows] :
+         {std::pair{"Said once", 20}, std::pair{"Judging and the prediction run's own files", 8}}) {
+        const std::vector<std::string> rows = rowsOf(map, heading);
+        EXPECT_GE(int(rows.size()), leastRows) << heading;
+        for (const MissingName& m : missingNames(rows))
+            ADD_FAILURE() << heading << ": `" << m.name << "` stands in none of" << m.files;
+    }
 }
 
-// The planted faults that the name check must find.
+// The planted faults that the name check must find: a row naming what its
+// file lacks, in a table and in a list item's continuation line; a name in
+// the partner of the file a row names, and rows of another section, pass.
 TEST(ArchitectureMap, ARowNamingWhatItsFileLacksIsFound) {
-    const std::string row = "| x | `RaceKey`, `ex::SpeedTexts(i)`, `kInFolder<a, b>` | `src/jvdata/race_key.h` |";
-    EXPECT_EQ(namesOf(row), (std::vector<std::string>{"RaceKey", "SpeedTexts", "kInFolder"}));
-    EXPECT_EQ(expanded("src/a.{h,cpp}"), (std::vector<std::string>{"src/a.h", "src/a.cpp"}));
-    const std::string text = textAt("src/jvdata/race_key.h");
-    EXPECT_NE(text.find("RaceKey"), std::string::npos);
-    EXPECT_EQ(text.find("SpeedTexts"), std::string::npos);
+    const std::string map =
+        "## Said once\n\n| what | where |\n|---|---|\n"
+        "| the key | `RaceKey`, `ex::SpeedTexts(i)`, `kInFolder<a, b>` | `src/jvdata/race_key.h` |\n"
+        "| its length | `kRaceKey16Length`, `ofRaceId` | `src/jvdata/race_key.cpp` |\n"
+        "| no file | `NoFileNamed` |\n"
+        "- **A list item**: `RaceKey` in `src/jvdata/race_key.h`,\n  and `NoSuchKey`.\n"
+        "\n## Another section\n\n| x | `Elsewhere` | `src/jvdata/race_key.h` |\n";
+    const std::vector<std::string> rows = rowsOf(map, "Said once");
+    EXPECT_EQ(rows.size(), 5u);  // the head row too, which names no file
+    EXPECT_EQ(namesIn(missingNames(rows)), (std::vector<std::string>{"SpeedTexts", "kInFolder", "NoSuchKey"}));
+    EXPECT_EQ(missingNames(rows)[0].files, " src/jvdata/race_key.h");
+    EXPECT_EQ(namesIn(missingNames(rowsOf(map, "Another section"))), std::vector<std::string>{"Elsewhere"});
 }
 
 // The file layer's own files, named one by one: they alone open files and
 // list folders, so that every opening refuses what is not a regular file and
-// gives its reason. The folder lock, Qt's own lock file, aside.
+// gives its reason.
 const std::set<std::string> kFileLayer = {
     "src/common/file_ops.h",
     "src/common/file_ops.cpp",
+};
+// The folder lock's files, where Qt's own lock file (QLockFile) may stand;
+// any other opening there is found as anywhere else.
+const std::set<std::string> kFolderLock = {
     "src/app/folder_lock.h",
     "src/app/folder_lock.cpp",
 };
@@ -182,7 +234,8 @@ const std::set<std::string> kFileLayer = {
 // The lines of the file at `path` (outside comments) that open a file or
 // list a folder themselves: QFile, the standard streams, fopen, open(2) and
 // its flags, a folder's listing (QDir::entryList, QDirIterator, opendir,
-// std::filesystem's iterators); none for a file of the file layer.
+// std::filesystem's iterators); none for a file of the file layer, and
+// none for QLockFile in the folder lock's.
 std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, const std::string& text) {
     if (kFileLayer.count(path)) return {};
     static const std::regex opening(
@@ -192,7 +245,15 @@ std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, co
     static const std::vector<std::string> words = {
         "QFile",     "open",           "O_",    "fstream",      "QSaveFile",
         "QLockFile", "QTemporaryFile", "entry", "QDirIterator", "directory_iterator"};
-    return codeLinesMatching(text, opening, words);
+    if (!kFolderLock.count(path)) return codeLinesMatching(text, opening, words);
+    // The lines as they stand, each tried without its QLockFile.
+    static const std::regex lockFile(R"re(\bQLockFile\b)re");
+    const std::vector<std::string> lines = linesOf(text);
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (!codeLinesMatching(std::regex_replace(line, lockFile, "QLock"), opening, words).empty())
+            found.push_back(line);
+    return found;
 }
 
 TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
@@ -206,6 +267,10 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/jvdata/jvlink_file.cpp", "    names = dir.entryList({QStringLiteral(\"*.jvd\")}, QDir::Files);\n"},
         {"src/common/paths.cpp", "    for (const auto& e : std::filesystem::directory_iterator(p)) {}\n"},
         {"src/reference/day_finder.cpp", "    QDirIterator it(folder_);\n"},
+        {"src/app/folder_lock.cpp", "    QFile f(x);\n"},
+        {"src/app/folder_lock.cpp", "    QLockFile lock(path);\n    const int fd = ::open(path, O_RDONLY);\n"},
+        {"src/app/folder_lock.h", "#include <QSaveFile>\n"},
+        {"src/common/skip.cpp", "    QLockFile lock(path + u\".lock\");\n"},
     };
     for (const auto& [path, line] : found)
         EXPECT_EQ(openingsOutsideTheFileLayer(path, line).size(), 1u) << path << line;
@@ -213,6 +278,8 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
         {"src/common/file_ops.cpp", "    fs::directory_iterator it(fsPath(folder), ec);\n"},
         {"src/app/folder_lock.cpp", "    auto lock = std::make_unique<QLockFile>(lockPath(folder));\n"},
+        {"src/app/folder_lock.cpp", "    if (QLockFile(lockPath(folder)).getLockInfo(&pid, &host, &app)) {}\n"},
+        {"src/app/folder_lock.h", "#include <QLockFile>\n"},
         {"src/common/skip.cpp", "    // QFile log(path) would follow a link\n"},
         {"src/model/compute_button.cpp", "    if (!QFile::exists(path)) {\n"},
         {"src/gui/KESF1THISWEEKNZ.cpp", "    KESTRAVEXPDTHISWEEKNZ::open();\n"},

@@ -1,6 +1,7 @@
 // The tier words and the bet-import ticket codes as the files carry them:
 // the code each bet-import writer puts in its lines, and both as the golden
-// files, written by hand, spell them.
+// files, written by hand, spell them. Each check is a function run over the
+// files written and over planted faults it must find.
 #include "common/bet_words.h"
 
 #include "common/cp932.h"
@@ -14,8 +15,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace rw;
 
@@ -28,6 +32,34 @@ std::set<std::string> codesOf(const QByteArray& file) {
         if (const QList<QByteArray> values = line.trimmed().split(','); values.size() > 3)
             codes.insert(values[3].toStdString());
     return codes;
+}
+
+// What is wrong with the ticket codes of bet-import files, each given with
+// its ticket's code: a file no line of which carries a code, a line that
+// carries another code than its ticket's, a code that two tickets share.
+std::vector<std::string> ticketCodeFaults(const std::vector<std::pair<std::string, QByteArray>>& files) {
+    std::vector<std::string> faults;
+    std::map<std::string, int> tickets;
+    for (const auto& [code, bytes] : files) {
+        const std::set<std::string> carried = codesOf(bytes);
+        if (carried.empty()) faults.push_back(code + ": no line carries a code");
+        for (const std::string& c : carried)
+            if (c != code) faults.push_back(code + ": a line carries " + c);
+        if (++tickets[code] == 2) faults.push_back(code + ": the code of two tickets");
+    }
+    return faults;
+}
+
+// Whether `word` heads a hit's label in `golden` (code page 932): a quoted
+// value that starts with the word and goes on with a number ("本線1点目 的中",
+// "準本4 的中").
+bool headsAHitLabel(const QByteArray& golden, const std::string& word) {
+    const QByteArray label = '"' + cp932::encode(QString::fromStdString(word));
+    for (qsizetype at = golden.indexOf(label); at >= 0; at = golden.indexOf(label, at + 1)) {
+        const qsizetype next = at + label.size();
+        if (next < golden.size() && golden[next] >= '0' && golden[next] <= '9') return true;
+    }
+    return false;
 }
 
 // The win and place files of the fixture's race, as their writers write them.
@@ -63,14 +95,23 @@ TEST(BetWords, EachBetImportFileCarriesItsOwnTicketsCode) {
         {BetImportTicket::Sanrenpuku, prediction::SanrenpukuBetBytes(s, id)},
         {BetImportTicket::Sanrentan, prediction::SanrentanBetBytes(s, id)},
     };
-    std::set<std::string> all;
-    for (const auto& [ticket, bytes] : files) {
-        EXPECT_EQ(codesOf(bytes), std::set<std::string>{BetImportCode(ticket)}) << BetImportCode(ticket);
-        all.insert(BetImportCode(ticket));
-    }
-    EXPECT_EQ(all.size(), std::size(files));
-    EXPECT_EQ(codesOf(QByteArray::fromStdString(rwtest::sourceText("tests/publish/golden/tansho_tokyo11.csv"))),
-              std::set<std::string>{BetImportCode(BetImportTicket::Tansho)});
+    std::vector<std::pair<std::string, QByteArray>> written;
+    for (const auto& [ticket, bytes] : files) written.emplace_back(BetImportCode(ticket), bytes);
+    EXPECT_EQ(ticketCodeFaults(written), std::vector<std::string>{});
+    const QByteArray golden = QByteArray::fromStdString(rwtest::sourceText("tests/publish/golden/tansho_tokyo11.csv"));
+    EXPECT_EQ(ticketCodeFaults({{BetImportCode(BetImportTicket::Tansho), golden}}), std::vector<std::string>{});
+}
+
+// The planted faults the code check must find, and a right file it passes.
+TEST(BetWords, PlantedTicketCodeFaultsAreFound) {
+    const QByteArray umaren = "20240602,05,11,04,0709,100\r\n20240602,05,11,04,0712,100\r\n";
+    EXPECT_TRUE(ticketCodeFaults({{"04", umaren}, {"01", "20240602,05,11,01,07,100\r\n"}}).empty());
+    EXPECT_EQ(ticketCodeFaults({{"05", umaren}}), std::vector<std::string>{"05: a line carries 04"});
+    EXPECT_EQ(ticketCodeFaults({{"04", umaren + "20240602,05,11,06,0907,100\r\n"}}),
+              std::vector<std::string>{"04: a line carries 06"});
+    EXPECT_EQ(ticketCodeFaults({{"04", umaren}, {"04", umaren}}),
+              std::vector<std::string>{"04: the code of two tickets"});
+    EXPECT_EQ(ticketCodeFaults({{"07", ""}}), std::vector<std::string>{"07: no line carries a code"});
 }
 
 // Three words, a tier beyond them read as the last, the short form cutting
@@ -86,13 +127,15 @@ TEST(BetWords, TierWordsAreTheOnesTheGoldenFilesCarry) {
 
     const QByteArray golden = QByteArray::fromStdString(rwtest::sourceText("tests/reports/golden") +
                                                         rwtest::sourceText("tests/reference/golden"));
-    for (const std::string& word : {main, second, outsider, shortSecond}) {
-        const QByteArray label = '"' + cp932::encode(QString::fromStdString(word));
-        bool found = false;
-        for (qsizetype at = golden.indexOf(label); at >= 0 && !found; at = golden.indexOf(label, at + 1)) {
-            const qsizetype next = at + label.size();
-            found = next < golden.size() && golden[next] >= '0' && golden[next] <= '9';
-        }
-        EXPECT_TRUE(found) << word;
-    }
+    for (const std::string& word : {main, second, outsider, shortSecond})
+        EXPECT_TRUE(headsAHitLabel(golden, word)) << word;
+}
+
+// The planted faults the label check must find: a word no label carries, a
+// word that stands only inside a longer one or a label's later text.
+TEST(BetWords, PlantedTierWordsTheGoldenFilesLackAreFound) {
+    const QByteArray golden = cp932::encode(QStringLiteral("\"準本線1点目 的中\",\"3連単 本線2\",\"伏兵\"\r\n"));
+    EXPECT_TRUE(headsAHitLabel(golden, "準本線"));
+    for (const char* lacking : {"本線", "準本", "伏兵", "大穴"})
+        EXPECT_FALSE(headsAHitLabel(golden, lacking)) << lacking;
 }

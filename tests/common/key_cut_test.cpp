@@ -1,7 +1,7 @@
 // Key texts (RaceID, DayKey, RaceKey16, race date) are cut into their items
 // by the race-key type alone (src/jvdata/race_key.h), so that the layout of
-// a key is written once. A cut at a fixed place of an expression that holds
-// a key text, anywhere else in src/, is found here.
+// a key is written once. A cut at a fixed place of an expression whose names
+// say it holds a key text, anywhere else in src/, is found here.
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,16 @@ namespace {
 // What a name holds of key texts: one, when its last word says so (id, ID,
 // key, KEY, key16, date, monthDay: raceId, RaceID, dayKey_, shortDate), it
 // is a race's or a day's text (raceText, dayText, keyText) or the race
-// list's item (List1Text); many, when that word is plural (keys, raceIds).
-// The key of a pair or trio of horses (pairKey, trioKey, comboKey,
-// TrioOrderKey) is no key text.
+// list's item (List1Text); many, when that word is plural or a list of them
+// (keys, raceIds, RaceIdList, dayKeyList). The key of a pair or trio of
+// horses (pairKey, trioKey, comboKey, TrioOrderKey, pairKeyList) is no key
+// text.
 enum class KeyTexts { None, One, Many };
 KeyTexts keyTextsOf(const std::string& name) {
-    static const std::regex lower(R"re((^|_)(id|key|key16|date|monthDay)(s?)_?$)re");
-    static const std::regex upper(R"re((^|[a-z0-9_])(Id|ID|Key|KEY|Key16|Date|MonthDay)(s?)_?$)re");
+    static const std::regex lower(R"re((^|_)(id|key|key16|date|monthDay)(s|List)?_?$)re");
+    static const std::regex upper(R"re((^|[a-z0-9_])(Id|ID|Key|KEY|Key16|Date|MonthDay)(s|List)?_?$)re");
     static const std::regex text(R"re(^(race|day|key|id|raceKey|raceId|dayKey)Text_?$|^List1Text$)re");
-    static const std::regex combination(R"re((pair|Pair|trio|Trio|combo|Combo|Order)Keys?_?$)re");
+    static const std::regex combination(R"re((pair|Pair|trio|Trio|combo|Combo|Order)(Keys?|KeyList)_?$)re");
     if (std::regex_search(name, combination)) return KeyTexts::None;
     if (std::regex_search(name, text)) return KeyTexts::One;
     std::smatch m;
@@ -34,13 +35,22 @@ KeyTexts keyTextsOf(const std::string& name) {
     return KeyTexts::None;
 }
 
-// Whether an expression holds a key text: a name of it holds one, or holds
-// many and is indexed ("keys[i]").
+// Whether an expression holds a key text, as its names say: a name of it
+// holds one; or holds many and is indexed ("keys[i]", "RaceIdList.value(i)",
+// ".at(i)", ".first()", ".last()"); or is a call that returns one, by the
+// name of its function ("raceIdOf(se)", "dayKeyOf(r)"; "checkedRaceId(id)"
+// and "raceId()" end in Id).
 bool holdsKeyText(const std::string& expression) {
-    static const std::regex name(R"re(([A-Za-z_]\w*)(\s*\[)?)re");
+    static const std::regex name(
+        R"re(([A-Za-z_]\w*)(\s*\[|\s*\.\s*(?:value|at)\s*\(|\s*\.\s*(?:first|last)\s*\(\s*\)|\s*\()?)re");
+    static const std::regex returnsOne(R"re((Id|ID|Key|KEY)Of$)re");
     for (auto n = std::sregex_iterator(expression.begin(), expression.end(), name); n != std::sregex_iterator(); ++n) {
-        const KeyTexts k = keyTextsOf((*n)[1].str());
-        if (k == KeyTexts::One || (k == KeyTexts::Many && (*n)[2].matched)) return true;
+        const std::string word = (*n)[1].str(), after = (*n)[2].str();
+        const KeyTexts k = keyTextsOf(word);
+        const bool called = !after.empty() && after.back() == '(' && after.find_first_of(".[") == std::string::npos;
+        if (k == KeyTexts::One || (k == KeyTexts::Many && !after.empty() && !called) ||
+            (called && std::regex_search(word, returnsOne)))
+            return true;
     }
     return false;
 }
@@ -116,19 +126,31 @@ std::string codeOnly(const std::string& text) {
     return out;
 }
 
+// Whether the call whose name starts at `at` is a member's (".mid(",
+// "->left(") rather than a free function's ("mid(id, 9, 2)").
+bool isMemberCall(const std::string& code, std::size_t at) {
+    while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1]))) --at;
+    return (at >= 1 && code[at - 1] == '.') || (at >= 2 && code.compare(at - 2, 2, "->") == 0);
+}
+
 // The lines of `text` that cut a key text at a fixed place: a cut (mid,
 // left, right, first, last, sliced, chopped, substr, at) whose first
 // argument is a number, a named constant or a layout's position
-// ("kRaceDateLength", "head::Racecourse.pos - 1"), of an expression that holds a key text (a name of
-// it holds one, wrapped or not: "QByteArray(id).sliced(8, 2)",
-// "raceText.mid(8, 2)", "r.raceId().left(8)"), or an index by a number
-// into a name that holds one ("id[8]"); or a cut of any text by the length
-// of a race date, RaceID or DayKey alone (left(14), sliced(8) …).
+// ("kRaceDateLength", "head::Racecourse.pos - 1"), of an expression that
+// holds a key text as its names say (see holdsKeyText; wrapped or not:
+// "QByteArray(id).sliced(8, 2)", "raceText.mid(8, 2)", "r.raceId().left(8)",
+// "s.RaceIdList[k].mid(8, 2)", "raceIdOf(se).mid(8, 2)"), or an index by a
+// number into a name that holds one ("id[8]"); a free cut (member,
+// blankedMember, CutBytes, and the system's Mid, Left and Right as free
+// functions: "mid(id, 9, 2)") whose first argument holds one; or a cut of
+// any text by the length of a race date, RaceID or DayKey alone (left(14),
+// sliced(8) …).
 std::vector<std::string> keyCuts(const std::string& text) {
     static const std::regex cut(R"re(\.\s*(mid|left|right|first|last|sliced|chopped|substr|at)\s*\(\s*)re"
                                 R"re(([0-9]+|(\w+::)*k[A-Z]\w*|(\w+::)*\w+\.pos\b[^,()]*)\s*[,)]|)re"
                                 R"re(\.\s*(data|constData)\s*\(\s*\)\s*\+\s*[0-9]+)re");
-    static const std::regex freeCut(R"re(\b(member|blankedMember|CutBytes)\s*\()re");
+    static const char* const kFreeCutWords[] = {"ember", "CutBytes", "mid", "Mid", "eft", "ight"};
+    static const std::regex freeCut(R"re(\b(member|blankedMember|CutBytes|mid|Mid|left|Left|right|Right)\s*\()re");
     // Not a declaration ("char key[12]": a type's name before it).
     static const std::regex index(R"re((^|[^\w\s]|\breturn)\s*([A-Za-z_]\w*)\s*\[\s*[0-9]+\s*\])re");
     static const std::regex keyLength(R"re(\.\s*(left|right|first|last|sliced|chopped)\s*\(\s*(8|12|14)\s*\))re");
@@ -149,8 +171,11 @@ std::vector<std::string> keyCuts(const std::string& text) {
                 return std::regex_search(m.str(0), keyLength) ||
                        holdsKeyText(receiverOf(code, from + std::size_t(m.position(0))));
             });
-        if (l.find("ember") != l.npos || l.find("CutBytes") != l.npos)
+        if (std::any_of(std::begin(kFreeCutWords), std::end(kFreeCutWords),
+                        [&](const char* w) { return l.find(w) != l.npos; }))
             each(freeCut, [&](const std::smatch& m) {
+                const bool system = m[1].str().find("ember") == std::string::npos && m[1].str() != "CutBytes";
+                if (system && isMemberCall(code, from + std::size_t(m.position(0)))) return false;
                 return holdsKeyText(firstArgument(code, from + std::size_t(m.position(0) + m.length(0))));
             });
         if (l.find('[') != l.npos)
@@ -195,6 +220,12 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "    std::memcpy(out, key.constData() + 8, 2);\n",
         "    const QByteArray date = raceKey16.left(jv::kRaceDateLength);\n",
         "    const QByteArray course = id.mid(jv::head::Racecourse.pos - 1, 2);\n",
+        // An item of a list of key texts, a function's key text, and the
+        // free 1-based cut of the race loop.
+        "    const QByteArray course = s.RaceIdList.value(i).mid(8, 2);\n",
+        "    if (s.RaceIdList[k].mid(8, 2) == course) {}\n",
+        "    const QByteArray course = raceIdOf(se).mid(8, 2);\n",
+        "    const QByteArray course = mid(id, 9, 2);\n",
     };
     for (const char* line : found) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
     // Cuts of other texts, cuts at a computed offset, a pair's or trio's
@@ -218,6 +249,14 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "const QByteArray& first = keys[0];\n",
         "member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == \"01\"\n",
         "std::memcpy(out, record.constData() + 8, 2);\n",
+        // A part of a list of key texts, an item of a pair's, the free cut
+        // of other texts and its own definition.
+        "const QList<QByteArray> rest = s.RaceIdList.mid(1, 2);\n",
+        "const QByteArray first = pairKeyList.value(i).mid(0, 2);\n",
+        "const QByteArray first = mid(pair, 1, 2), second = mid(pair, 3, 2);\n",
+        "s.PredLast3FText[k] = mid(s.PredLast3FText[k], 1, 2) + \".\";\n",
+        "QByteArray mid(const QByteArray& s, qsizetype start, qsizetype n) { return s.mid(start - 1, n); }\n",
+        "p.drawLine(rect.topRight(), rect.bottomRight());\n",
     };
     for (const char* line : passed) EXPECT_TRUE(keyCuts(line).empty()) << line;
 }
