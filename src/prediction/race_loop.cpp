@@ -11,7 +11,9 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/run_journal.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
+#include "jvdata/combination.h"
 #include "jvdata/quicksort.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
@@ -202,8 +204,9 @@ void rankPairs(RunState& s) {
     for (int p = 1; p <= s.PairCount; ++p) s.PairBetsAsc[p] = s.PairBets[p];
     for (int p = 1; p <= s.PairCount; ++p) {
         QByteArray& pair = s.PairBets[p];
-        const QByteArray first = mid(pair, 1, 2), second = mid(pair, 3, 2);
-        if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) pair = second + first;
+        const QByteArray first = jv::HorseOfCombination(QByteArrayView(pair), 0).toByteArray();
+        const QByteArray second = jv::HorseOfCombination(QByteArrayView(pair), 1).toByteArray();
+        if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) pair = jv::TurnedPair(pair);
     }
 }
 
