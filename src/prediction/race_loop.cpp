@@ -262,9 +262,10 @@ QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
     return keys;
 }
 
+// The race's own files are not written; its day's files are said file by
+// file (kept as found, or not put back where the run could not).
 constexpr char kSkippedRace[] =
-    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルも、同じ日のファイルも前の内容のままで"
-    "す）: ";
+    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ";
 
 // What the user does about a race skipped whole: make room where the disk
 // is full, take the cause away otherwise; then press ⑥ again.
