@@ -63,8 +63,6 @@ void rebuildNew(const char16_t* newFile, const QList<QByteArray>& newd) {
     ReplaceFile(AppFile(newFile), bytes);
 }
 
-std::string rebuilding(const char16_t* newFile) { return QString::fromUtf16(newFile).toStdString() + " の作り直し"; }
-
 }  // namespace
 
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
@@ -83,12 +81,12 @@ bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     if (!log.step("中止のレースの印付け",
                   [&] { races = markCancelled(kRaFlashFile, kRaNewdFile, Kind::RA, raceMatchKey); }))
         return true;
-    if (!log.step(rebuilding(kRaNewFile), [&] { rebuildNew(kRaNewFile, races); })) return true;
+    if (!log.step("今週のレースのレコードの作り直し", [&] { rebuildNew(kRaNewFile, races); })) return true;
     QList<QByteArray> entries;
     if (!log.step("取消・除外の出走の印付け",
                   [&] { entries = markCancelled(kSeFlashFile, kSeNewdFile, Kind::SE, runMatchKey); }))
         return true;
-    if (!log.step(rebuilding(kSeNewFile), [&] { rebuildNew(kSeNewFile, entries); })) return true;
+    if (!log.step("今週の出走馬のレコードの作り直し", [&] { rebuildNew(kSeNewFile, entries); })) return true;
     // The run files from the rebuilt entries, the first match replaced.
     FillHorseRunFiles(ui, log, RunMatch::First);
     return true;

@@ -6,6 +6,8 @@
 #include "common/kestrav_path.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/store_files.h"
 #include "jvdata/structure.h"
@@ -37,15 +39,16 @@ constexpr char kBuildingWhat[] = "拡大構造体の展開";
 // kept. With `emptied`, every listed horse's file is emptied (deleted and
 // created empty) and emptied[k] says whether entry k's file was created
 // here, so that nothing else has written it since.
-void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* listFile,
+// `reading` names the statement by the list it reads; a failure names the
+// file.
+void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* listFile, const char* reading,
                   std::vector<bool>* emptied = nullptr) {
     s.WeekListCount = 0;
     if (emptied) emptied->clear();
     const QString path = AppFile(listFile);
-    const std::string reading = QString::fromUtf16(listFile).toStdString() + " の読み込み";
     if (!QFile::exists(path)) {
-        log.record(reading,
-                   StepFailure("the file does not exist; the list is empty", "ファイルがありません（一覧は空です）"));
+        log.record(reading, StepFailure("the file does not exist; the list is empty",
+                                        "ファイルがありません（一覧は空です）", ShownFileName(path)));
         return;
     }
     QList<QByteArray> values;
@@ -318,12 +321,12 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
-    readWeekList(ui, s, log, jv::kDamListFile);
+    readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");
     log.step("今週の母馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     std::vector<bool> emptied;
-    readWeekList(ui, s, log, jv::kHorseListFile, &emptied);
+    readWeekList(ui, s, log, jv::kHorseListFile, "今週の競走馬の一覧の読み込み", &emptied);
     log.step("今週の競走馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });

@@ -5,8 +5,8 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
-#include "common/keyed_output.h"
 #include "common/kestrav_path.h"
+#include "common/keyed_output.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
@@ -303,8 +303,7 @@ void readRacePayoff(RunState& s, const RunWork& work, const RaceSteps& step) {
     else if (s.ResultsMode != 0)
         step.record("払戻のレコード",
                     StepFailure("no payoff record " + std::to_string(payoff + 1), "払戻のレコードがありません",
-                                QString::fromUtf16(jv::kHrWeekFile).toStdString() + " の " +
-                                    std::to_string(payoff + 1) + " 件目"));
+                                RecordOfFile(jv::kHrWeekFile, payoff + 1)));
     if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
 }
 

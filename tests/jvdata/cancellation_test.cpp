@@ -254,7 +254,7 @@ TEST_F(Cancellation, AFailedRebuildLeavesTheOldFileAndEndsTheProcessing) {
     EXPECT_EQ(app.read(QStringLiteral("SETHISWEEKNNEWd.dat")), entries.join());
     EXPECT_EQ(runs(H1), QList<QByteArray>{"before2"});
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_EQ(log.skipped()[0].rfind("RATHISWEEKNNEW.dat の作り直し", 0), 0u) << log.skipped()[0];
+    EXPECT_EQ(log.skipped()[0].rfind("今週のレースのレコードの作り直し", 0), 0u) << log.skipped()[0];
     EXPECT_EQ(ui.textLog.last(),
               kText1 + QString::fromUtf8(
                            ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。"));
