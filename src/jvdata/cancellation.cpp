@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
+#include "common/task_names.h"
 #include "jvdata/flash_fetch.h"
 #include "jvdata/records.h"
 #include "jvdata/software_id.h"
@@ -102,7 +103,8 @@ void LoadCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
 
 bool CancellationWindowMayClose() {
     if (!WeeklyStoreGuard::busy()) return true;
-    std::fprintf(stderr, "cancellation window: the weekly store is being rewritten; the click is ignored\n");
+    std::fprintf(stderr, "%s: 他の処理が今週のファイルを書き換えているため、ウィンドウを閉じませんでした\n",
+                 kCancellationTask);
     return false;
 }
 

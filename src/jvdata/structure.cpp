@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/package_check.h"
 #include "jvdata/quicksort.h"
@@ -274,10 +275,11 @@ QList<Refusal>& refusals() {
 }  // namespace
 
 void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task) {
-    std::fprintf(stderr, "%s: the weekly store is being rewritten by another step; this press is ignored\n", task);
+    const QString said =
+        button + QString::fromUtf8("は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。");
+    std::fprintf(stderr, "%s: %s\n", task, said.toUtf8().constData());
     refusals().append({box, button});
-    ui.setText(box, button + QString::fromUtf8(
-                                 "は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。"));
+    ui.setText(box, said);
 }
 
 qsizetype RefusalMark() { return refusals().size(); }
@@ -477,7 +479,7 @@ void FillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match) { fillHorseRunF
 bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), "structure processing");
+        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), kStructureTask);
         return false;
     }
     const qsizetype refusalMark = RefusalMark();

@@ -311,7 +311,7 @@ qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int 
 bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), "compute");
+        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), kComputeTask);
         return false;
     }
     const qsizetype refusalMark = jv::RefusalMark();

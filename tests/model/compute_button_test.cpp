@@ -219,7 +219,8 @@ TEST_F(ComputeButton, APressWhileTheStoreIsRewrittenDoesNothing) {
     jv::WeeklyStoreGuard running;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("⑤ 計算: ⑤は他の処理の実行中のため受け付けませんでした"),
+              std::string::npos);
     // Said on screen too, in ⑤'s own box, and nothing else written.
     ASSERT_EQ(ui.textLog.size(), 1);
     EXPECT_EQ(ui.textLog[0],
