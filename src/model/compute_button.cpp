@@ -60,7 +60,8 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
         if (!emptied) continue;
         emptied->push_back(false);
         if (!NamesHorseFiles(log, kEmptyingWhat, v)) continue;
-        log.step(HorseWhat(v, kEmptyingWhat), [&] {
+        const auto emptying = [&] { return HorseWhat(v, kEmptyingWhat); };
+        log.stepNamedOnFailure(emptying, [&] {
             // Where nothing stands, creating the file is all there is to do.
             const QString file = ExpandedRecordFile(v);
             if (CreateNewFile(file).isOpen()) {
@@ -232,17 +233,20 @@ private:
     // when it fails part-way.
     void buildFile(int k) {
         const QByteArray reg = s_.WeekList.value(k);
-        if (NamesHorseFiles(built_, kBuildingWhat, reg))
-            built_.step(buildingWhat(reg), [&] {
+        if (NamesHorseFiles(built_, kBuildingWhat, reg)) {
+            const auto building = [&] { return buildingWhat(reg); };
+            built_.stepNamedOnFailure(building, [&] {
                 HorseFile file(reg, false);
                 BuildThenWrite([&] { build_->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
             });
+        }
         build_->horseDone(k + 1, n_);
     }
 
     // One horse's pass through its file, likewise.
     static void computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
-        into.step(computingWhat(reg), [&] {
+        const auto computing = [&] { return computingWhat(reg); };
+        into.stepNamedOnFailure(computing, [&] {
             HorseFile file(reg, knownEmpty);
             BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
         });
@@ -255,13 +259,14 @@ private:
     void inOneGo(ComputeRunFactors& pass, int k) {
         const QByteArray reg = s_.WeekList.value(k);
         HorseFile file(reg, true);
-        built_.step(buildingWhat(reg), [&] { build_->horse(reg, file.records(), file.deleted); });
+        built_.stepNamedOnFailure([&] { return buildingWhat(reg); },
+                                  [&] { build_->horse(reg, file.records(), file.deleted); });
         build_->horseDone(k + 1, n_);
         if (file.records().isEmpty()) return;
         const ComputeRunFactors::Working before = pass.working();
         SkipLog horse(computed_.task());
-        horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
-        if (!built_.step(buildingWhat(reg), [&] { file.write(); })) {
+        horse.stepNamedOnFailure([&] { return computingWhat(reg); }, [&] { pass.horse(file.records()); });
+        if (!built_.stepNamedOnFailure([&] { return buildingWhat(reg); }, [&] { file.write(); })) {
             pass.restore(before);
             horse = SkipLog(computed_.task());
             computeFile(pass, horse, reg, false);

@@ -253,7 +253,8 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         }
         if (!records.isEmpty()) {
             s.CurrentHorse = records.last();
-            log.step(RaceWords(s.CodeTable, id) + " の天候・馬場", [&] {
+            const auto weather = [&] { return RaceWords(s.CodeTable, id) + " の天候・馬場"; };
+            log.stepNamedOnFailure(weather, [&] {
                 checkedAt(s.RaceTable, k)[rt::WeatherGoing] = RunnerWeatherGoing(s.CodeTable, records.last());
             });
         }
