@@ -202,7 +202,11 @@ TEST_F(Cancellation, NothingIsDoneWhileTheStoreIsBeingRewritten) {
     {
         WeeklyStoreGuard structureRunning;
         EXPECT_FALSE(run());
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(CancellationWindowMayClose());
+        EXPECT_EQ(
+            testing::internal::GetCapturedStderr(),
+            "② 構造・中止処理（中止処理）: 他の処理が今週のファイルを書き換えているため、ウィンドウを閉じませんでした\n");
     }
     EXPECT_TRUE(jv.log.isEmpty());
     EXPECT_EQ(rwtest::filesUnder(app.path()), before);
