@@ -2,9 +2,14 @@
 // the race's two race records and four flash payoff records of it (among
 // other races' records) each fill the bet grids (153 pairs, 816 trios, odds
 // tables of 361 and 6,859 lines), the payout grid four times, the ranks and
-// 18 runner records. The runner tables' own filling is not part of it.
+// 18 runner records. The runner tables' own filling is timed apart: the
+// factor and residual tables prepared and filled with 18 runners.
+#include "common/cp932.h"
+#include "common/fixed_text.h"
+#include "prediction/runner_record.h"
 #include "support/recording_ui.h"
 #include "viewer/race_selection.h"
+#include "viewer/runner_tables.h"
 #include "viewer/viewer_records.h"
 
 #include <benchmark/benchmark.h>
@@ -59,5 +64,51 @@ void BM_List1Click18RunnersFourFlashPayoffs(benchmark::State& st) {
         st.SkipWithError("the click did not show the race");
 }
 BENCHMARK(BM_List1Click18RunnersFourFlashPayoffs)->Unit(benchmark::kMillisecond);
+
+// A runner record with every member the tables show, as a race that has run.
+QByteArray runner(int horseNo) {
+    namespace rr = prediction::rr;
+    QByteArray rec(prediction::kRunnerRecordLength, '\0');
+    auto set = [&](prediction::Field f, QByteArrayView v) { putFixed(rec, f.pos, f.width, v); };
+    set(rr::RunRaceKey(0), "2024120705051111");
+    set(rr::FrameNo(0), "3");
+    set(rr::HorseNo(0), two(horseNo));
+    set(rr::RegistrationNo(0), "2021104567");
+    set(rr::HorseName, cp932::fromUtf8("サンプルホース"));
+    set(rr::ArrivalOrder(0), two(horseNo));
+    set(rr::WinPopularity(0), two(19 - horseNo));
+    set(rr::WinOdds(0), "0123");
+    set(rr::RaceTime(0), "1345");
+    set(rr::Last3FTime(0), "345");
+    set(rr::Distance(0), "1600");
+    set(rr::JockeyShortName(0), cp932::fromUtf8("騎手一"));
+    set(rr::TrainerShortName(0), cp932::fromUtf8("調教師一"));
+    set(rr::SireName, cp932::fromUtf8("父馬一"));
+    set(rr::DamSireName, cp932::fromUtf8("母父馬一"));
+    for (int k : {3, 4, 6}) putSingle(rec, rr::Result(0, k).pos, 60.0f);
+    return rec;
+}
+
+void BM_RunnerTables18Runners(benchmark::State& st) {
+    QList<QByteArray> runners;
+    for (int h = 1; h <= 18; ++h) runners.append(runner(h));
+    prediction::RunState s;
+    s.HorseCount = 18;
+    s.Grades = decltype(s.Grades)(19);
+    for (int w = 1; w <= 18; ++w) s.PredRank[w] = two(w);
+    GridModel factor = viewer::DesignFactorTable(), residual = viewer::DesignResidualTable();
+    for (auto _ : st) {
+        SkipLog log("click");
+        viewer::PrepareRunnerTables(factor, residual, QStringLiteral("202412070511"), log);
+        for (int w = 1; w <= 18; ++w) {
+            s.CurIndex = w;
+            s.CurrentHorse = runners[w - 1];
+            viewer::FillRunnerRow(factor, residual, s, log);
+        }
+        benchmark::DoNotOptimize(residual.revision());
+        if (!log.empty()) st.SkipWithError("a cell failed");
+    }
+}
+BENCHMARK(BM_RunnerTables18Runners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

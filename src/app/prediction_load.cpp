@@ -18,7 +18,7 @@ bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log)
 
 bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow) {
     if (jv::WeeklyStoreGuard::busy()) {
-        jv::SayPressRefused(ui, ctl::MenuText5, QStringLiteral("⑥"), "prediction");
+        jv::SayPressRefused(ui, ctl::MenuText5, QStringLiteral("⑥"), kPredictionTask);
         return false;
     }
     const qsizetype refusalMark = jv::RefusalMark();

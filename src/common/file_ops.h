@@ -9,7 +9,6 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <exception>
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/file_ops.h"
+#include "common/skip.h"
 #include "common/system_text.h"
 
 #include <QHash>

@@ -25,8 +25,6 @@
 // a run or of the program (ClearUnfinishedRuns). Where a file's old bytes
 // cannot be kept (a file system without hard links), `log` gets one line
 // for the run.
-#include "common/skip.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,6 +32,8 @@
 #include <functional>
 
 namespace rw {
+
+class SkipLog;
 
 class RunJournal {
 public:

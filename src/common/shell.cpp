@@ -1,5 +1,7 @@
 #include "common/shell.h"
 
+#include "common/system_text.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
@@ -11,7 +13,7 @@ bool defaultStart(const QString& program) {
     // A Windows self-extractor cannot run here; say so instead of failing
     // silently, and let the caller go on.
     if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {})) {
-        std::fprintf(stderr, "cannot start %s\n", program.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s を起動できません\n", ShownFileName(program).c_str());
         return false;
     }
     return true;

@@ -55,14 +55,22 @@ QByteArray newestBlocks(const QByteArray& log, qsizetype room) {
 }
 
 // Adds the block to the log; an empty text on success, else the reason in
-// the user's words.
+// the user's words. A log this write made and could not fill (a full disk)
+// goes again: the box and stderr say it could not be written, and no empty
+// file is left where none stood.
 QString writeLog(const QString& path, const QByteArray& block) {
+    const bool absent = LookUpName(path, /*followLinks=*/false) == NameKind::Nothing;
+    bool made = false;
+    auto unmade = [&] {
+        if (made) RemoveFile(path);
+    };
     try {
         int error = 0;
         bool notRegular = false;
         qint64 size = 0;
         FileDescriptor file =
             TryOpenRegularFile(path, FileAccess::Append, &size, &error, &notRegular, /*followLinks=*/false);
+        made = absent && file.isOpen();
         if (file.isOpen() && size + block.size() <= kSkipLogLimit) {
             AppendOrRestore(file, path, block);
             return {};
@@ -79,8 +87,10 @@ QString writeLog(const QString& path, const QByteArray& block) {
         ReplaceFile(path, newestBlocks(old, kSkipLogLimit - block.size()) + block);
         return {};
     } catch (const FileFailure& e) {
+        unmade();
         return FailureCauseText(e);
     } catch (const std::exception& e) {
+        unmade();
         return QString::fromUtf8(e.what());
     }
 }

@@ -90,6 +90,10 @@ std::string ShownFileName(const QString& path) {
     return (!folder.isEmpty() && path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
 }
 
+std::string RecordOfFile(QStringView file, qint64 number) {
+    return file.toString().toStdString() + " の " + std::to_string(number) + " 件目";
+}
+
 FailureWords SayFailure(const std::exception& failure) {
     if (const auto* f = dynamic_cast<const FileFailure*>(&failure)) {
         std::string files;

@@ -3,6 +3,7 @@
 // numbers and the file layer's own reasons in Japanese, like the rest of the
 // user interface. Said here once, for the skip log and the boxes.
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <string>
@@ -32,5 +33,9 @@ FailureWords SayFailure(const std::exception& failure);
 
 // A file as the user finds it: relative to the application folder.
 std::string ShownFileName(const QString& path);
+
+// A record of a file as the skip log names it: "SETHISWEEKNNEW.dat の 12
+// 件目" (`number` from 1).
+std::string RecordOfFile(QStringView file, qint64 number);
 
 }  // namespace rw

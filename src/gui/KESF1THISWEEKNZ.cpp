@@ -3,6 +3,7 @@
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
 #include "common/task_names.h"
+#include "common/unfinished_runs.h"
 #include "jvdata/package_check.h"
 #include "common/shell.h"
 #include "app/startup.h"
@@ -234,7 +235,7 @@ void KESF1THISWEEKNZ::Command4_Click() {
 void KESF1THISWEEKNZ::Command8_Click() {
     // A run still in its event turns: refused before ZansaFlag changes under it.
     if (jv::WeeklyStoreGuard::busy())
-        return jv::SayPressRefused(Ui(), ctl::MenuText5, QStringLiteral("⑥"), "prediction");
+        return jv::SayPressRefused(Ui(), ctl::MenuText5, QStringLiteral("⑥"), kPredictionTask);
     ZansaFlag = option1() ? 0 : 1;
     app::PredictionButton(Ui(), [] { YOSOKEKKATHISWEEKNZ::open(); });
     setOption1(false);

@@ -1,6 +1,7 @@
 #include "gui/install.h"
 
 #include "common/shell.h"
+#include "common/task_names.h"
 #include "gui/jvlink_settings_dialog.h"
 
 #include <QCoreApplication>
@@ -19,9 +20,8 @@ void InstallQtTranslations() {
     if (translator || !QCoreApplication::instance()) return;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        std::fprintf(stderr,
-                     "raceweek: Qt's Japanese translations (qtbase_ja.qm) were not found; "
-                     "Qt's standard buttons stay in English\n");
+        std::fprintf(stderr, "%s: Qt の日本語訳（qtbase_ja.qm）が見つからないため、Qt の標準のボタンは英語のままです\n",
+                     kStartupTask);
         delete t;
         return;
     }

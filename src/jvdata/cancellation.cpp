@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
 #include "common/record_file.h"
+#include "common/task_names.h"
 #include "jvdata/flash_fetch.h"
 #include "jvdata/records.h"
 #include "jvdata/software_id.h"
@@ -63,8 +64,6 @@ void rebuildNew(const char16_t* newFile, const QList<QByteArray>& newd) {
     ReplaceFile(AppFile(newFile), bytes);
 }
 
-std::string rebuilding(const char16_t* newFile) { return QString::fromUtf16(newFile).toStdString() + " の作り直し"; }
-
 }  // namespace
 
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
@@ -83,12 +82,12 @@ bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     if (!log.step("中止のレースの印付け",
                   [&] { races = markCancelled(kRaFlashFile, kRaNewdFile, Kind::RA, raceMatchKey); }))
         return true;
-    if (!log.step(rebuilding(kRaNewFile), [&] { rebuildNew(kRaNewFile, races); })) return true;
+    if (!log.step("今週のレースのレコードの作り直し", [&] { rebuildNew(kRaNewFile, races); })) return true;
     QList<QByteArray> entries;
     if (!log.step("取消・除外の出走の印付け",
                   [&] { entries = markCancelled(kSeFlashFile, kSeNewdFile, Kind::SE, runMatchKey); }))
         return true;
-    if (!log.step(rebuilding(kSeNewFile), [&] { rebuildNew(kSeNewFile, entries); })) return true;
+    if (!log.step("今週の出走馬のレコードの作り直し", [&] { rebuildNew(kSeNewFile, entries); })) return true;
     // The run files from the rebuilt entries, the first match replaced.
     FillHorseRunFiles(ui, log, RunMatch::First);
     return true;
@@ -104,7 +103,8 @@ void LoadCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
 
 bool CancellationWindowMayClose() {
     if (!WeeklyStoreGuard::busy()) return true;
-    std::fprintf(stderr, "cancellation window: the weekly store is being rewritten; the click is ignored\n");
+    std::fprintf(stderr, "%s: 他の処理が今週のファイルを書き換えているため、ウィンドウを閉じませんでした\n",
+                 kCancellationTask);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/paths.h"
+#include "common/system_text.h"
 #include "jvdata/layouts.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
@@ -61,8 +62,8 @@ constexpr qsizetype kLongestRecord = 83285;
 std::string recordFault(QByteArrayView record) {
     const auto kind = kindOf(record);
     if (!kind || record.size() == layout(*kind).length) return {};
-    return "is a " + std::string(layout(*kind).code.data(), 2) + " record of " + std::to_string(record.size()) +
-           " bytes; that kind has " + std::to_string(layout(*kind).length);
+    return std::string(layout(*kind).code.data(), 2) + " のレコードなのに " + std::to_string(record.size()) +
+           " バイトです（この種類は " + std::to_string(layout(*kind).length) + " バイト）";
 }
 
 // A file that lies inside the data folder, not reached through a link.
@@ -228,20 +229,22 @@ std::string FileJvLink::loadFile(const QString& path) {
     records_.clear();
     recordIndex_ = 0;
     try {
-        if (!ReadWholeFile(path, data_)) return "it cannot be opened: " + qt_error_string(ENOENT).toStdString();
+        if (!ReadWholeFile(path, data_))
+            return ActionText("open").toStdString() + "（" + ErrorText(ENOENT).toStdString() + "）";
     } catch (const FileFailure& e) {
-        return (e.action() == "read" ? "it cannot be read: " : "it cannot be opened: ") + e.reason();
+        return FailureCauseText(e).toStdString();
     }
     auto where = [](std::size_t n, qsizetype offset) {
-        return "record " + std::to_string(n) + " (from byte " + std::to_string(offset) + ") ";
+        return std::to_string(n) + " 件目のレコード（" + std::to_string(offset) + " バイト目から）が ";
     };
     qsizetype start = 0;
     while (start < data_.size()) {
         qsizetype end = lineEndFrom(data_, start);
         end = end < 0 ? data_.size() : end + 2;
         if (end - start > kLongestRecord)
-            return where(records_.size() + 1, start) + "is " + std::to_string(end - start) +
-                   " bytes long, longer than any JV-Data record (" + std::to_string(kLongestRecord) + ")";
+            return where(records_.size() + 1, start) + std::to_string(end - start) +
+                   " バイトあり、JV-Data のどのレコードよりも長いです（最長 " + std::to_string(kLongestRecord) +
+                   " バイト）";
         records_.emplace_back(start, end - start);
         start = end;
     }
@@ -252,7 +255,7 @@ std::string FileJvLink::loadFile(const QString& path) {
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const auto [offset, length] = records_[i];
             if (!QByteArrayView(data_).sliced(offset, length).endsWith("\r\n"))
-                return where(i + 1, offset) + "does not end in CR LF";
+                return where(i + 1, offset) + "CR LF で終わっていません";
         }
         return {};
     }
@@ -280,7 +283,8 @@ std::int32_t FileJvLink::JVRead(QByteArray& buffer, std::int32_t& /*size*/, QStr
             loaded_ = true;
             if (const std::string fault = loadFile(src.path); !fault.empty()) {
                 // Reported once; a caller that reads on goes on with the next file.
-                std::fprintf(stderr, "JV-Link: %s is reported as damaged (%s)\n", qPrintable(src.path), fault.c_str());
+                std::fprintf(stderr, "JV-Link: %s は壊れています（%s）\n", src.path.toUtf8().constData(),
+                             fault.c_str());
                 fileName = src.name;
                 data_.clear();
                 records_.clear();

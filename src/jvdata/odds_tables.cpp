@@ -145,10 +145,7 @@ namespace {
 // A horse number of a combination: the two characters read leniently (a
 // blank pair is horse 0); -1 when it lies outside the grids.
 int horseNumber(QByteArrayView two) {
-    if (two.size() == 2 && two[0] >= '0' && two[0] <= '9' && two[1] >= '0' && two[1] <= '9') {
-        const int v = (two[0] - '0') * 10 + (two[1] - '0');
-        return v <= 18 ? v : -1;
-    }
+    if (const std::optional<int> n = TwoDigitHorseNumber(two)) return *n <= 18 ? *n : -1;
     const double v = valLenient(two);
     if (!(v >= 0.0 && v <= 18.0)) return -1;
     return int(v);

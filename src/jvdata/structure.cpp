@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/package_check.h"
 #include "jvdata/quicksort.h"
@@ -274,10 +275,11 @@ QList<Refusal>& refusals() {
 }  // namespace
 
 void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task) {
-    std::fprintf(stderr, "%s: the weekly store is being rewritten by another step; this press is ignored\n", task);
+    const QString said =
+        button + QString::fromUtf8("は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。");
+    std::fprintf(stderr, "%s: %s\n", task, said.toUtf8().constData());
     refusals().append({box, button});
-    ui.setText(box, button + QString::fromUtf8(
-                                 "は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。"));
+    ui.setText(box, said);
 }
 
 qsizetype RefusalMark() { return refusals().size(); }
@@ -312,11 +314,10 @@ struct ListedHorses {
 ListedHorses readHorseList(SkipLog& log) {
     ListedHorses listed;
     QList<QByteArray> values;
-    const std::string list = QString::fromUtf16(kHorseListFile).toStdString();
-    log.step(list + " の読み込み", [&] { values = readValues(AppFile(kHorseListFile)); });
+    log.step("今週の競走馬の一覧の読み込み", [&] { values = readValues(AppFile(kHorseListFile)); });
     for (const QByteArray& v : std::as_const(values)) {
         if (!isRegistrationNumber(v)) {
-            log.record(list + " の値",
+            log.record(QString::fromUtf16(kHorseListFile).toStdString() + " の値",
                        StepFailure("\"" + printable(v) + "\" is not ten digits; no run file is named by it",
                                    kNotARegistrationNumberCause, "「" + printable(v) + "」"));
             continue;
@@ -444,8 +445,7 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
 // without entries gets an empty one.
 void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement& placement) {
     if (!listed.horses.empty())
-        log.step(QString::fromUtf16(kRunFileFolder).toStdString() + " フォルダの作成",
-                 [&] { MakeFolders(AppFile(kRunFileFolder)); });
+        log.step("馬ごとの走行ファイルのフォルダの作成", [&] { MakeFolders(AppFile(kRunFileFolder)); });
     for (const ListedHorses::Horse& horse : listed.horses) {
         log.step("馬ごとの走行ファイルの書き込み", [&] {
             QByteArray bytes(qsizetype(horse.records.size()) * seLength(), Qt::Uninitialized);
@@ -466,9 +466,7 @@ void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::opti
     ListedHorses listed = readHorseList(log);
     Records entries;
     if (newEntries) entries = *newEntries;
-    else
-        log.step(QString::fromUtf16(kSeNewFile).toStdString() + " の読み込み",
-                 [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
+    else log.step("今週の出走馬のレコードの読み込み", [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
     RunPlacement placement(match, entries);
     placeEntries(ui, log, entries, listed, placement);
     writeRunFiles(log, listed, placement);
@@ -481,7 +479,7 @@ void FillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match) { fillHorseRunF
 bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), "structure processing");
+        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), kStructureTask);
         return false;
     }
     const qsizetype refusalMark = RefusalMark();

@@ -32,7 +32,8 @@ private:
 
 // A press refused because another task holds the guard says so on screen,
 // in `box` (the status box of the step pressed) naming `button` ("⑥"), and
-// on stderr naming `task`; nothing else is done. The running step may write
+// on stderr in the same words after `task` (common/task_names.h: the press
+// as the user knows it); nothing else is done. The running step may write
 // into the same box before the user has read it, so the refusal is also
 // kept for the step's end message (SayStepEnded).
 void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task);

@@ -6,6 +6,8 @@
 #include "common/kestrav_path.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/store_files.h"
 #include "jvdata/structure.h"
@@ -37,15 +39,16 @@ constexpr char kBuildingWhat[] = "拡大構造体の展開";
 // kept. With `emptied`, every listed horse's file is emptied (deleted and
 // created empty) and emptied[k] says whether entry k's file was created
 // here, so that nothing else has written it since.
-void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* listFile,
+// `reading` names the statement by the list it reads; a failure names the
+// file.
+void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* listFile, const char* reading,
                   std::vector<bool>* emptied = nullptr) {
     s.WeekListCount = 0;
     if (emptied) emptied->clear();
     const QString path = AppFile(listFile);
-    const std::string reading = QString::fromUtf16(listFile).toStdString() + " の読み込み";
     if (!QFile::exists(path)) {
-        log.record(reading,
-                   StepFailure("the file does not exist; the list is empty", "ファイルがありません（一覧は空です）"));
+        log.record(reading, StepFailure("the file does not exist; the list is empty",
+                                        "ファイルがありません（一覧は空です）", ShownFileName(path)));
         return;
     }
     QList<QByteArray> values;
@@ -57,7 +60,8 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
         if (!emptied) continue;
         emptied->push_back(false);
         if (!NamesHorseFiles(log, kEmptyingWhat, v)) continue;
-        log.step(HorseWhat(v, kEmptyingWhat), [&] {
+        const auto emptying = [&] { return HorseWhat(v, kEmptyingWhat); };
+        log.stepNamedOnFailure(emptying, [&] {
             // Where nothing stands, creating the file is all there is to do.
             const QString file = ExpandedRecordFile(v);
             if (CreateNewFile(file).isOpen()) {
@@ -229,17 +233,20 @@ private:
     // when it fails part-way.
     void buildFile(int k) {
         const QByteArray reg = s_.WeekList.value(k);
-        if (NamesHorseFiles(built_, kBuildingWhat, reg))
-            built_.step(buildingWhat(reg), [&] {
+        if (NamesHorseFiles(built_, kBuildingWhat, reg)) {
+            const auto building = [&] { return buildingWhat(reg); };
+            built_.stepNamedOnFailure(building, [&] {
                 HorseFile file(reg, false);
                 BuildThenWrite([&] { build_->horse(reg, file.records(), file.deleted); }, [&] { file.write(); });
             });
+        }
         build_->horseDone(k + 1, n_);
     }
 
     // One horse's pass through its file, likewise.
     static void computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
-        into.step(computingWhat(reg), [&] {
+        const auto computing = [&] { return computingWhat(reg); };
+        into.stepNamedOnFailure(computing, [&] {
             HorseFile file(reg, knownEmpty);
             BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
         });
@@ -252,13 +259,14 @@ private:
     void inOneGo(ComputeRunFactors& pass, int k) {
         const QByteArray reg = s_.WeekList.value(k);
         HorseFile file(reg, true);
-        built_.step(buildingWhat(reg), [&] { build_->horse(reg, file.records(), file.deleted); });
+        built_.stepNamedOnFailure([&] { return buildingWhat(reg); },
+                                  [&] { build_->horse(reg, file.records(), file.deleted); });
         build_->horseDone(k + 1, n_);
         if (file.records().isEmpty()) return;
         const ComputeRunFactors::Working before = pass.working();
         SkipLog horse(computed_.task());
-        horse.step(computingWhat(reg), [&] { pass.horse(file.records()); });
-        if (!built_.step(buildingWhat(reg), [&] { file.write(); })) {
+        horse.stepNamedOnFailure([&] { return computingWhat(reg); }, [&] { pass.horse(file.records()); });
+        if (!built_.stepNamedOnFailure([&] { return buildingWhat(reg); }, [&] { file.write(); })) {
             pass.restore(before);
             horse = SkipLog(computed_.task());
             computeFile(pass, horse, reg, false);
@@ -308,7 +316,7 @@ qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int 
 bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), "compute");
+        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), kComputeTask);
         return false;
     }
     const qsizetype refusalMark = jv::RefusalMark();
@@ -318,12 +326,12 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
-    readWeekList(ui, s, log, jv::kDamListFile);
+    readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");
     log.step("今週の母馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });
     std::vector<bool> emptied;
-    readWeekList(ui, s, log, jv::kHorseListFile, &emptied);
+    readWeekList(ui, s, log, jv::kHorseListFile, "今週の競走馬の一覧の読み込み", &emptied);
     log.step("今週の競走馬の成績の抜き出し", [&] {
         WriteWeeklyExtract(kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s.WeekList, s.WeekListCount);
     });

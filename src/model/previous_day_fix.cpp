@@ -7,8 +7,9 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "common/task_names.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
@@ -111,7 +112,7 @@ void FixPreviousDayRaces(UiPort& ui, ExpandedState& s) {
 bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
     jv::WeeklyStoreGuard guard;
     if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), "previous-day fix");
+        jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), kPreviousDayFixTask);
         return false;
     }
     SkipLog skipped(kPreviousDayFixTask);
@@ -122,7 +123,10 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
     } catch (const std::exception& e) {
         // Shown as the window shows every failure: its box says that the fix
         // stopped (and, before ②, what to do), the report names the reason.
-        std::fprintf(stderr, "previous-day fix: stopped: %s\n", e.what());
+        const FailureWords words = SayFailure(e);
+        std::string why = words.cause;
+        if (!words.item.empty()) why += "（" + words.item + "）";
+        std::fprintf(stderr, "%s: 前日固定を中止しました: %s\n", kPreviousDayFixTask, why.c_str());
         QString said = QString::fromUtf8("前日固定を中止しました。");
         if (!QFile::exists(AppFile(jv::kHorseListFile)))
             said += QString::fromUtf8("先に②　構造・中止処理を行って下さい。");

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "jvdata/flash_fetch.h"
 #include "jvdata/race_key.h"
@@ -143,13 +144,13 @@ void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log) {
 
 void ApplyFlashEntries(SkipLog& log) {
     RecordFile entries;
-    const std::string file = QString::fromUtf16(jv::kSeFlashFile).toStdString();
-    if (!log.step(file + " を開く", [&] { entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE)); }))
+    if (!log.step("速報の着順を開く", [&] { entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE)); }))
         return;
     RunnerFiles files(log, "速報の着順");
     const qint64 n = entries.count();
     for (qint64 i = 1; i <= n; ++i) {
-        log.step(file + " の " + std::to_string(i) + " 件目", [&] {
+        const auto record = [&] { return RecordOfFile(jv::kSeFlashFile, i); };
+        log.stepNamedOnFailure(record, [&] {
             jv::ParsedSE se;
             jv::ParseSE(entries.read(i), se);
             const QByteArray raceId = raceIdOf(se);
@@ -169,14 +170,17 @@ void ApplyFlashEntries(SkipLog& log) {
 }
 
 void ApplyFlashWinOdds(SkipLog& log) {
-    LineReader lines(AppFile(jv::kO1FlashFile));
+    const QString path = AppFile(jv::kO1FlashFile);
+    LineReader lines(path);
     const std::string file = QString::fromUtf16(jv::kO1FlashFile).toStdString();
     if (!lines.open()) {
         // The failure names the file and the system's reason.
         if (lines.missing())
-            log.record(file + " を開く", StepFailure("the file is missing",
-                                                     "速報オッズのファイルがありません（単勝オッズは反映しません）"));
-        else log.step(file + " を開く", [&] { lines.fail("open"); });
+            log.record(
+                "速報の単勝オッズを開く",
+                StepFailure("the file is missing", "速報オッズのファイルがありません（単勝オッズは反映しません）",
+                            ShownFileName(path)));
+        else log.step("速報の単勝オッズを開く", [&] { lines.fail("open"); });
         return;
     }
     RunnerFiles files(log, "速報の単勝オッズ");
@@ -185,8 +189,9 @@ void ApplyFlashWinOdds(SkipLog& log) {
     for (int lineNo = 1;; ++lineNo) {
         bool more = false;
         // A line that cannot be read ends the reading of the file.
-        if (!log.step(file + " の読み込み", [&] { more = lines.next(line); }) || !more) break;
-        log.step(file + " の " + std::to_string(lineNo) + " 行目", [&] {
+        if (!log.step("速報の単勝オッズの読み込み", [&] { more = lines.next(line); }) || !more) break;
+        const auto lineWhat = [&] { return file + " の " + std::to_string(lineNo) + " 行目"; };
+        log.stepNamedOnFailure(lineWhat, [&] {
             jv::ParsedO1 o1;
             jv::ParseO1(line, o1);
             const QByteArray raceId = raceIdOf(o1);
@@ -195,14 +200,14 @@ void ApplyFlashWinOdds(SkipLog& log) {
             for (int e = 0; e < kWinEntries; ++e) {
                 const QByteArrayView horseNumber = o1.item(jv::odds::WinHorse(e));
                 if (valLenient(horseNumber) == 0) continue;
-                log.step(file + " の " + std::to_string(lineNo) + " 行目の単勝の " + std::to_string(e + 1) + " 番目",
-                         [&] {
-                             const qint64 horse = runnerRecordOf(*runners, horseNumber, raceId, files);
-                             QByteArray runner = runners->read(horse);
-                             put(runner, rr::WinPopularity(0), o1.item(jv::odds::WinPopularity(e)));
-                             put(runner, rr::WinOdds(0), o1.item(jv::odds::WinOdds(e)));
-                             runners->write(horse, runner);
-                         });
+                const auto entry = [&] { return lineWhat() + "の単勝の " + std::to_string(e + 1) + " 番目"; };
+                log.stepNamedOnFailure(entry, [&] {
+                    const qint64 horse = runnerRecordOf(*runners, horseNumber, raceId, files);
+                    QByteArray runner = runners->read(horse);
+                    put(runner, rr::WinPopularity(0), o1.item(jv::odds::WinPopularity(e)));
+                    put(runner, rr::WinOdds(0), o1.item(jv::odds::WinOdds(e)));
+                    runners->write(horse, runner);
+                });
             }
         });
     }

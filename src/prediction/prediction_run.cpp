@@ -7,8 +7,8 @@
 #include "jvdata/structure.h"
 #include "prediction/race_list.h"
 #include "prediction/race_loop.h"
-#include "prediction/runner_files.h"
 #include "prediction/run_work.h"
+#include "prediction/runner_files.h"
 
 namespace rw::prediction {
 
@@ -33,7 +33,7 @@ bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, Skip
     LoadRaceTable(s, work);
     FillRunnerRecords(s, work, log);
     if (work.payoffs.isEmpty())
-        log.step(QString::fromUtf16(jv::kHrWeekFile).toStdString() + " の読み込み",
+        log.step(kReadingPayoffs,
                  [&] { work.payoffs = RecordFile::readAll(AppFile(jv::kHrWeekFile), jv::kHR.imageLength); });
     EmptyScoreFiles(s, work, log);
     RunRaceLoop(ui, s, work, writers, log);

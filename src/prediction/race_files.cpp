@@ -25,8 +25,7 @@ const QByteArray kCrLf("\r\n");
 QByteArrayView horseText(QByteArrayView key, int k) { return jv::HorseOfCombination(key, k); }
 QByteArray horseKey(QByteArrayView key, int k) { return jv::HorseOfCombination(key, k).toByteArray(); }
 int horseNumber(QByteArrayView two) {
-    if (two.size() == 2 && two[0] >= '0' && two[0] <= '9' && two[1] >= '0' && two[1] <= '9')
-        return (two[0] - '0') * 10 + (two[1] - '0');
+    if (const std::optional<int> n = jv::TwoDigitHorseNumber(two)) return *n;
     return two.toByteArray().toInt();
 }
 

@@ -3,10 +3,11 @@
 #include "common/cp932.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
-#include "common/numbers.h"
 #include "common/kestrav_path.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "jvdata/layouts.h"
 #include "jvdata/race_key.h"
@@ -56,27 +57,32 @@ bool isTwelveFullWidthSpaces(QByteArrayView name) {
     return true;
 }
 
-// Record i (from 0) of a store file as the log names it: "<file> の 12 件目".
-std::string recordOf(const char16_t* file, qsizetype i) {
-    return QString::fromUtf16(file).toStdString() + " の " + std::to_string(i + 1) + " 件目";
-}
-
 void addRunnerFile(RunWork& work, const QByteArray& raceId) {
     if (work.runners.contains(raceId)) return;
     work.runners.insert(raceId, {});
     work.runnerOrder.append(raceId);
 }
 
-// Records of a store file read at once; a missing file reads as empty.
-QList<QByteArray> readRecords(const char16_t* name, qsizetype length, SkipLog& log) {
+// Records of a store file read at once; a missing file reads as empty. The
+// statement is named by what it reads; a failure names the file.
+QList<QByteArray> readRecords(const char* what, const char16_t* name, qsizetype length, SkipLog& log) {
     QList<QByteArray> out;
-    log.step(QString::fromUtf16(name).toStdString() + " の読み込み",
-             [&] { out = RecordFile::readAll(AppFile(name), length); });
+    log.step(what, [&] { out = RecordFile::readAll(AppFile(name), length); });
     return out;
 }
 
-void writeListFile(const char16_t* name, const QByteArray& bytes, SkipLog& log) {
-    log.step(QString::fromUtf16(name).toStdString() + " の書き込み", [&] { ReplaceFile(AppFile(name), bytes); });
+// The week's lists the run writes, by what they hold.
+struct ListFile {
+    const char16_t* name;
+    const char* writing;
+    const char* emptying;
+};
+constexpr ListFile kRaceKeys{kRaceKeyListFile, "レースキーの一覧の書き込み", "レースキーの一覧を空にする"};
+constexpr ListFile kRaces{kRaceListFile, "レースの一覧の書き込み", "レースの一覧を空にする"};
+constexpr ListFile kRaceDetails{kRaceDetailFile, "レースの詳細の一覧の書き込み", "レースの詳細の一覧を空にする"};
+
+void writeListFile(const ListFile& list, const QByteArray& bytes, SkipLog& log) {
+    log.step(list.writing, [&] { ReplaceFile(AppFile(list.name), bytes); });
 }
 
 }  // namespace
@@ -98,8 +104,8 @@ void DecideResultsMode(RunState& s) {
 }
 
 void EmptyWeekListFiles(SkipLog& log) {
-    for (const char16_t* name : {kRaceListFile, kRaceDetailFile, kRaceKeyListFile})
-        log.step(QString::fromUtf16(name).toStdString() + " を空にする", [&] { emptyTextFile(AppFile(name)); });
+    for (const ListFile* list : {&kRaces, &kRaceDetails, &kRaceKeys})
+        log.step(list->emptying, [&] { emptyTextFile(AppFile(list->name)); });
 }
 
 QByteArray RaceDetailLine(RunState& s, QByteArrayView ra) {
@@ -139,7 +145,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
         detail += line + crlf;
         work.detailLines.append(line);
     };
-    const QList<QByteArray> races = readRecords(jv::kRaNewFile, jv::kRA.imageLength, log);
+    const QList<QByteArray> races = readRecords(kReadingRaces, jv::kRaNewFile, jv::kRA.imageLength, log);
 
     if (s.ResultsMode == 0) {
         for (qsizetype i = 0; i < races.size(); ++i) {
@@ -150,7 +156,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             if (kind < QByteArrayView("2") || kind > QByteArrayView("6")) continue;
             const QByteArray id = raceIdOf(ra);
             if (!isRaceId(id)) {
-                log.record(recordOf(jv::kRaNewFile, i), notListed(id));
+                log.record(RecordOfFile(jv::kRaNewFile, i + 1), notListed(id));
                 continue;
             }
             ++s.RaceCount;
@@ -163,14 +169,14 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             s.List1.append(listItem(ra, s.CourseName, 9, id));
         }
     } else {
-        work.payoffs = readRecords(jv::kHrWeekFile, jv::kHR.imageLength, log);
+        work.payoffs = readRecords(kReadingPayoffs, jv::kHrWeekFile, jv::kHR.imageLength, log);
         for (qsizetype i = 0; i < work.payoffs.size(); ++i) {
             const QByteArray& hr = work.payoffs[i];
             s.RaceIndex = int(i + 1);
             s.CurrentHR = hr;
             const QByteArray id = raceIdOf(hr);
             if (!isRaceId(id)) {
-                log.record(recordOf(jv::kHrWeekFile, i), notListed(id));
+                log.record(RecordOfFile(jv::kHrWeekFile, i + 1), notListed(id));
                 continue;
             }
             s.CourseName = CourseName(s.CodeTable, member(hr, jv::head::Racecourse), 4);
@@ -196,9 +202,9 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             addDetail(races[*it]);
         }
     }
-    writeListFile(kRaceKeyListFile, keys, log);
-    writeListFile(kRaceListFile, raceList, log);
-    writeListFile(kRaceDetailFile, detail, log);
+    writeListFile(kRaceKeys, keys, log);
+    writeListFile(kRaces, raceList, log);
+    writeListFile(kRaceDetails, detail, log);
 }
 
 void LoadRaceTable(RunState& s, const RunWork& work) {

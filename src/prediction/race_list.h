@@ -9,6 +9,11 @@
 
 namespace rw::prediction {
 
+// The readings of the week's race and payoff records as the skip log names
+// them; a failure names the file.
+inline constexpr char kReadingRaces[] = "今週のレースのレコードの読み込み";
+inline constexpr char kReadingPayoffs[] = "今週の払戻のレコードの読み込み";
+
 // ResultsMode = 1 when the last record of "RATHISWEEKNNEW.dat" has data kind
 // "7", else 0 (also for an empty or missing file).
 void DecideResultsMode(RunState& s);

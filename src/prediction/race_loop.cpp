@@ -5,13 +5,15 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
-#include "common/keyed_output.h"
 #include "common/kestrav_path.h"
+#include "common/keyed_output.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/run_journal.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
+#include "jvdata/combination.h"
 #include "jvdata/quicksort.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
@@ -202,8 +204,9 @@ void rankPairs(RunState& s) {
     for (int p = 1; p <= s.PairCount; ++p) s.PairBetsAsc[p] = s.PairBets[p];
     for (int p = 1; p <= s.PairCount; ++p) {
         QByteArray& pair = s.PairBets[p];
-        const QByteArray first = mid(pair, 1, 2), second = mid(pair, 3, 2);
-        if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) pair = second + first;
+        const QByteArray first = jv::HorseOfCombination(QByteArrayView(pair), 0).toByteArray();
+        const QByteArray second = jv::HorseOfCombination(QByteArrayView(pair), 1).toByteArray();
+        if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) pair = jv::TurnedPair(pair);
     }
 }
 
@@ -259,9 +262,10 @@ QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
     return keys;
 }
 
+// The race's own files are not written; its day's files are said file by
+// file (kept as found, or not put back where the run could not).
 constexpr char kSkippedRace[] =
-    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルも、同じ日のファイルも前の内容のままで"
-    "す）: ";
+    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ";
 
 // What the user does about a race skipped whole: make room where the disk
 // is full, take the cause away otherwise; then press ⑥ again.
@@ -299,8 +303,7 @@ void readRacePayoff(RunState& s, const RunWork& work, const RaceSteps& step) {
     else if (s.ResultsMode != 0)
         step.record("払戻のレコード",
                     StepFailure("no payoff record " + std::to_string(payoff + 1), "払戻のレコードがありません",
-                                QString::fromUtf16(jv::kHrWeekFile).toStdString() + " の " +
-                                    std::to_string(payoff + 1) + " 件目"));
+                                RecordOfFile(jv::kHrWeekFile, payoff + 1)));
     if (member(s.CurrentHR, jv::head::RaceNumber.pos, 2) == "01") resetDayTotals(s);
 }
 

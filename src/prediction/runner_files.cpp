@@ -3,13 +3,14 @@
 #include "common/cp932.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
+#include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
-#include "common/kestrav_path.h"
 #include "model/expanded_record.h"
 #include "prediction/runner_record.h"
 
@@ -70,7 +71,7 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
     QList<std::pair<qsizetype, QByteArray>> entries;
     qsizetype entryCount = 0;
     QByteArray lastEntry;
-    log.step(QString::fromUtf16(jv::kSeNewFile).toStdString() + " の読み込み", [&] {
+    log.step("今週の出走馬のレコードの読み込み", [&] {
         QList<std::pair<qsizetype, QByteArray>> listed;
         qsizetype n = 0;
         QByteArray last;
@@ -96,7 +97,7 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         const QByteArrayView horseNo = member(se, jv::se::HorseNumber);
         const auto n = parseStrict(horseNo);
         if (!n || *n < 1 || *n != vbInt(*n) || *n > 99) {
-            log.record(QString::fromUtf16(jv::kSeNewFile).toStdString() + " の " + std::to_string(i + 1) + " 件目",
+            log.record(RecordOfFile(jv::kSeNewFile, i + 1),
                        StepFailure("horse number \"" + printable(horseNo) + "\" is not a whole number from 1",
                                    "馬番が1～99の整数ではありません（この出走馬のレコードは作りません）",
                                    "馬番「" + printable(horseNo) + "」"));
@@ -223,7 +224,8 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
                         expanded = *cached;
                         if (last) expandedOf.erase(cached);
                     } else {
-                        log.step("馬 " + printable(reg) + " の拡大走行レコード", [&] {
+                        const auto reading = [&] { return model::HorseWhat(reg, "拡大走行レコード"); };
+                        log.stepNamedOnFailure(reading, [&] {
                             expanded = RecordFile::readAll(model::ExpandedRecordFile(reg), model::kExRecordLength);
                         });
                         if (!last) expandedOf.insert(key, expanded);
@@ -251,7 +253,8 @@ void FillRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         }
         if (!records.isEmpty()) {
             s.CurrentHorse = records.last();
-            log.step(RaceWords(s.CodeTable, id) + " の天候・馬場", [&] {
+            const auto weather = [&] { return RaceWords(s.CodeTable, id) + " の天候・馬場"; };
+            log.stepNamedOnFailure(weather, [&] {
                 checkedAt(s.RaceTable, k)[rt::WeatherGoing] = RunnerWeatherGoing(s.CodeTable, records.last());
             });
         }

@@ -1,6 +1,7 @@
 #include "publish/publishing_strings.h"
 
 #include "common/numbers.h"
+#include "jvdata/combination.h"
 #include "publish/export_text.h"
 #include "reports/combination_texts.h"
 
@@ -33,8 +34,8 @@ void SetPublishingStrings(prediction::RunState& s) {
         QByteArray first, second;
         if (i <= s.PairCount) {
             const QByteArray& pair = checkedAt(s.PairBets, i);
-            first = DisplayForm(pair.first(qMin<qsizetype>(2, pair.size())));
-            second = DisplayForm(pair.mid(2, 2));
+            first = DisplayForm(jv::HorseOfCombination(QByteArrayView(pair), 0));
+            second = DisplayForm(jv::HorseOfCombination(QByteArrayView(pair), 1));
         }
         p.PubPairHorses[size_t(2 * i - 2)] = first;
         p.PubPairHorses[size_t(2 * i - 1)] = second;

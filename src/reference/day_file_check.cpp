@@ -2,18 +2,13 @@
 
 #include "common/cp932.h"
 #include "common/file_ops.h"
-#include "common/kestrav_path.h"
 #include "common/paths.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 
 namespace rw::reference {
 
-std::string ShownName(const QString& path) {
-    const QString folder = CurrentAppPath();
-    return (path.startsWith(folder) ? path.mid(folder.size()) : path).toStdString();
-}
-
-DayFileNotes::DayFileNotes(const QString& path, SkipLog& log) : path_(path), name_(ShownName(path)), log_(log) {}
+DayFileNotes::DayFileNotes(const QString& path, SkipLog& log) : path_(path), name_(ShownFileName(path)), log_(log) {}
 
 QList<QByteArray> DayFileNotes::read() {
     QByteArray bytes;

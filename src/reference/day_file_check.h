@@ -49,7 +49,4 @@ inline constexpr char kBadRaceNumber[] = "レース番号が2桁の数字では�
 inline constexpr char kBadHorseNumber[] = "馬番が1～19の整数ではありません（この行は外部指数に入れません）";
 inline constexpr char kNotADayFile[] = "過去の成績ファイルの名前のフォルダがあります（読めないので外します）";
 
-// The user's name of a file of the application folder.
-std::string ShownName(const QString& path);
-
 }  // namespace rw::reference

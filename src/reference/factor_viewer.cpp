@@ -96,7 +96,8 @@ void LoadFactorViewer(model::Surface s, UiPort& ui, FactorViewerModels& view, Sk
     model::ReadFactorModelForViewing(s, m, log);
     log.step("凡例", [&] { fillLegend(d, view.legend); });
     auto item = [&](int k) {
-        log.step(itemStep(k), [&] {
+        const auto named = [&] { return itemStep(k); };
+        log.stepNamedOnFailure(named, [&] {
             fillItemGrid(m, k, view.items[size_t(k)]);
             putText(s, ui, d.items[size_t(k)]);
         });

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "jvdata/combination.h"
 #include "prediction/trifecta_orders.h"
 
 #include <array>
@@ -51,9 +52,9 @@ QByteArray padded(QByteArrayView part2, const char* what) { return PaddedNumber(
 QByteArray joinedHorses(QByteArrayView key, qsizetype width, const char* sep, const char* what) {
     if (isAllBlank(key, width)) return {};
     QByteArray out;
-    for (qsizetype from = 0; from < width; from += 2) {
-        if (from) out += sep;
-        out += padded(part(key, from, 2), what);
+    for (int k = 0; 2 * qsizetype(k) < width; ++k) {
+        if (k) out += sep;
+        out += padded(jv::HorseOfCombination(key, k), what);
     }
     return out;
 }
@@ -68,7 +69,7 @@ QByteArray trioText(const prediction::BetLists& bets, qsizetype position, int or
     QByteArray out;
     for (int k = 0; k < 3; ++k) {
         if (k) out += sep;
-        out += padded(part(key, 2 * at[size_t(k)], 2), "3連の組");
+        out += padded(jv::HorseOfCombination(QByteArrayView(key), at[size_t(k)]), "3連の組");
     }
     return out;
 }
@@ -119,7 +120,7 @@ QByteArray TrioOrderKey(QByteArrayView trioKey, int order) {
     if (trioKey.size() != 6 || order < 1 || order > 6) return {};
     QByteArray out;
     out.reserve(6);
-    for (int at : orderAt(order)) out += trioKey.sliced(2 * at, 2);
+    for (int at : orderAt(order)) out += jv::HorseOfCombination(trioKey, at);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "common/bet_words.h"
 #include "common/cp932.h"
 #include "common/numbers.h"
+#include "jvdata/combination.h"
 #include "prediction/runner_record.h"
 #include "reports/combination_texts.h"
 
@@ -119,7 +120,7 @@ void AddKaimePLines(RunState& s, const BetTagSet& tags, DayLines& out) {
         QList<CsvValue> line = opened(tags.pPair, i, 6);
         line.append(T(FormatUmaren(s.PairBetsAsc[i])));
         line.append(T(FormatUmatan(pair)));
-        line.append(T(FormatUmatan(pair.mid(2, 2) + pair.left(2))));
+        line.append(T(FormatUmatan(jv::TurnedPair(pair))));
         out.add(line);
     }
     s.WriterWork.OfferedLineCount = std::int16_t(OfferedTrioLines(c));

@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "common/errors.h"
 #include "common/numbers.h"
+#include "jvdata/combination.h"
 #include "jvdata/layouts.h"
 #include "prediction/code_table.h"
 #include "prediction/day_head_line.h"
@@ -65,11 +66,8 @@ int countPlaced(const RunState& s, int from, int to, std::initializer_list<const
 // is not a horse of the ranking (blanks, zeros, another race's horse).
 QList<int> ranksOf(const RunState& s, QByteArrayView combination) {
     QList<int> ranks;
-    for (qsizetype i = 0; i + 2 <= combination.size(); i += 2) {
-        const QByteArrayView part = combination.sliced(i, 2);
-        const bool digits = part[0] >= '0' && part[0] <= '9' && part[1] >= '0' && part[1] <= '9';
-        ranks.append(digits ? rankOf(s, (part[0] - '0') * 10 + (part[1] - '0')) : 0);
-    }
+    for (int k = 0; 2 * qsizetype(k) + 2 <= combination.size(); ++k)
+        ranks.append(rankOf(s, jv::TwoDigitHorseNumber(jv::HorseOfCombination(combination, k)).value_or(0)));
     return ranks;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/tiered_judging.h"
 
 #include "common/cp932.h"
+#include "jvdata/combination.h"
 #include "reports/combination_texts.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ void ScanTieredMatches(const RunState& s, const std::function<void(const TieredM
         const QByteArray& key = checkedAt(s.PairBets, i);
         for (const PayoffEntry& e : exacta) {
             if (isBlank(e.combination)) continue;
-            const QByteArray swapped = e.combination.mid(2, 2) + e.combination.left(2);
+            const QByteArray swapped = jv::TurnedPair(e.combination);
             for (const bool forward : {true, false}) {
                 if (key != (forward ? e.combination : swapped)) continue;
                 TieredMatch m{forward ? TicketKind::UmatanFwd : TicketKind::UmatanRev,

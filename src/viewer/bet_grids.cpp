@@ -190,7 +190,10 @@ struct Fill {
         const QByteArray a = horse(0), b = horse(1), c = horse(2);
         const QString ta = QString::fromLatin1(a), tb = QString::fromLatin1(b), tc = QString::fromLatin1(c);
         const QString dash = QStringLiteral("-"), arrow = QStringLiteral("→");
-        auto cell = [&](const char* what, auto&& f) { log.step(cellWhat(plan, r, what), f); };
+        // Run for every cell of every click: the name is made only when it fails.
+        auto cell = [&](const char* what, auto&& f) {
+            log.stepNamedOnFailure([&] { return cellWhat(plan, r, what); }, f);
+        };
         switch (plan.kind) {
         case Kind::Umaren: {
             cell("買い目", [&] { g.setText(r, 1, ta + dash + tb); });

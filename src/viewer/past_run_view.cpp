@@ -340,8 +340,8 @@ void LoadPastRuns(GridModel& grid, const QString& selectedCellText, SkipLog& log
     }
     const int n = int(records.size());
     for (int k = n; k >= 1; --k)
-        log.step("走行 " + std::to_string(k) + " 件目の列",
-                 [&] { fillColumn(grid, n - k + 1, records[k - 1], codes); });
+        log.stepNamedOnFailure([&] { return "走行 " + std::to_string(k) + " 件目の列"; },
+                               [&] { fillColumn(grid, n - k + 1, records[k - 1], codes); });
 
     log.step("列の幅", [&] {
         grid.setColWidth(0, kPastRunTitleWidth);

@@ -165,7 +165,8 @@ void List1_Click(UiPort& ui, prediction::RunState& state, RaceViewer& viewer, in
     log.step("因子と残差の表の準備", [&] { PrepareRunnerTables(state, viewer, c.raceId); });
     for (int w = 1; w <= state.HorseCount; ++w) {
         state.CurIndex = w;
-        log.step("因子と残差の表の " + std::to_string(w) + " 行", [&] {
+        const auto row = [&] { return "因子と残差の表の " + std::to_string(w) + " 行"; };
+        log.stepNamedOnFailure(row, [&] {
             state.CurrentHorse = checkedAt(c.runners.images, w - 1);
             FillRunnerRow(state, viewer);
         });

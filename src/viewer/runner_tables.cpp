@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace rw::viewer {
 namespace {
@@ -125,15 +126,22 @@ std::string cellWhat(const char* table, int row, int col) {
     return std::string(table) + "の表の " + std::to_string(row) + " 行 " + std::to_string(col) + " 列";
 }
 
+// A statement of one cell, run for every cell of every click: its name is
+// made only when it fails; `ending` follows the cell's ("の色").
+template <class F>
+void cellStep(SkipLog& log, const char* table, int row, int col, const char* ending, F&& f) {
+    log.stepNamedOnFailure([&] { return cellWhat(table, row, col) + ending; }, std::forward<F>(f));
+}
+
 class RowWriter {
 public:
     RowWriter(GridModel& g, int row, SkipLog& log, const char* table) : g_(g), row_(row), log_(log), table_(table) {}
     template <class F>
     void cell(int col, F&& value) {
-        log_.step(cellWhat(table_, row_, col), [&] { g_.setText(row_, col, value()); });
+        cellStep(log_, table_, row_, col, "", [&] { g_.setText(row_, col, value()); });
     }
     void paint(int col, GridColor c) {
-        log_.step(cellWhat(table_, row_, col) + "の色", [&] { g_.setBack(row_, col, c); });
+        cellStep(log_, table_, row_, col, "の色", [&] { g_.setBack(row_, col, c); });
     }
     const QString& textAt(int col) const { return g_.text(row_, col); }
 
@@ -198,13 +206,13 @@ void factorRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(23, [&] { return qtext(ThreeDecimalSpeed(single(h, s0::AgariDamSire))); });
     r.cell(24, [&] { return qtext(ThreeDecimalSpeed(single(h, s0::PaceDamSire))); });
 
-    log.step(cellWhat(kFactorTable, w, 4) + "の色", [&] {
+    cellStep(log, kFactorTable, w, 4, "の色", [&] {
         const double v = valLenient(r.textAt(4).toLatin1());
         if (v >= 4) r.paint(4, kYellow);
         else if (v <= -7) r.paint(4, kRed);
     });
     if (const auto c = placeColour(item(h, s0::ArrivalOrder), 3)) r.paint(1, *c);
-    log.step(cellWhat(kFactorTable, w, 2) + "の色", [&] {
+    cellStep(log, kFactorTable, w, 2, "の色", [&] {
         if (const auto c = placeColour(r.textAt(2).toLatin1(), 5)) r.paint(2, *c);
     });
     if (const auto c = placeColour(pop, 5)) r.paint(3, *c);
@@ -246,7 +254,7 @@ void residualRow(GridModel& g, prediction::RunState& s, SkipLog& log) {
     r.cell(10, [&] { return qtext(ThreeDecimalSpeed(single(h, rr::Residual))); });
 
     if (const auto c = placeColour(item(h, s0::ArrivalOrder), 3)) r.paint(1, *c);
-    log.step(cellWhat(kResidualTable, w, 2) + "の色", [&] {
+    cellStep(log, kResidualTable, w, 2, "の色", [&] {
         if (const auto c = placeColour(r.textAt(2).toLatin1(), 5)) r.paint(2, *c);
     });
     if (const auto c = placeColour(pop, 5)) r.paint(3, *c);

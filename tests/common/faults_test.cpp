@@ -418,6 +418,34 @@ TEST(SkipReport, ALogThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_TRUE(contains(err, "day file 4")) << err;
 }
 
+// A full disk on the log's first write leaves no empty log where none stood
+// (the box says it could not be written); a log that stood keeps its bytes.
+TEST(SkipReport, AFullDiskLeavesTheLogAsItWas) {
+    for (const bool stood : {false, true}) {
+        SCOPED_TRACE(stood ? "a log stood" : "no log stood");
+        AppFolder app;
+        const QString logPath = app.file(QString::fromUtf16(kSkipLogFile));
+        const QByteArray old = stood ? bytes(40, 'o') : QByteArray();
+        if (stood) rwtest::writeFile(logPath, old);
+        SkipLog log("④ 前日固定");
+        log.record("書き込み", "ディスクがいっぱいです");
+        RecordingUi ui;
+        testing::internal::CaptureStderr();  // held to the limit too: not read
+        {
+            rwtest::FileSizeLimit full(50);
+            log.report(ui);
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(QFileInfo::exists(logPath), stood);
+        if (stood) {
+            EXPECT_EQ(rwtest::readFile(logPath), old);
+        }
+        EXPECT_EQ(rwtest::filesUnder(app.path()).size(), stood ? 1u : 0u);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("書けませんでした"))) << ui.messages[0].toStdString();
+    }
+}
+
 // A link named SKIPLOG.txt is never written through: the log becomes a
 // regular file in the folder, what the link led to is left as it was.
 TEST(SkipReport, ALinkNamedLikeTheLogIsNotWrittenThrough) {

@@ -9,10 +9,10 @@
 // was.
 #include "common/errors.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
 #include "prediction/code_table.h"
-#include "common/system_text.h"
 #include "sample/generator.h"
 #include "support/driver.h"
 #include "support/road_week.h"

@@ -432,8 +432,11 @@ TEST(PredictionEndToEnd, ARaceWithoutRunnerRecordsKeepsItsDay) {
     ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
     EXPECT_TRUE(raceLines[0].startsWith("1\t")) << raceLines[0].toStdString();
     EXPECT_TRUE(raceLines[0].endsWith("\t" + raceItem)) << raceLines[0].toStdString();
-    EXPECT_TRUE(raceLines[0].contains(QString::fromUtf8("同じ日のファイルも前の内容のまま").toUtf8()))
+    EXPECT_TRUE(raceLines[0].contains(QString::fromUtf8("このレースのファイルは前の内容のまま").toUtf8()))
         << raceLines[0].toStdString();
+    // The day's files are said by the kept lines, file by file: the race's
+    // line claims nothing of them.
+    EXPECT_FALSE(raceLines[0].contains(QString::fromUtf8("同じ日のファイル").toUtf8())) << raceLines[0].toStdString();
     ASSERT_EQ(keptLines.size(), 1) << log.toStdString();
     EXPECT_TRUE(keptLines[0].contains(day.toUtf8())) << keptLines[0].toStdString();
     EXPECT_EQ(rwtest::ForeignWords(log), QStringList()) << log.toStdString();

@@ -202,7 +202,11 @@ TEST_F(Cancellation, NothingIsDoneWhileTheStoreIsBeingRewritten) {
     {
         WeeklyStoreGuard structureRunning;
         EXPECT_FALSE(run());
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(CancellationWindowMayClose());
+        EXPECT_EQ(
+            testing::internal::GetCapturedStderr(),
+            "② 構造・中止処理（中止処理）: 他の処理が今週のファイルを書き換えているため、ウィンドウを閉じませんでした\n");
     }
     EXPECT_TRUE(jv.log.isEmpty());
     EXPECT_EQ(rwtest::filesUnder(app.path()), before);
@@ -254,7 +258,7 @@ TEST_F(Cancellation, AFailedRebuildLeavesTheOldFileAndEndsTheProcessing) {
     EXPECT_EQ(app.read(QStringLiteral("SETHISWEEKNNEWd.dat")), entries.join());
     EXPECT_EQ(runs(H1), QList<QByteArray>{"before2"});
     ASSERT_EQ(log.skipped().size(), 1u);
-    EXPECT_EQ(log.skipped()[0].rfind("RATHISWEEKNNEW.dat の作り直し", 0), 0u) << log.skipped()[0];
+    EXPECT_EQ(log.skipped()[0].rfind("今週のレースのレコードの作り直し", 0), 0u) << log.skipped()[0];
     EXPECT_EQ(ui.textLog.last(),
               kText1 + QString::fromUtf8(
                            ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。"));

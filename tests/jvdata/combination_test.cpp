@@ -31,3 +31,26 @@ TEST(Combination, HorsesAreTwoCharactersEach) {
         }
     }
 }
+
+// A horse reads as a number only when it is two digits; every other text is
+// left to the reader's own rule.
+TEST(Combination, AHorseIsANumberOnlyAsTwoDigits) {
+    const struct {
+        const char* horse;
+        int number;  // -1: none
+    } cases[] = {
+        {"07", 7},  {"18", 18}, {"00", 0}, {"99", 99}, {"  ", -1},  {" 7", -1},
+        {"7 ", -1}, {"7", -1},  {"", -1},  {"7a", -1}, {"070", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.horse);
+        EXPECT_EQ(rw::jv::TwoDigitHorseNumber(QByteArrayView(c.horse)).value_or(-1), c.number);
+    }
+}
+
+TEST(Combination, APairTurnedHasItsHorsesTheOtherWayRound) {
+    EXPECT_EQ(rw::jv::TurnedPair("0307"), QByteArray("0703"));
+    EXPECT_EQ(rw::jv::TurnedPair("  07"), QByteArray("07  "));
+    EXPECT_EQ(rw::jv::TurnedPair("030"), QByteArray("003"));  // cut short: what is left goes first
+    EXPECT_EQ(rw::jv::TurnedPair(""), QByteArray());
+}

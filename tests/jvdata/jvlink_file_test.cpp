@@ -227,8 +227,8 @@ TEST(FileJvLink, ARealtimeFileWithoutCrLfIsNamedAsDamaged) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(readAll(j), QStringList({"-403@0B12/20240629.jvd", "-203"}));
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("20240629.jvd is reported as damaged"), std::string::npos) << err;
-        EXPECT_NE(err.find("does not end in CR LF"), std::string::npos) << err;
+        EXPECT_NE(err.find("20240629.jvd は壊れています"), std::string::npos) << err;
+        EXPECT_NE(err.find("CR LF で終わっていません"), std::string::npos) << err;
         j.JVClose();
     }
 }
@@ -439,11 +439,11 @@ TEST(FileJvLink, ADamagedFileIsNamedOnStderrWithItsFault) {
     const std::string folder = QDir::cleanPath(app.file("JVDATA\\RACE")).toStdString();
     for (const std::string& line :
          {"JV-Link: " + folder +
-              "/1.jvd is reported as damaged (record 2 (from byte 1272) is a SE record of 300 bytes; "
-              "that kind has 555)\n",
+              "/1.jvd は壊れています（2 件目のレコード（1272 バイト目から）が SE のレコードなのに 300 バイトです（この"
+              "種類は 555 バイト））\n",
           "JV-Link: " + folder +
-              "/2.jvd is reported as damaged (record 2 (from byte 1272) is 90000 bytes long, longer "
-              "than any JV-Data record (83285))\n",
-          "JV-Link: " + folder + "/3.jvd is reported as damaged (it cannot be opened: No such file or directory)\n"})
+              "/2.jvd は壊れています（2 件目のレコード（1272 バイト目から）が 90000 バイトあり、JV-Data のどのレコード"
+              "よりも長いです（最長 83285 バイト））\n",
+          "JV-Link: " + folder + "/3.jvd は壊れています（開けません（ファイルまたはフォルダがありません））\n"})
         EXPECT_NE(err.find(line), std::string::npos) << line << "in\n" << err;
 }

@@ -2,6 +2,7 @@
 
 #include "common/kestrav_path.h"
 #include "common/shell.h"
+#include "common/task_names.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -13,6 +14,7 @@
 #include "support/file_size_limit.h"
 #include "support/record_builder.h"
 #include "support/test_support.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -678,4 +680,22 @@ TEST(Structure, RegistrationNumbersThatAreNotTenDigitsNameNoFile) {
     for (const auto& s : run->log.skipped()) EXPECT_NE(s.find("not ten digits"), std::string::npos) << s;
     // The list itself still lists every horse of the week.
     EXPECT_EQ(readValues(app.file(QStringLiteral("KETTONUMTHISWEEKN.dat"))).size(), 3);
+}
+
+// What a press leaves on stderr outside the skip log is the user's words
+// after the task's name: a refused press says what its box says; a program
+// that cannot be started is named as the user finds it.
+TEST(PressWords, ARefusedPressAndAProgramThatCannotStartAreSaidInJapanese) {
+    AppFolder app;
+    RecordingUi ui;
+    const ShellHandlers old = SetShellHandlers({});  // the system's own start
+    testing::internal::CaptureStderr();
+    SayPressRefused(ui, QStringLiteral("KESF1THISWEEKNZ.Text4"), QStringLiteral("②"), kStructureTask);
+    EXPECT_FALSE(ShellStartMinimized(app.file(QStringLiteral("NEWSFX.EXE"))));
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetShellHandlers(old);
+    EXPECT_EQ(err,
+              "② 構造・中止処理: ②は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。\n"
+              "NEWSFX.EXE を起動できません\n");
+    EXPECT_EQ(rwtest::ForeignWords(QByteArray::fromStdString(err)), QStringList()) << err;
 }

@@ -59,6 +59,7 @@ protected:
         SkipLog log("compute");
         const bool ran = RunComputeButton(ui, state, log);
         skipped = log.skipped();
+        causes = log.causes();
         return ran;
     }
 
@@ -66,6 +67,7 @@ protected:
     BarUi ui;
     ExpandedState state;
     std::vector<std::string> skipped;
+    std::vector<SkipLog::Cause> causes;
 };
 
 TEST_F(ComputeButton, AnEmptyHorseListBuildsNothingAndEnds) {
@@ -105,8 +107,12 @@ TEST_F(ComputeButton, MissingListsAndPackageFilesGiveEmptyExtractsAndAreReported
     EXPECT_EQ(file(kDamStatsFile).size(), 0);  // created empty by its open
     EXPECT_FALSE(app.exists(QString::fromUtf16(kDamExtractFile)));
     ASSERT_GE(skipped.size(), 2u);
-    EXPECT_NE(skipped[0].find("HAHAHANNUMTHISWEEKN.dat"), std::string::npos);
-    EXPECT_NE(skipped[1].find("KETTONUMTHISWEEKN.dat"), std::string::npos);
+    // Each reading named by the list it reads, the file beside it.
+    ASSERT_FALSE(causes.empty());
+    EXPECT_EQ(causes[0].text, "ファイルがありません（一覧は空です）");
+    ASSERT_GE(causes[0].items.size(), 2u);
+    EXPECT_EQ(causes[0].items[0], "今週の母馬の一覧の読み込み（HAHAHANNUMTHISWEEKN.dat）");
+    EXPECT_EQ(causes[0].items[1], "今週の競走馬の一覧の読み込み（KETTONUMTHISWEEKN.dat）");
 }
 
 TEST_F(ComputeButton, ABadListValueAndAnUnreadableRunFileCostOnlyTheirHorse) {
@@ -213,7 +219,8 @@ TEST_F(ComputeButton, APressWhileTheStoreIsRewrittenDoesNothing) {
     jv::WeeklyStoreGuard running;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("⑤ 計算: ⑤は他の処理の実行中のため受け付けませんでした"),
+              std::string::npos);
     // Said on screen too, in ⑤'s own box, and nothing else written.
     ASSERT_EQ(ui.textLog.size(), 1);
     EXPECT_EQ(ui.textLog[0],

@@ -146,7 +146,7 @@ TEST_F(PreviousDayFix, ARaceOrPayoffFileThatCannotBeReadStopsTheFixNamingIt) {
         EXPECT_FALSE(press());
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(file.toStdString()), std::string::npos) << err;
-        EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+        EXPECT_NE(err.find("通常のファイルではありません"), std::string::npos) << err;
         QDir(app.file(file)).removeRecursively();
     }
 }
@@ -168,7 +168,7 @@ TEST_F(PreviousDayFix, AFailureEndsTheFixBeforeItsMessage) {
     runs("2019100002", entry("2019100002", "512"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("stopped"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("④ 前日固定: 前日固定を中止しました: "), std::string::npos);
     EXPECT_EQ(item(runFile("2019100002"), se::BodyWeight), "512");
     // Not its end message: the box says the fix stopped, the report why.
     EXPECT_EQ(ui.text(ctl::ExpandedText1), QStringLiteral("前日固定を中止しました。"));
@@ -196,7 +196,8 @@ TEST_F(PreviousDayFix, APressWhileTheStoreIsRewrittenDoesNothing) {
     jv::WeeklyStoreGuard running;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("④ 前日固定: ④は他の処理の実行中のため受け付けませんでした"),
+              std::string::npos);
     EXPECT_EQ(ui.texts.value(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text1")),
               QStringLiteral("④は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。"));
     EXPECT_EQ(item(runFile("2019100001"), se::BodyWeight), "512");

@@ -6,10 +6,15 @@
 #include "prediction/prediction_run.h"
 #include "prediction/race_list.h"
 #include "prediction/runner_record.h"
+#include "support/user_words.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace rw::prediction;
 using namespace predtest;
@@ -155,4 +160,42 @@ TEST(PredictionMode, ARaceFileThatCannotBeReadIsNamed) {
         EXPECT_NE(std::string(e.what()).find("RATHISWEEKNNEW.dat"), std::string::npos) << e.what();
     }
     EXPECT_EQ(s.ResultsMode, 0);
+}
+
+// A week list that cannot be emptied or written is named by what it holds,
+// its file once, as the failure's item: not "SOKUDO\RACEID.txt の書き込み
+// （SOKUDO/RACEID.txt）".
+TEST(RaceList, AListThatCannotBeWrittenIsNamedByWhatItHoldsItsFileOnce) {
+    const struct {
+        const char* file;
+        const char* shown;
+        const char* list;
+    } cases[] = {
+        {"SOKUDO\\RACEID.txt", "SOKUDO/RACEID.txt", "レースキーの一覧"},
+        {"RACETHISWEEKN.dat", "RACETHISWEEKN.dat", "レースの一覧"},
+        {"RACETHISWEEKNSYOSAI.dat", "RACETHISWEEKNSYOSAI.dat", "レースの詳細の一覧"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        rwtest::AppFolder app;
+        writeWeek(app, {{K(1), {60}}});
+        ASSERT_TRUE(QDir().mkpath(app.file(QString::fromUtf8(c.file))));  // a folder where the list belongs
+        RunState s;
+        rw::RecordingUi ui;
+        rw::SkipLog log("test");
+        RunPrediction(ui, s, RaceWriterSlots{}, log);
+        std::vector<std::string> items;
+        for (const rw::SkipLog::Cause& cause : log.causes(100))
+            items.insert(items.end(), cause.items.begin(), cause.items.end());
+        const std::string shown = std::string("（") + c.shown + "）";
+        for (const char* doing : {"を空にする", "の書き込み"})
+            EXPECT_NE(std::find(items.begin(), items.end(), c.list + std::string(doing) + shown), items.end())
+                << c.list << doing;
+        const std::string name = QString::fromUtf8(c.shown).section(QLatin1Char('/'), -1).toStdString();
+        for (const std::string& item : items) {
+            const size_t first = item.find(name);
+            EXPECT_TRUE(first == std::string::npos || item.find(name, first + 1) == std::string::npos) << item;
+            EXPECT_EQ(rwtest::ForeignWords(QByteArray::fromStdString(item)), QStringList()) << item;
+        }
+    }
 }
