@@ -62,18 +62,21 @@ Promise.all([check('page.html'), check('print.html')]).then(rs => {
 )";
 
 // Headless Chromium on a page with its own profile; `mode` is "--dump-dom"
-// or "--screenshot=<file>". Its standard output when it finished.
+// or "--screenshot=<file>". Its standard output when it finished. Every
+// compositor stage runs before a frame is drawn, so that a screenshot holds
+// every tile rasterized.
 QString runChromium(const QString& mode, const QString& page) {
     QTemporaryDir profile;
     QProcess browser;
-    browser.start(QString::fromLatin1(kChromium),
-                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                   QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                   QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                   QStringLiteral("--disable-quic"), QStringLiteral("--allow-file-access-from-files"),
-                   QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=1000,1400"),
-                   QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--virtual-time-budget=10000"),
-                   mode, QUrl::fromLocalFile(page).toString()});
+    browser.start(
+        QString::fromLatin1(kChromium),
+        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+         QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+         QStringLiteral("--disable-quic"), QStringLiteral("--allow-file-access-from-files"),
+         QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=1000,1400"),
+         QStringLiteral("--run-all-compositor-stages-before-draw"), QStringLiteral("--user-data-dir=") + profile.path(),
+         QStringLiteral("--virtual-time-budget=10000"), mode, QUrl::fromLocalFile(page).toString()});
     if (!browser.waitForFinished(120000)) return QStringLiteral("<chromium did not finish>");
     return QString::fromUtf8(browser.readAllStandardOutput()) + QString::fromUtf8(browser.readAllStandardError());
 }
@@ -142,18 +145,28 @@ TEST(BrowserCheck, PublishedPagesParseAsTheirTemplatesSay) {
 
     // The pictures: as written, byte for byte the same as in plain UTF-8
     // (the PNG encoder is deterministic), and not blank (a blank page packs
-    // into a few kilobytes).
+    // into a few kilobytes). A busy machine can still have the browser draw
+    // before a tile is painted, a fault that does not repeat: the pair is
+    // taken again, up to three times, while an encoding fault differs every
+    // time.
     const QString keep = qEnvironmentVariable("RACEWEEK_PICTURES");
     for (const char* doc : {"page", "print"}) {
         QByteArray shots[2];
-        for (int utf8 = 0; utf8 < 2; ++utf8) {
-            const QString name = QLatin1String(doc) + (utf8 ? QStringLiteral("-utf8") : QString());
-            const QString png = site.filePath(name + QStringLiteral(".png"));
-            runChromium(QStringLiteral("--screenshot=") + png, site.filePath(name + QStringLiteral(".html")));
-            shots[utf8] = rwtest::readFile(png);
-            ASSERT_TRUE(shots[utf8].startsWith("\x89PNG")) << name.toStdString() << ": no screenshot";
-            if (!keep.isEmpty() && !utf8)
-                QFile::copy(png, keep + QLatin1Char('/') + QLatin1String(doc) + QStringLiteral("-chromium.png"));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int utf8 = 0; utf8 < 2; ++utf8) {
+                const QString name = QLatin1String(doc) + (utf8 ? QStringLiteral("-utf8") : QString());
+                const QString png = site.filePath(name + QStringLiteral(".png"));
+                QFile::remove(png);
+                runChromium(QStringLiteral("--screenshot=") + png, site.filePath(name + QStringLiteral(".html")));
+                shots[utf8] = rwtest::readFile(png);
+                ASSERT_TRUE(shots[utf8].startsWith("\x89PNG")) << name.toStdString() << ": no screenshot";
+                if (!keep.isEmpty() && !utf8) {
+                    const QString kept = keep + QLatin1Char('/') + QLatin1String(doc) + QStringLiteral("-chromium.png");
+                    QFile::remove(kept);
+                    QFile::copy(png, kept);
+                }
+            }
+            if (shots[0] == shots[1]) break;
         }
         EXPECT_TRUE(shots[0] == shots[1]) << doc << ": the page as written draws otherwise than its UTF-8 form";
         EXPECT_GT(shots[0].size(), 40000) << doc << ": the screenshot shows next to no text";
