@@ -2,6 +2,7 @@
 
 #include "common/cp932.h"
 #include "common/errors.h"
+#include "common/kestrav_path.h"
 
 #include <QDir>
 
@@ -55,6 +56,10 @@ QString checkedRaceId(QByteArrayView t) {
 }
 QString checkedDayKey(QByteArrayView t) {
     return checked(t, 14, "day key", "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）");
+}
+
+QString DayKeyFile(QStringView folder, QByteArrayView dayKey, QStringView ending) {
+    return AppFile(inFolder(folder, checkedDayKey(dayKey).append(ending)));
 }
 
 QString checkedNamePart(QByteArrayView cp932, const char* what) {

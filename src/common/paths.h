@@ -72,6 +72,12 @@ QString checkedRegistrationNumber(QByteArrayView t);
 QString checkedRaceId(QByteArrayView t);
 QString checkedDayKey(QByteArrayView t);
 
+// A file named by its day: folder + "\" + DayKey + ending under AppPath
+// ("TEKICHU\20241207060501lupRCM.txt"), the name of every file a race day
+// at one racecourse keeps. Throws StepFailure (checkedDayKey) when the
+// DayKey is not fourteen digits.
+QString DayKeyFile(QStringView folder, QByteArrayView dayKey, QStringView ending);
+
 // A code page 932 text from a record or the code table that becomes part of
 // one file name (a course name): the decoded text, or StepFailure naming
 // `what` when it could lead out of its folder or is refused by file

@@ -68,14 +68,14 @@ QByteArray OddsGrids::cellText(float v) {
 }
 
 void OddsGrids::setTrio(int a, int b, int c, float v) {
-    const size_t i = size_t(trioLine(a, b, c) - 1);
+    const size_t i = size_t(trioCell(a, b, c));
     if (trio_[i] == v) return;  // same value, same text
     trio_[i] = v;
     trioText_[i] = format(v);
 }
 
 void OddsGrids::setPair(int a, int b, float v) {
-    const size_t i = size_t(pairLine(a, b) - 1);
+    const size_t i = size_t(pairCell(a, b));
     if (pair_[i] == v) return;
     pair_[i] = v;
     pairText_[i] = format(v);
@@ -145,9 +145,9 @@ namespace {
 // A horse number of a combination: the two characters read leniently (a
 // blank pair is horse 0); -1 when it lies outside the grids.
 int horseNumber(QByteArrayView two) {
-    if (const std::optional<int> n = TwoDigitHorseNumber(two)) return *n <= 18 ? *n : -1;
+    if (const std::optional<int> n = TwoDigitHorseNumber(two)) return *n <= kLastHorseIndex ? *n : -1;
     const double v = valLenient(two);
-    if (!(v >= 0.0 && v <= 18.0)) return -1;
+    if (!(v >= 0.0 && v <= kLastHorseIndex)) return -1;
     return int(v);
 }
 

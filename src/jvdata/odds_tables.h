@@ -30,6 +30,7 @@ inline constexpr const char16_t* kUmarenOddsWord = kUmarenFolder;
 QString OddsTableFile(QByteArrayView raceId, const char16_t* kindWord);
 
 inline constexpr int kHorseIndexes = 19;  // horse numbers 0 to 18; 0 is never a real horse
+inline constexpr int kLastHorseIndex = kHorseIndexes - 1;
 inline constexpr int kTrioLines = kHorseIndexes * kHorseIndexes * kHorseIndexes;  // 6859
 inline constexpr int kPairLines = kHorseIndexes * kHorseIndexes;                  // 361
 
@@ -39,8 +40,8 @@ inline constexpr int kPairLines = kHorseIndexes * kHorseIndexes;                
 class OddsGrids {
 public:
     OddsGrids();
-    float trio(int a, int b, int c) const { return trio_[size_t(trioLine(a, b, c) - 1)]; }
-    float pair(int a, int b) const { return pair_[size_t(pairLine(a, b) - 1)]; }
+    float trio(int a, int b, int c) const { return trio_[size_t(trioCell(a, b, c))]; }
+    float pair(int a, int b) const { return pair_[size_t(pairCell(a, b))]; }
     void setTrio(int a, int b, int c, float v);
     void setPair(int a, int b, float v);
     // The table texts: every cell in line order, each value and CR LF.
@@ -50,9 +51,13 @@ public:
     // The text of a cell's value: at most seven significant digits.
     static QByteArray cellText(float v);
 
+    // The place of a cell (from 0), first horse outermost: the one rule of
+    // the tables' order, which the race viewer reads them by.
+    static constexpr int trioCell(int a, int b, int c) { return (a * kHorseIndexes + b) * kHorseIndexes + c; }
+    static constexpr int pairCell(int a, int b) { return a * kHorseIndexes + b; }
     // Line numbers of a cell (from 1).
-    static constexpr int trioLine(int a, int b, int c) { return 1 + 361 * a + 19 * b + c; }
-    static constexpr int pairLine(int a, int b) { return 1 + 19 * a + b; }
+    static constexpr int trioLine(int a, int b, int c) { return 1 + trioCell(a, b, c); }
+    static constexpr int pairLine(int a, int b) { return 1 + pairCell(a, b); }
 
     // Each cell keeps its value and its text, formatted once when set.
     struct Text {

@@ -21,7 +21,7 @@ QString BetImportFile(const char16_t* folder, QByteArrayView raceId, QByteArrayV
 }
 
 QString TekichuDayFile(QByteArrayView dayKey, const char16_t* suffix) {
-    return AppFile(inFolder(jv::kTekichuFolder, checkedDayKey(dayKey) + QString::fromUtf16(suffix)));
+    return DayKeyFile(jv::kTekichuFolder, dayKey, suffix);
 }
 
 }  // namespace rw::prediction

@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
+#include "common/paths.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
 #include "jvdata/records.h"
@@ -115,7 +116,7 @@ void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const
 void writeSheet(prediction::RunState& s, const Sheet& sheet) {
     const RaceKey k = RaceKeyOf(s);
     const bool results = s.ResultsMode != 0;
-    const QString path = DaySheetFile(sheet.folder, k.dayKey(), results ? sheet.resultsEnding : sheet.ending);
+    const QString path = DayKeyFile(sheet.folder, k.dayKey(), results ? sheet.resultsEnding : sheet.ending);
     WriteKeyedBuilt(s.*sheet.lastKey, keyText(k.dayKey()), path, [&](QByteArray& out, bool fresh) {
         if (fresh) appendHead(out, s, k, sheet, results);
         s.WriterWork.RowWritten = 0;

@@ -16,6 +16,10 @@ QByteArray DisplayForm(QByteArrayView t) {
     return t.first(qMin<qsizetype>(2, t.size())).toByteArray();
 }
 
+QByteArray StartTimeText(const QByteArray& hhmm) {
+    return hhmm.first(qMin<qsizetype>(2, hhmm.size())) + sj(u8"：") + hhmm.mid(2, 2);
+}
+
 int Int16Number(QByteArrayView text, const char* what) {
     const std::optional<double> v = parseStrict(text);
     if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767)

@@ -30,6 +30,10 @@ inline QString keyText(QByteArrayView key) { return QString::fromLatin1(key.data
 // the first is "0" or a blank, otherwise the first two characters.
 QByteArray DisplayForm(QByteArrayView twoChars);
 
+// A race's start time HHMM as the web page and the WordPress blocks show
+// it: the hours, a full-width colon, the minutes ("09：50").
+QByteArray StartTimeText(const QByteArray& hhmm);
+
 // A predicted rank, frame number or other whole number of the run state
 // read strictly as a number (sign, decimals and blanks around it allowed)
 // that is whole and fits the system's 16-bit Integer: StepFailure naming

@@ -23,10 +23,6 @@ QString folder(const char16_t* f) { return inFolder(f, {}); }
 
 }  // namespace
 
-QString DaySheetFile(const char16_t* f, QByteArrayView dayKey, const char16_t* ending) {
-    return AppFile(folder(f) + digits(dayKey, 14, 14, "開催日のキー") + QString::fromUtf16(ending));
-}
-
 QString SitePageFile(QByteArrayView date, QByteArrayView c, QByteArrayView raceNo) {
     return AppFile(folder(kSiteFolder) + date8(date) + u'_' + course(c) + QStringLiteral("_r") +
                    digits(raceNo, 1, 2, "レース番号") + QStringLiteral(".txt"));

@@ -21,14 +21,12 @@ using jv::kTanfukuFolder;
 inline constexpr const char16_t* kWpFolder = jv::kWebPageFolder;
 inline constexpr const char16_t* kSiteFolder = jv::kWebPredictionFolder;
 
-// Endings of the day sheets, after the DayKey.
+// Endings of the day sheets, after the DayKey (their names: DayKeyFile,
+// common/paths.h).
 inline constexpr char16_t kTanfukuEnding[] = u"tnfk.csv";
 inline constexpr char16_t kTanfukuResultsEnding[] = u"tnfkRCM.csv";
 inline constexpr char16_t kTanfuku2Ending[] = u"tnfk2.csv";
 inline constexpr char16_t kTanfuku2ResultsEnding[] = u"tnfkRCM2.csv";
-
-// `folder`\ + DayKey (14 digits) + `ending`.
-QString DaySheetFile(const char16_t* folder, QByteArrayView dayKey, const char16_t* ending);
 // "ravelmont_yosou\" + date + "_" + course + "_r" + race number + ".txt".
 QString SitePageFile(QByteArrayView date, QByteArrayView course, QByteArrayView raceNo);
 // "ravelmont_wp\" + date + "_" + course + "_pdf.txt".

@@ -83,13 +83,12 @@ void AppendRaceLinks(TextLines& w, const prediction::RunState& s, const RaceKey&
 void AppendRaceMain(TextLines& w, prediction::RunState& s, const RaceKey& k, const QByteArray& latin) {
     const auto& p = s.PublishingStrings;
     const prediction::RaceRow& race = checkedAt(s.RaceTable, s.RaceIndex);
-    const QByteArray& start = race[prediction::rt::StartTime];
     AppendRaceLinks(w, s, k, latin);
     w.line("<p class=\"mt5 ml8 lh20\">");
     w.line("<b>", p.PubRaceNo, "R<br />");
     w.line(p.PubRaceLabel, "&nbsp;&nbsp;&nbsp;", race[prediction::rt::TrackName], "&nbsp;&nbsp;&nbsp;",
            race[prediction::rt::Distance], "m&nbsp;&nbsp;&nbsp;", u8"発走&nbsp;",
-           start.first(qMin<qsizetype>(2, start.size())), u8"：", start.mid(2, 2), "<br /><br />");
+           StartTimeText(race[prediction::rt::StartTime]), "<br /><br />");
     w.line(u8"<img src=\"../images/arrow.png\" alt=\"arrow\">予想・買い目</b>");
     w.line("</p>");
     const QByteArray& separator = sj(u8"&nbsp;・&nbsp;");

@@ -26,11 +26,10 @@ void appendTableClose(TextLines& w) {
 void appendBlock(TextLines& w, prediction::RunState& s) {
     namespace rt = prediction::rt;
     const prediction::RaceRow& race = checkedAt(s.RaceTable, s.RaceIndex);
-    const QByteArray& start = race[rt::StartTime];
     const auto& p = s.PublishingStrings;
     w.line("<!-- wp:heading -->");
     w.line("<h2><strong>", DisplayForm(race[rt::RaceNum]), "R", " ", race[rt::TrackName], " ", race[rt::Distance],
-           u8"m 発走 ", start.first(qMin<qsizetype>(2, start.size())), u8"：", start.mid(2, 2), "</strong></h2>");
+           u8"m 発走 ", StartTimeText(race[rt::StartTime]), "</strong></h2>");
     w.line("<!-- /wp:heading -->");
     const QByteArray& separator = sj(u8"・");
     appendTableOpen(w);

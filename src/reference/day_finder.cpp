@@ -1,6 +1,7 @@
 #include "reference/day_finder.h"
 
 #include "common/file_ops.h"
+#include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "jvdata/race_key.h"
@@ -68,7 +69,8 @@ bool IsCandidateDayKey(QByteArrayView k) {
            course >= 1 && course <= 10 && meeting >= 1 && meeting <= 7 && dayOfMeeting >= 1 && dayOfMeeting <= 12;
 }
 
-DayFinder::DayFinder(const QString& folder, const QString& fileName) : folder_(folder), fileName_(fileName) {
+DayFinder::DayFinder(QStringView folder, QStringView ending)
+    : folderName_(folder.toString()), fileName_(ending.toString()), folder_(AppFile(inFolder(folder, {}))) {
     list();
     for (auto& keys : byDate_) std::sort(keys.begin(), keys.end());
     std::sort(notFiles_.begin(), notFiles_.end());
@@ -80,7 +82,7 @@ const QList<QByteArray>& DayFinder::keysOf(const QByteArray& date) const {
     return it == byDate_.cend() ? none : *it;
 }
 
-QString DayFinder::pathOf(const QByteArray& dayKey) const { return folder_ + QString::fromLatin1(dayKey) + fileName_; }
+QString DayFinder::pathOf(const QByteArray& dayKey) const { return DayKeyFile(folderName_, dayKey, fileName_); }
 
 void DayFinder::add(const QByteArray& key) {
     QList<QByteArray>& keys = byDate_[jv::RaceKey::ofKeyText(key).date()];

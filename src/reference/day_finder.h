@@ -49,14 +49,14 @@ bool IsCandidateDayKey(QByteArrayView dayKey);
 
 class DayFinder {
 public:
-    // `folder` is the day files' folder with a trailing separator, `fileName`
-    // what follows the DayKey.
-    DayFinder(const QString& folder, const QString& fileName);
+    // The day files of `folder` (a folder of the application folder,
+    // "TEKICHU") whose names end in `ending` after the DayKey.
+    DayFinder(QStringView folder, QStringView ending);
 
     // The candidate DayKeys of one date (YYYYMMDD) whose file may be opened,
     // in the loops' order.
     const QList<QByteArray>& keysOf(const QByteArray& date) const;
-    // The path of a candidate's file.
+    // The path of a candidate's file (DayKeyFile).
     QString pathOf(const QByteArray& dayKey) const;
     // True when the folder could not be listed and every name was probed.
     bool probed() const { return probed_; }
@@ -69,8 +69,9 @@ private:
     void probeAll();
     void add(const QByteArray& key);
 
-    QString folder_;
-    QString fileName_;
+    QString folderName_;  // as the system names it
+    QString fileName_;    // the ending
+    QString folder_;      // its path, with a trailing separator
     bool probed_ = false;
     QHash<QByteArray, QList<QByteArray>> byDate_;
     QList<QByteArray> notFiles_;

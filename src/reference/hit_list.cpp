@@ -228,8 +228,7 @@ int TekichuListLoad(UiPort& ui, GridModel& tekichuFG, SkipLog& log) {
 
     // Read each day file and build the list from it.
     HitListBuilder hits;
-    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})),
-                           QString::fromUtf16(reports::kUploadDayFile.resultsSuffix));
+    const DayFinder finder(jv::kTekichuFolder, reports::kUploadDayFile.resultsSuffix);
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
         ui.setText(ctl::MenuText6, SearchingText(d));

@@ -62,8 +62,7 @@ QString PastDayItem(const QList<QByteArray>& header, QByteArrayView dayKey) {
 void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
     list1.clear();
     const QString dayList = AppFile(kDayListFile);
-    const DayFinder finder(AppFile(inFolder(jv::kTekichuFolder, {})),
-                           QString::fromUtf16(reports::kUploadDayFile.hitTable));
+    const DayFinder finder(jv::kTekichuFolder, reports::kUploadDayFile.hitTable);
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
     QByteArray lines;
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {

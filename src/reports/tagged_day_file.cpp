@@ -4,7 +4,6 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/keyed_output.h"
-#include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/run_journal.h"
@@ -33,8 +32,6 @@ QByteArray fieldOf(const QByteArray& image, recordlayout::Field f, const char* w
 }
 
 constexpr recordlayout::Field hrKey(std::string_view part) { return jv::findField(jv::kHR, "race key", part); }
-
-QString systemName(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
@@ -231,13 +228,12 @@ TaggedDayFile::TaggedDayFile(const RunState& s, const DayFileMember& member)
 }
 
 QString TaggedDayFile::dayFilePath() const {
-    return AppFile(inFolder(member_.folder, QString::fromLatin1(dayKey_) +
-                                                systemName(results_ ? member_.resultsSuffix : member_.normalSuffix)));
+    return DayKeyFile(member_.folder, dayKey_, results_ ? member_.resultsSuffix : member_.normalSuffix);
 }
 
 QString TaggedDayFile::hitTablePath() const {
     if (!hasHitTable()) return {};
-    return AppFile(inFolder(member_.folder, QString::fromLatin1(dayKey_) + systemName(member_.hitTable)));
+    return DayKeyFile(member_.folder, dayKey_, member_.hitTable);
 }
 
 void TaggedDayFile::write(RunState& s) {

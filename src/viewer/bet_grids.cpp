@@ -113,7 +113,7 @@ void writeRowLabels(GridModel& g, bool trio) {
 // Two characters of a combination as an index of the odds tables: two decimal
 // digits up to 18, else the statement that uses it fails.
 int horseIndex(const QByteArray& horse) {
-    if (!isDigits(horse, 2) || horse.toInt() > 18)
+    if (!isDigits(horse, 2) || horse.toInt() > jv::kLastHorseIndex)
         fail("horse text \"" + printable(horse) + "\" is not a horse number", "馬番として読めない値です",
              "「" + printable(horse) + "」");
     return horse.toInt();
@@ -257,10 +257,12 @@ struct Fill {
     }
 
     float pairOdds(const QByteArray& x, const QByteArray& y) const {
-        return viewer.PairOdds[size_t(horseIndex(x) * 19 + horseIndex(y))];
+        const int a = horseIndex(x), b = horseIndex(y);
+        return viewer.PairOdds[size_t(jv::OddsGrids::pairCell(a, b))];
     }
     float trioOdds(const QByteArray& x, const QByteArray& y, const QByteArray& z) const {
-        return viewer.TrioOdds[size_t(horseIndex(x) * 361 + horseIndex(y) * 19 + horseIndex(z))];
+        const int a = horseIndex(x), b = horseIndex(y), c = horseIndex(z);
+        return viewer.TrioOdds[size_t(jv::OddsGrids::trioCell(a, b, c))];
     }
     static void paint(GridModel& g, int r, std::initializer_list<int> cols, GridColor color) {
         for (int c : cols) g.setBack(r, c, color);

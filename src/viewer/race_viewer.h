@@ -3,6 +3,7 @@
 // its grids (plain grids that the window's grid controls show) and the
 // working values of a click. One object lives with the prediction window.
 #include "common/grid_model.h"
+#include "jvdata/odds_tables.h"
 #include "viewer/runner_tables.h"
 
 #include <QByteArray>
@@ -33,8 +34,8 @@ struct ViewerState {
     // The race's "SORT.dat" items, row n = line n (1..18), columns 0..14.
     std::array<std::array<QByteArray, 16>, 19> SortTable{};
     // Odds by horse numbers 0..18, first horse outermost; zero between uses.
-    std::vector<float> PairOdds = std::vector<float>(19 * 19, 0.0f);
-    std::vector<float> TrioOdds = std::vector<float>(19 * 19 * 19, 0.0f);
+    std::vector<float> PairOdds = std::vector<float>(jv::kPairLines, 0.0f);
+    std::vector<float> TrioOdds = std::vector<float>(jv::kTrioLines, 0.0f);
 };
 
 struct RaceViewer : ViewerGrids, ViewerState {};

@@ -75,18 +75,15 @@ std::pair<QByteArray, QByteArray> winFiles(prediction::RunState& s) {
     return {only("TANSHO"), only("FUKUSHO")};
 }
 
-}  // namespace
+using TicketFiles = std::vector<std::pair<BetImportTicket, QByteArray>>;
 
-// Every bet-import writer gives each of its lines its own ticket's code, no
-// two tickets share one, and the win file's is the one its golden file
-// carries: a writer that took another ticket's code, or a code written
-// twice in the table, fails here.
-TEST(BetWords, EachBetImportFileCarriesItsOwnTicketsCode) {
+// Every bet-import file of the fixture's race 2, as its writer writes it.
+TicketFiles writtenBetImportFiles() {
     prediction::RunState s = rwtest::FixtureRun(false);
     rwtest::LoadFixtureRace(s, 2);
     const QByteArray id = prediction::RunnerRaceKey(s.CurrentHorse).raceId();
     const auto [tansho, fukusho] = winFiles(s);
-    const std::pair<BetImportTicket, QByteArray> files[] = {
+    return {
         {BetImportTicket::Tansho, tansho},
         {BetImportTicket::Fukusho, fukusho},
         {BetImportTicket::Umaren, prediction::UmarenBetBytes(s, id)},
@@ -95,11 +92,86 @@ TEST(BetWords, EachBetImportFileCarriesItsOwnTicketsCode) {
         {BetImportTicket::Sanrenpuku, prediction::SanrenpukuBetBytes(s, id)},
         {BetImportTicket::Sanrentan, prediction::SanrentanBetBytes(s, id)},
     };
-    std::vector<std::pair<std::string, QByteArray>> written;
-    for (const auto& [ticket, bytes] : files) written.emplace_back(BetImportCode(ticket), bytes);
-    EXPECT_EQ(ticketCodeFaults(written), std::vector<std::string>{});
-    const QByteArray golden = QByteArray::fromStdString(rwtest::sourceText("tests/publish/golden/tansho_tokyo11.csv"));
-    EXPECT_EQ(ticketCodeFaults({{BetImportCode(BetImportTicket::Tansho), golden}}), std::vector<std::string>{});
+}
+
+// Each ticket's golden bet-import file, written by hand.
+const std::map<BetImportTicket, std::string> kGoldenBetImportFiles = {
+    {BetImportTicket::Tansho, "tests/publish/golden/tansho_tokyo11.csv"},
+    {BetImportTicket::Fukusho, "tests/publish/golden/fukusho_tokyo11.csv"},
+    {BetImportTicket::Umaren, "tests/prediction/golden/umaren_nakayama11.csv"},
+    {BetImportTicket::Wide, "tests/prediction/golden/wide_nakayama11.csv"},
+    {BetImportTicket::Umatan, "tests/prediction/golden/umatan_nakayama11.csv"},
+    {BetImportTicket::Sanrenpuku, "tests/prediction/golden/sanrenpuku_nakayama11.csv"},
+    {BetImportTicket::Sanrentan, "tests/prediction/golden/sanrentan_nakayama11.csv"},
+};
+
+// The code a ticket's golden file carries: its one code, or, when its lines
+// carry none or several, all of them joined ("" or "04+05"), which no
+// written line carries.
+std::string goldenCode(BetImportTicket ticket) {
+    const auto golden = kGoldenBetImportFiles.find(ticket);
+    if (golden == kGoldenBetImportFiles.end()) return {};
+    std::string joined;
+    for (const std::string& c : codesOf(QByteArray::fromStdString(rwtest::sourceText(golden->second))))
+        joined += (joined.empty() ? "" : "+") + c;
+    return joined;
+}
+
+// The code check over the files written for each ticket, each held to the
+// code its ticket's golden file carries, not to the table the writers take
+// their codes from.
+std::vector<std::string> betImportCodeFaults(const TicketFiles& written) {
+    std::vector<std::pair<std::string, QByteArray>> files;
+    for (const auto& [ticket, bytes] : written) files.emplace_back(goldenCode(ticket), bytes);
+    return ticketCodeFaults(files);
+}
+
+// The file's lines with the ticket code `code` in place of theirs.
+QByteArray withCode(const QByteArray& file, const std::string& code) {
+    QList<QByteArray> lines = file.split('\n');
+    for (QByteArray& line : lines)
+        if (QList<QByteArray> values = line.split(','); values.size() > 3) {
+            values[3] = QByteArray::fromStdString(code);
+            line = values.join(',');
+        }
+    return lines.join('\n');
+}
+
+}  // namespace
+
+// Every bet-import writer gives each of its lines the code its ticket's
+// golden file carries, and no two tickets share one: a writer that took
+// another ticket's code, a code written twice in the table or two codes
+// swapped in it fail here.
+TEST(BetWords, EachBetImportFileCarriesItsOwnTicketsCode) {
+    EXPECT_EQ(betImportCodeFaults(writtenBetImportFiles()), std::vector<std::string>{});
+}
+
+// Two codes swapped in kBetImportCodes: each of the two writers gives its
+// lines the other's code. Held to the table, swapped alike, the files pass;
+// held to the golden files, both are found.
+TEST(BetWords, PlantedSwappedTicketCodesAreFound) {
+    const TicketFiles written = writtenBetImportFiles();
+    const std::pair<BetImportTicket, BetImportTicket> swaps[] = {
+        {BetImportTicket::Tansho, BetImportTicket::Fukusho},
+        {BetImportTicket::Umaren, BetImportTicket::Wide},
+        {BetImportTicket::Sanrenpuku, BetImportTicket::Sanrentan},
+    };
+    for (const auto& [x, y] : swaps) {
+        std::map<BetImportTicket, std::string> table;
+        for (const auto& [ticket, bytes] : written) table[ticket] = BetImportCode(ticket);
+        std::swap(table[x], table[y]);
+        TicketFiles swapped;
+        std::vector<std::pair<std::string, QByteArray>> heldToTheTable;
+        for (const auto& [ticket, bytes] : written) {
+            swapped.emplace_back(ticket, withCode(bytes, table[ticket]));
+            heldToTheTable.emplace_back(table[ticket], swapped.back().second);
+        }
+        EXPECT_EQ(ticketCodeFaults(heldToTheTable), std::vector<std::string>{});
+        const std::string codeX = BetImportCode(x), codeY = BetImportCode(y);
+        EXPECT_EQ(betImportCodeFaults(swapped),
+                  (std::vector<std::string>{codeX + ": a line carries " + codeY, codeY + ": a line carries " + codeX}));
+    }
 }
 
 // The planted faults the code check must find, and a right file it passes.

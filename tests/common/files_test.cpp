@@ -176,6 +176,13 @@ TEST(Paths, RecordValuesNamingFilesAreChecked) {
     EXPECT_THROW(checkedRaceId("2024120705/1"), StepFailure);
     EXPECT_EQ(checkedDayKey("20241207153000"), "20241207153000");
     EXPECT_THROW(checkedDayKey("2024120715300"), StepFailure);
+    {
+        rwtest::AppFolder app;
+        EXPECT_EQ(DayKeyFile(u"TEKICHU", "20241207060501", u"lupRCM.txt"),
+                  app.path() + "TEKICHU/20241207060501lupRCM.txt");
+        for (const char* bad : {"2024120706050", "202412070605011", "2024120706/501", ""})
+            EXPECT_THROW(DayKeyFile(u"TEKICHU", bad, u"lupRCM.txt"), StepFailure) << bad;
+    }
     EXPECT_EQ(checkedNamePart("Tokyo", "course name"), "Tokyo");
     for (const char* bad : {"a\x7F"
                             "b",

@@ -54,6 +54,11 @@ TEST(OddsLines, LineNumbersOfTheCells) {
     EXPECT_EQ(OddsGrids::trioLine(18, 18, 18), 6859);
     EXPECT_EQ(OddsGrids::pairLine(1, 2), 22);
     EXPECT_EQ(OddsGrids::pairLine(18, 18), 361);
+    // The places the race viewer reads, from 0.
+    EXPECT_EQ(OddsGrids::trioCell(1, 2, 3), 402);
+    EXPECT_EQ(OddsGrids::trioCell(18, 18, 18), kTrioLines - 1);
+    EXPECT_EQ(OddsGrids::pairCell(1, 2), 21);
+    EXPECT_EQ(OddsGrids::pairCell(18, 18), kPairLines - 1);
 }
 
 TEST(OddsLines, NoOddsGiveZeroAndOtherTextsAreTenths) {

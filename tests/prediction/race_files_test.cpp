@@ -3,6 +3,8 @@
 // the same whenever it is built; the builders leave the counters alone.
 #include "prediction/race_files.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -18,6 +20,12 @@ RunState threeHorses() {
     s.CompositeSpeed = {0, 60.5f, 61.25f, 60.0f};
     s.CurIndex = 7, s.CurSubIndex = 8, s.EntryIndex = 9;
     return s;
+}
+
+// A hand-written bet-import file of the three-horse race (tests/prediction/golden).
+QByteArray golden(const char* name) {
+    return rwtest::readFile(QStringLiteral(RACEWEEK_SOURCE_DIR "/tests/prediction/golden/") +
+                            QString::fromLatin1(name));
 }
 }  // namespace
 
@@ -49,10 +57,11 @@ TEST(RaceFiles, SortAndBetLinesOfTheRankedCombinations) {
               "\"202412070611\",\"Umaren\",\"0203\",121.25\r\n"
               "\"202412070611\",\"Umaren\",\"0103\",120.5\r\n");
     EXPECT_EQ(SanrentanSortBytes(s, "202412070611"), "\"202412070611\",\"sanrentan\",\"020103\",181.75\r\n");
-    EXPECT_EQ(WideBetBytes(s, "202412070611"),
-              "20241207,06,11,05,01-02,100\r\n20241207,06,11,05,02-03,100\r\n20241207,06,11,05,01-03,100\r\n");
-    EXPECT_EQ(UmatanBetBytes(s, "202412070611").left(56), "20241207,06,11,06,02-01,100\r\n20241207,06,11,06,01-02,100");
-    EXPECT_EQ(SanrentanBetBytes(s, "202412070611").count("\r\n"), 6);
+    EXPECT_EQ(UmarenBetBytes(s, "202412070611"), golden("umaren_nakayama11.csv"));
+    EXPECT_EQ(WideBetBytes(s, "202412070611"), golden("wide_nakayama11.csv"));
+    EXPECT_EQ(UmatanBetBytes(s, "202412070611"), golden("umatan_nakayama11.csv"));
+    EXPECT_EQ(SanrenpukuBetBytes(s, "202412070611"), golden("sanrenpuku_nakayama11.csv"));
+    EXPECT_EQ(SanrentanBetBytes(s, "202412070611"), golden("sanrentan_nakayama11.csv"));
     EXPECT_EQ(std::make_tuple(s.CurIndex, s.CurSubIndex, s.EntryIndex), std::make_tuple(7, 8, 9));
 }
 

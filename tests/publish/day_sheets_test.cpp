@@ -4,12 +4,16 @@
 
 #include "common/errors.h"
 #include "jvdata/records.h"
+#include "prediction/run_files.h"
 #include "publish/day_sheets.h"
+#include "reports/tagged_day_file.h"
 #include "support/literal_payoff_scan.h"
 #include "support/record_builder.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace rw;
 using namespace rw::publish;
@@ -142,12 +146,29 @@ TEST_F(DaySheets, ARankThatIsNoNumberKeepsTheLinesBeforeIt) {
     EXPECT_EQ(s.LastDayKeyTanfuku, QStringLiteral("20240601060301"));
 }
 
+// A DayKey that is not digits names no file, and every file named by its
+// day refuses it in the same words: the day sheets, the day files and the
+// rate files.
 TEST_F(DaySheets, ADayKeyThatIsNotDigitsNamesNoFile) {
     Race r = RaceA();
     r.key16 = "2024../.06030101";
     LoadRace(s, r);
-    EXPECT_THROW(WriteTanfukuCsv(s), StepFailure);
+    const std::function<void()> namers[] = {
+        [&] { WriteTanfukuCsv(s); },
+        [&] { reports::WriteDayFileBlock(s, reports::kUploadDayFile, [](reports::TaggedDayFile&) {}); },
+        [&] { prediction::TekichuDayFile(r.key16.left(14), prediction::kKaitekiSuffix); },
+    };
+    for (size_t i = 0; i < std::size(namers); ++i) {
+        try {
+            namers[i]();
+            ADD_FAILURE() << i;
+        } catch (const StepFailure& e) {
+            EXPECT_EQ(e.cause(), "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）") << i;
+            EXPECT_EQ(e.item(), "「2024../.060301」") << i;
+        }
+    }
     EXPECT_TRUE(rwtest::filesUnder(app.path() + "TANFUKU").empty());
+    EXPECT_TRUE(rwtest::filesUnder(app.path() + "TEKICHU").empty());
 }
 
 // Small random weeks: several payoff records per race, entries naming

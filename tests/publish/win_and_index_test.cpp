@@ -1,5 +1,5 @@
-// The win bet-import file and the external-index files against golden files
-// written by hand, with the edge cases of their line formats.
+// The win and place bet-import files and the external-index files against
+// golden files written by hand, with the edge cases of their line formats.
 #include "race_fixture.h"
 
 #include "common/errors.h"
@@ -50,8 +50,7 @@ TEST_F(WinAndIndex, WinFileHoldsRankOneThenRankTwoUnderTheJapaneseCourseName) {
 TEST_F(WinAndIndex, PlaceTwinWritesTicketTwoIntoItsOwnFolder) {
     LoadRace(s, tokyo11());
     WriteFukushoCsv(s);
-    EXPECT_EQ(app.read(QStringLiteral("FUKUSHO/240602東京11R.csv")),
-              "20240602,05,11,02,07,100\r\n20240602,05,11,02,09,100\r\n");
+    EXPECT_EQ(app.read(QStringLiteral("FUKUSHO/240602東京11R.csv")), golden("fukusho_tokyo11.csv"));
     EXPECT_EQ(s.LastRaceKeyFukusho, QStringLiteral("202406020511"));
     EXPECT_TRUE(s.LastRaceKeyTansho.isEmpty());
 }

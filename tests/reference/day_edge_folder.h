@@ -3,6 +3,7 @@
 // the scans that use a finder over it, and their comparison with the loops
 // that open every name (support/literal_day_scan.h).
 #include "common/skip.h"
+#include "jvdata/store_files.h"
 #include "reference/day_finder.h"
 #include "reference/hit_list.h"
 #include "reference/past_days.h"
@@ -87,7 +88,7 @@ inline Scan scanWithFinder(const rwtest::AppFolder& app) {
     TekichuListLoad(hitUi, grid, log);
     s.hitTexts = hitUi.textLog;
     s.hitEvents = hitUi.eventTurns;
-    const DayFinder lup(app.file("TEKICHU\\"), "lupRCM.txt");
+    const DayFinder lup(rw::jv::kTekichuFolder, u"lupRCM.txt");
     ForEachScanDate(lup, [&](const ScanDate&, const QList<QByteArray>& keys) { s.lupKeys += keys; });
     s.probed = lup.probed();
     return s;

@@ -16,7 +16,7 @@ TEST(DayFinder, FindsWhatOpeningEveryNameFindsListed) {
     const Scan s = scanWithFinder(app);
     EXPECT_FALSE(s.probed);
     expectSame(s, loops, ui, hitUi);
-    EXPECT_FALSE(DayFinder(app.file("TEKICHU\\"), "tekichu.txt").probed());
+    EXPECT_FALSE(DayFinder(rw::jv::kTekichuFolder, u"tekichu.txt").probed());
 
     // And what that is: the listed days, newest first, impossible dates in
     // their place, 05 before 09 on one date.
@@ -54,7 +54,7 @@ TEST(DayFinder, FindsWhatOpeningEveryNameFindsProbedOverAMonth) {
 
 TEST(DayFinder, NoFolderFindsNothing) {
     rwtest::AppFolder app;
-    const DayFinder f(app.file("TEKICHU\\"), "tekichu.txt");
+    const DayFinder f(rw::jv::kTekichuFolder, u"tekichu.txt");
     int keys = 0;
     ForEachScanDate(f, [&](const ScanDate&, const QList<QByteArray>& k) { keys += int(k.size()); });
     EXPECT_EQ(keys, 0);
