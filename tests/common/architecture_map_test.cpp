@@ -367,6 +367,12 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/skip.cpp", "    for (const auto& e : QDirListing(folder)) {}\n"},
         {"src/common/skip.cpp", "    const int n = scandir(folder, &names, nullptr, alphasort);\n"},
         {"src/common/skip.cpp", "    DIR* d = fdopendir(fd);\n"},
+        {"src/common/skip.cpp", "    DIR* d = opendir(name);\n"},
+        {"src/common/skip.cpp", "    QTemporaryFile scratch;\n"},
+        {"src/common/skip.cpp", "    FILE* f = fdopen(fd, \"r\");\n"},
+        {"src/common/skip.cpp", "    const int fd = openat(dir, name, flags);\n"},
+        {"src/common/skip.cpp", "    const auto all = QDir(folder).entryInfoList();\n"},
+        {"src/common/skip.cpp", "    nftw(folder, visit, 8, 0);\n"},
     };
     const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},

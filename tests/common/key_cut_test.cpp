@@ -254,6 +254,13 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "    char* k = name.data() + jv::kRaceDateLength;\n",
         "    const QByteArrayView d = member(text, 1, jv::kRaceDateLength);\n",
         "    const auto tail = name.sliced(14);\n",
+        "    const QByteArray date = text.left(jv::kRaceKey16Length);\n",
+        // The other names of a key text and the other free cuts.
+        "    const QByteArray m = date.mid(4, 2);\n",
+        "    const QByteArray c = dayText.mid(8, 2);\n",
+        "    const QByteArray c = CutBytes(raceId, pos, 2);\n",
+        "    const QByteArray d = Left(id, 8);\n",
+        "    const QByteArray n = right(key, 2);\n",
     };
     for (const char* line : found) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
     // Cuts of other texts, a pair's or trio's key, and comments and strings

@@ -430,12 +430,13 @@ TEST(SkipWords, PlantedWordsOfTheCodeAreFound) {
          "    fail(\"a failure without its cause\");\n"
          "    throw StepFailure(\"neither\");\n"
          // Passed: Japanese, the developer's words, a file's name, a record
-         // file's record(n), a reader's file action, comments.
+         // file's record(n), a reader's file action, comments, a format.
          "    log.step(\"出走馬ファイルの書き込み\", [&] { fail(\"the developer's words\", \"原因\", \"「\" + v + \"」\"); });\n"
          "    log.step(RecordOfFile(u\"SETHISWEEKNNEW.dat\", 12), [&] {});\n"
          "    const QByteArray r = image.record(n);\n"
          "    reader.fail(\"open\");\n"
          "    // log.step(\"CommentedOut\", f);\n"
+         "    fail(\"bad date\", \"日付を読めません\", date.toString(u\"yyyy/MM/dd H:mm:ss\").toStdString());\n"
          "}\n"},
         {"src/b.cpp",
          "inline constexpr char kTaskInEnglish[] = \"odds tables\";\n"
@@ -450,7 +451,11 @@ TEST(SkipWords, PlantedWordsOfTheCodeAreFound) {
          "[[noreturn]] inline void fail(const std::string& what, std::string cause, std::string item = {});\n"
          "    FileFailure(const std::string& what) : StepFailure(what) {}\n"
          "    void fail(std::string_view action) const;\n"
-         "bool Reader::next() { if (bad) fail(\"read\"); }\n"},
+         "bool Reader::next() { if (bad) fail(\"read\"); }\n"
+         // Passed: a member of a value taken, whose other members are no
+         // words of the log.
+         "    Absent absent_ = {\"missing\", \"ファイルがありません\"};\n"
+         "void report(SkipLog& log) { log.record(\"名前\", StepFailure(absent_.text, absent_.cause)); }\n"},
     };
     const Sources sources(files);
     std::set<std::string> foreign;
