@@ -59,7 +59,7 @@ void TextOut::writeRaw(QByteArrayView bytes) {
 
 void TextOut::printLine(QByteArrayView cp932) {
     QByteArray line = cp932.toByteArray();
-    line += "\r\n";
+    line += kLineEnd;
     writeRaw(line);
 }
 

@@ -36,6 +36,11 @@ private:
     QByteArray bytes_;
 };
 
+// The end of every line of our text files, said once: TextLines ends its
+// lines with it, and so do the writers that fill a buffer of their own (the
+// race loop's score and sort files, the odds tables).
+inline constexpr char kLineEnd[] = "\r\n";
+
 QByteArray csvLine(std::initializer_list<CsvValue> values);  // without line end
 QByteArray csvLine(const QList<CsvValue>& values);
 void appendCsvLine(QByteArray& out, const QList<CsvValue>& values);  // csvLine(values) added to `out`
@@ -53,20 +58,20 @@ public:
     // One quoted-values line.
     void add(const QList<CsvValue>& values) {
         appendCsvLine(buffer(), values);
-        buffer() += "\r\n";
+        buffer() += kLineEnd;
     }
     void add(std::initializer_list<CsvValue> values) { add(QList<CsvValue>(values)); }
     // One plain line of parts.
     template <class... P>
     void line(const P&... parts) {
         (put(parts), ...);
-        buffer() += "\r\n";
+        buffer() += kLineEnd;
     }
     // The line followed by an empty line.
     template <class... P>
     void lineThenEmpty(const P&... parts) {
         line(parts...);
-        buffer() += "\r\n";
+        buffer() += kLineEnd;
     }
 
     const QByteArray& bytes() const { return out_ ? *out_ : own_; }

@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/paths.h"
 #include "common/system_text.h"
+#include "common/text_file.h"
 #include "jvdata/layouts.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
@@ -126,7 +127,9 @@ bool saveJvLinkDataFolder(const QString& appFolder, const QString& folder) {
         stored = absolute.mid(app.size() + 1);
     }
     try {
-        ReplaceFile(jvLinkSettingsFile(appFolder), cp932::encode(stored) + "\r\n");
+        TextLines settings;
+        settings.line(cp932::encode(stored));
+        ReplaceFile(jvLinkSettingsFile(appFolder), settings.bytes());
     } catch (const StepFailure&) {
         return false;
     }

@@ -84,15 +84,16 @@ void OddsGrids::setPair(int a, int b, float v) {
 namespace {
 template <size_t N>
 QByteArray tableText(const std::array<OddsGrids::Text, N>& texts) {
+    constexpr qsizetype kEnd = sizeof kLineEnd - 1;
     qsizetype size = 0;
-    for (const auto& t : texts) size += t.size + 2;
+    for (const auto& t : texts) size += t.size + kEnd;
     QByteArray out(size, Qt::Uninitialized);
     char* p = out.data();
     for (const auto& t : texts) {
         std::memcpy(p, t.bytes, t.size);
         p += t.size;
-        *p++ = '\r';
-        *p++ = '\n';
+        std::memcpy(p, kLineEnd, kEnd);
+        p += kEnd;
     }
     return out;
 }

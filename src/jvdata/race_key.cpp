@@ -3,6 +3,9 @@
 #include "common/fixed_text.h"
 #include "jvdata/records.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace rw::jv {
 
 namespace {
@@ -40,6 +43,20 @@ RaceKey RaceKey::ofRaceId(QByteArrayView raceId) {
 }
 
 QByteArray keyTextAtEnd(QStringView item, qsizetype length) { return item.right(length).toLatin1(); }
+
+KeyedName cutKeyedName(QByteArrayView name, qsizetype keyLength) {
+    const qsizetype cut = std::min(keyLength, name.size());
+    return {name.first(cut), name.sliced(cut)};
+}
+
+void writeDayKey(char* out, QByteArrayView date, int course, int meeting, int day) {
+    std::memcpy(out, date.data(), size_t(std::min(kRaceDateLength, date.size())));
+    char* at = out + kRaceDateLength;
+    for (const int n : {course, meeting, day}) {
+        *at++ = char('0' + n / 10 % 10);
+        *at++ = char('0' + n % 10);
+    }
+}
 
 // The lengths of the key texts, as the records' race key lays them out.
 static_assert(kRaceKey16Length == head::RaceKey16.width);

@@ -49,4 +49,18 @@ struct RaceKey {
 // characters, the whole item when it is shorter.
 QByteArray keyTextAtEnd(QStringView item, qsizetype length);
 
+// A name that starts with a key text (a day file's name: its DayKey, then
+// its ending) cut where the key ends; the key is shorter, and the rest
+// empty, where the name is.
+struct KeyedName {
+    QByteArrayView key, rest;
+};
+KeyedName cutKeyedName(QByteArrayView name, qsizetype keyLength);
+
+// A DayKey written over the first kDayKeyLength bytes of `out`: the race
+// date (its first 8 bytes), then the racecourse, meeting and day as two
+// digits each (0 to 99); for a scan that tries every DayKey of a date
+// without making a text per name.
+void writeDayKey(char* out, QByteArrayView date, int course, int meeting, int day);
+
 }  // namespace rw::jv

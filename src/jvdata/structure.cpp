@@ -198,9 +198,7 @@ Records sortEntries(const std::optional<Records>& week) {
 // One list line: the key as a quoted value.
 template <size_t N>
 void addListLine(QByteArray& list, const std::array<char, N>& key) {
-    list += '"';
-    list.append(key.data(), qsizetype(N));
-    list += "\"\r\n";
+    TextLines(list).add({CsvValue::text(QByteArrayView(key.data(), qsizetype(N)))});
 }
 
 // One UM record per horse into UMTHISWEEKNNEW.dat, one HorseList line per

@@ -85,13 +85,13 @@ void FixPreviousDayRaces(UiPort& ui, ExpandedState& s) {
         const QList<QByteArray> payoffs = readRecords(AppFile(jv::kHrWeekFile), kHrLength);
         s.PayoffCount = int(payoffs.size());
         s.FixRaceIds.clear();
-        QByteArray list;
+        TextLines list;
         for (const QByteArray& payoff : payoffs) {
             const QByteArray id = jv::RaceKey::raceIdOfRecord(payoff);
             s.FixRaceIds.append(id);
-            list += csvLine({CsvValue::text(id)}) + "\r\n";
+            list.add({CsvValue::text(id)});
         }
-        ReplaceFile(AppFile(jv::kRaceListFile), list);
+        ReplaceFile(AppFile(jv::kRaceListFile), list.bytes());
 
         const QSet<QByteArray> paid(s.FixRaceIds.cbegin(), s.FixRaceIds.cend());
         bool changed = false;

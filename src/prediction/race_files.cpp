@@ -18,8 +18,6 @@
 namespace rw::prediction {
 namespace {
 
-const QByteArray kCrLf("\r\n");
-
 // Horse k (0 to 2) of a combination key: its two characters and the number
 // they read as (0 where they are not one).
 QByteArrayView horseText(QByteArrayView key, int k) { return jv::HorseOfCombination(key, k); }
@@ -114,7 +112,7 @@ public:
             *at_++ = ',';
             at_ = writeSingle(at_, v);
         }
-        put("\r\n");
+        put(kLineEnd);
     }
     // `"id","word",` before a combination key.
     void comboHead(QByteArrayView id, const char* word) {
@@ -265,31 +263,27 @@ RankTexts rankTexts(const RunState& s, int h) {
 }  // namespace
 
 QByteArray RankSortBytes(const RunState& s) {
-    QByteArray out;
+    TextLines out;
     for (int h = 1; h <= s.HorseCount; ++h) {
         const RankTexts t = rankTexts(s, h);
         const auto& g = s.Grades[h];
-        out += csvLine(
-                   {num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
-                    txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(g[0]), txt(g[1]), txt(g[2]), txt(g[3]),
-                    txt(t.jockey4), txt(s.PredTimeText[h]),
-                    txt(paddedText(doubleText(std::floor(double(s.CompositeSpeed[h]) * kMetresPerMinutePerKmh)), 4))}) +
-               kCrLf;
+        out.add({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
+                 txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(g[0]), txt(g[1]), txt(g[2]), txt(g[3]),
+                 txt(t.jockey4), txt(s.PredTimeText[h]),
+                 txt(paddedText(doubleText(std::floor(double(s.CompositeSpeed[h]) * kMetresPerMinutePerKmh)), 4))});
     }
-    return out;
+    return out.bytes();
 }
 
 QByteArray LupSortBytes(const RunState& s) {
-    QByteArray out;
+    TextLines out;
     for (int h = 1; h <= s.HorseCount; ++h) {
         const RankTexts t = rankTexts(s, h);
-        out +=
-            csvLine({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
-                     txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(t.jockey4),
-                     txt(cp932::firstChars(s.TrainerName[h], 4)), txt(s.PredTimeText[h]), txt(s.PredLast3FText[h])}) +
-            kCrLf;
+        out.add({num(std::int64_t(h)), txt(s.FrameNo[h]), txt(t.number), txt(s.PredRank[h]), txt(s.SexName[h]),
+                 txt(t.age), txt(t.name9), txt(s.CarriedWeight[h]), txt(t.jockey4),
+                 txt(cp932::firstChars(s.TrainerName[h], 4)), txt(s.PredTimeText[h]), txt(s.PredLast3FText[h])});
     }
-    return out;
+    return out.bytes();
 }
 
 QByteArray UmarenSortBytes(const RunState& s, QByteArrayView id) {
@@ -309,12 +303,12 @@ namespace {
 // The best `count` pairs, smaller horse first, as ticket `ticket`.
 QByteArray pairBets(const RunState& s, QByteArrayView id, BetImportTicket ticket, int count) {
     const char* code = BetImportCode(ticket);
-    QByteArray out;
+    TextLines out;
     for (int i = 1; i <= count && i <= s.PairCount; ++i) {
         const QByteArray& pair = s.PairBetsAsc[i];
-        out += BetImportLine(id, code, horseKey(pair, 0) + "-" + horseKey(pair, 1)) + kCrLf;
+        out.line(BetImportLine(id, code, horseKey(pair, 0) + "-" + horseKey(pair, 1)));
     }
-    return out;
+    return out.bytes();
 }
 }  // namespace
 
@@ -322,37 +316,36 @@ QByteArray UmarenBetBytes(const RunState& s, QByteArrayView id) { return pairBet
 QByteArray WideBetBytes(const RunState& s, QByteArrayView id) { return pairBets(s, id, BetImportTicket::Wide, 3); }
 
 QByteArray UmatanBetBytes(const RunState& s, QByteArrayView id) {
-    QByteArray out;
+    TextLines out;
     for (int i = 1; i <= 7 && i <= s.PairCount; ++i) {
         QByteArray first = horseKey(s.PairBets[i], 0), second = horseKey(s.PairBets[i], 1);
         if (s.CompositeSpeed[second.toInt()] > s.CompositeSpeed[first.toInt()]) std::swap(first, second);
-        out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), first + "-" + second) + kCrLf;
-        out += BetImportLine(id, BetImportCode(BetImportTicket::Umatan), second + "-" + first) + kCrLf;
+        out.line(BetImportLine(id, BetImportCode(BetImportTicket::Umatan), first + "-" + second));
+        out.line(BetImportLine(id, BetImportCode(BetImportTicket::Umatan), second + "-" + first));
     }
-    return out;
+    return out.bytes();
 }
 
 QByteArray SanrenpukuBetBytes(const RunState& s, QByteArrayView id) {
-    QByteArray out;
+    TextLines out;
     for (int i = 1; i <= 10 && i <= s.TrioCount; ++i) {
         const QByteArray& trio = s.TrioBetsAsc[i];
-        out += BetImportLine(id, BetImportCode(BetImportTicket::Sanrenpuku),
-                             horseKey(trio, 0) + "-" + horseKey(trio, 1) + "-" + horseKey(trio, 2)) +
-               kCrLf;
+        out.line(BetImportLine(id, BetImportCode(BetImportTicket::Sanrenpuku),
+                               horseKey(trio, 0) + "-" + horseKey(trio, 1) + "-" + horseKey(trio, 2)));
     }
-    return out;
+    return out.bytes();
 }
 
 QByteArray SanrentanBetBytes(const RunState& s, QByteArrayView id) {
-    QByteArray out;
+    TextLines out;
     for (int i = 1; i <= 10 && i <= s.TrioCount; ++i) {
         const std::array<QByteArray, 3> horses = TrioFastestFirst(s, s.TrioBets[i]);
         for (const auto& o : kTrifectaOrders) {
             const QByteArray combo = horses[size_t(o[0])] + "-" + horses[size_t(o[1])] + "-" + horses[size_t(o[2])];
-            out += BetImportLine(id, BetImportCode(BetImportTicket::Sanrentan), combo) + kCrLf;
+            out.line(BetImportLine(id, BetImportCode(BetImportTicket::Sanrentan), combo));
         }
     }
-    return out;
+    return out.bytes();
 }
 
 // ---- Rate files ----------------------------------------------------------------
@@ -363,20 +356,21 @@ CsvValue own(const char* literal) { return txt(sj(literal)); }
 }  // namespace
 
 QByteArray KaitekiBytes(const RunState& s, QByteArrayView dayKey) {
-    QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
+    TextLines out;
+    out.add(DayHeadLine(s.CodeTable, dayKey));
     QList<CsvValue> title, tiers{own("券種")};
     for (const char* t : kKaitekiTitle) title.append(own(t));
     for (const KaitekiColumn& c : kKaitekiColumns) tiers.append(own(TierWord(c.tier)));
-    out += csvLine(title) + kCrLf;
-    out += csvLine(tiers) + kCrLf;
+    out.add(title);
+    out.add(tiers);
     for (const KaitekiLine& l : kKaitekiLines) {
         const KaitekiKind& k = s.KaitekiRates.*l.kind;
         QList<CsvValue> line{own(l.name)};
         for (const KaitekiColumn& c : kKaitekiColumns)
             line.append(num(c.hitRate ? k.TierHitRate[c.tier] : k.TierReturnRate[c.tier]));
-        out += csvLine(line) + kCrLf;
+        out.add(line);
     }
-    return out;
+    return out.bytes();
 }
 
 namespace {
@@ -395,16 +389,17 @@ CsvValue pcRate(PcRate rate, const PcTicketColumn& c, const PcTicketKind& x, std
 }  // namespace
 
 QByteArray KaitekiPcBytes(const RunState& s, QByteArrayView dayKey, std::int64_t races) {
-    QByteArray out = csvLine(DayHeadLine(s.CodeTable, dayKey)) + kCrLf;
+    TextLines out;
+    out.add(DayHeadLine(s.CodeTable, dayKey));
     QList<CsvValue> head{own("券種")};
     for (const PcTicketColumn& c : kPcTicketColumns) head.append(own(c.label));
-    out += csvLine(head) + kCrLf;
+    out.add(head);
     for (const PcRateLine& l : kPcRateLines) {
         QList<CsvValue> line{own(l.name)};
         for (const PcTicketColumn& c : kPcTicketColumns) line.append(pcRate(l.rate, c, s.PcTicketStats.*c.kind, races));
-        out += csvLine(line) + kCrLf;
+        out.add(line);
     }
-    return out;
+    return out.bytes();
 }
 
 }  // namespace rw::prediction

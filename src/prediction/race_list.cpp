@@ -138,11 +138,11 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
     work.listedKeys = {RaceKey{}};
     work.detailLines = {std::nullopt};
     QByteArray raceList, detail, keys;
-    const QByteArray crlf("\r\n");
+    TextLines raceLines(raceList), detailLines(detail), keyLines(keys);
     auto addDetail = [&](QByteArrayView ra) {
         const QByteArray line = RaceDetailLine(s, ra);
-        keys += member(ra, jv::head::RaceKey16).toByteArray() + crlf;
-        detail += line + crlf;
+        keyLines.line(member(ra, jv::head::RaceKey16));
+        detailLines.line(line);
         work.detailLines.append(line);
     };
     const QList<QByteArray> races = readRecords(kReadingRaces, jv::kRaNewFile, jv::kRA.imageLength, log);
@@ -164,7 +164,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             work.payoffRecordNo.append(s.RaceCount);
             work.listedKeys.append(RaceKey::ofRecord(ra));
             addDetail(ra);
-            raceList += csvLine({CsvValue::text(id)}) + crlf;
+            raceLines.add({CsvValue::text(id)});
             addRunnerFile(work, id);
             s.List1.append(listItem(ra, s.CourseName, 9, id));
         }
@@ -184,7 +184,7 @@ void BuildRaceList(RunState& s, RunWork& work, SkipLog& log) {
             s.RaceIdList.append(id);
             work.payoffRecordNo.append(i + 1);
             work.listedKeys.append(RaceKey::ofRecord(hr));
-            raceList += csvLine({CsvValue::text(id)}) + crlf;
+            raceLines.add({CsvValue::text(id)});
             addRunnerFile(work, id);
             s.List1.append(listItem(hr, s.CourseName, 10, id));
         }

@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
+#include "common/text_file.h"
 #include "jvdata/race_key.h"
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
@@ -107,7 +108,7 @@ void CreateRunnerRecords(RunState& s, RunWork& work, SkipLog& log) {
         put(horse, s0::HorseNo, horseNo);
         put(horse, s0::RegistrationNo, member(se, jv::se::RegistrationNumber));
         put(horse, rr::HorseName, member(se, jv::se::HorseName));
-        put(horse, rr::RecordEnd, "\r\n");
+        put(horse, rr::RecordEnd, kLineEnd);
         QList<QByteArray>& records = *it;
         const qsizetype number = qsizetype(*n);
         // Only a gap in the horse numbers gets a record of zero bytes; the

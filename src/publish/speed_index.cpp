@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 #include "common/numbers.h"
+#include "common/text_file.h"
 #include "publish/export_text.h"
 #include "publish/publish_files.h"
 
@@ -22,17 +23,18 @@ QList<SpeedIndexEntry> runnersOf(prediction::RunState& s) {
 
 QByteArray SpeedIndexLine(QByteArrayView raceKey16, const QList<SpeedIndexEntry>& runners, int scale) {
     if (runners.isEmpty()) return {};
-    QByteArray line = raceKey16.toByteArray();
-    line += ',';
+    QByteArray items = raceKey16.toByteArray();
+    items += ',';
     for (qsizetype i = 0; i < runners.size(); ++i) {
-        if (i) line += ',';
+        if (i) items += ',';
         const float scaled = runners[i].compositeSpeed * float(scale);  // the product in single precision
-        line += numberText(std::int64_t(std::floor(double(scaled))));
-        line += ',';
-        line += twoDigitText(runners[i].rank);
+        items += numberText(std::int64_t(std::floor(double(scaled))));
+        items += ',';
+        items += twoDigitText(runners[i].rank);
     }
-    line += "\r\n";
-    return line;
+    TextLines line;
+    line.line(items);
+    return line.bytes();
 }
 
 void WriteSokudoDayCsv(prediction::RunState& s) {

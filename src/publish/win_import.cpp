@@ -2,6 +2,7 @@
 
 #include "common/bet_words.h"
 #include "common/numbers.h"
+#include "common/text_file.h"
 #include "prediction/code_table.h"
 #include "prediction/race_loop.h"
 #include "prediction/run_files.h"
@@ -18,11 +19,11 @@ void writeImport(prediction::RunState& s, const char16_t* folder, BetImportTicke
     lastKey = keyText(id);
     const QByteArray course = prediction::CourseName(s.CodeTable, key.course, 4);
     WriteWholeBuilt(prediction::BetImportFile(folder, id, course), [&](QByteArray& out) {
+        TextLines lines(out);
         for (const int rank : {1, 2}) {
             for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
                 if (Int16Number(checkedAt(s.PredRank, s.CurIndex), "予想順位") != rank) continue;
-                out += prediction::BetImportLine(id, BetImportCode(ticket), twoDigitText(s.CurIndex));
-                out += "\r\n";
+                lines.line(prediction::BetImportLine(id, BetImportCode(ticket), twoDigitText(s.CurIndex)));
             }
         }
     });

@@ -7,7 +7,6 @@
 #include "jvdata/race_key.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace rw::reference {
 namespace {
@@ -99,9 +98,10 @@ void DayFinder::list() {
     const qsizetype length = jv::kDayKeyLength + suffix.size();
     const bool listed = ListNames(folder_, [&](QByteArrayView name) {
         if (name.size() != length) return;
-        const QByteArray key = name.first(jv::kDayKeyLength).toByteArray();
+        const jv::KeyedName cut = jv::cutKeyedName(name, jv::kDayKeyLength);
+        const QByteArray key = cut.key.toByteArray();
         if (!IsCandidateDayKey(key)) return;
-        const QByteArrayView tail = name.sliced(jv::kDayKeyLength);
+        const QByteArrayView tail = cut.rest;
         if (tail == QByteArrayView(suffix)) {
             if (opensAsFile(pathOf(key))) add(key);
             else notFiles_.append(key);
@@ -127,14 +127,11 @@ void DayFinder::probeAll() {
     name += suffix;
     for (const ScanDate& d : ScanDates()) {
         if (probeHook() && !probeHook()(d)) continue;
-        std::memcpy(name.data(), d.date.constData(), jv::kRaceDateLength);
         for (int c = 1; c <= 10; ++c)
             for (int m = 1; m <= 7; ++m)
                 for (int n = 1; n <= 12; ++n) {
-                    char* k = name.data() + jv::kRaceDateLength;  // racecourse, meeting, day
-                    k[0] = char('0' + c / 10), k[1] = char('0' + c % 10);
-                    k[2] = char('0' + m / 10), k[3] = char('0' + m % 10);
-                    k[4] = char('0' + n / 10), k[5] = char('0' + n % 10);
+                    jv::writeDayKey(name.data(), d.date, c, m, n);
+                    const QByteArrayView key = jv::cutKeyedName(name, jv::kDayKeyLength).key;
                     bool there;
                     bool folder = false;
                     if (dir.isOpen()) {
@@ -142,10 +139,10 @@ void DayFinder::probeAll() {
                         there = kind == NameKind::NoFolder;
                         folder = kind == NameKind::Folder;
                     } else {
-                        there = opensAsFile(pathOf(name.left(jv::kDayKeyLength)));
+                        there = opensAsFile(pathOf(key.toByteArray()));
                     }
-                    if (there) add(name.left(jv::kDayKeyLength));
-                    if (folder) notFiles_.append(name.left(jv::kDayKeyLength));
+                    if (there) add(key.toByteArray());
+                    if (folder) notFiles_.append(key.toByteArray());
                 }
     }
 }

@@ -113,7 +113,9 @@ QByteArray listLine(const HitValues& v, std::initializer_list<QByteArray> more =
     QList<CsvValue> line;
     for (const QByteArray& x : v) line.append(CsvValue::text(x));
     for (const QByteArray& x : more) line.append(CsvValue::text(x));
-    return csvLine(line) + "\r\n";
+    TextLines out;
+    out.add(line);
+    return out.bytes();
 }
 
 // The list built from the day files in their order. The values are the

@@ -64,7 +64,7 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
     const QString dayList = AppFile(kDayListFile);
     const DayFinder finder(jv::kTekichuFolder, reports::kUploadDayFile.hitTable);
     for (const QByteArray& key : finder.notFiles()) DayFileNotes(finder.pathOf(key), log).note(kNotADayFile);
-    QByteArray lines;
+    TextLines lines;
     ForEachScanDate(finder, [&](const ScanDate& d, const QList<QByteArray>& keys) {
         ui.setText(statusBox(), SearchingText(d));
         for (const QByteArray& key : keys) {
@@ -74,13 +74,13 @@ void RunRaceDayScan(UiPort& ui, QStringList& list1, SkipLog& log) {
             if (!log.step(kReadingDayFile, [&] { header = headerOf(file.read()); })) continue;
             if (header[0].isEmpty()) continue;
             list1.append(PastDayItem(header, key));
-            lines += key + "\r\n";
+            lines.line(key);
         }
     });
     ui.loopEnded();  // the last date searched shows while the day list is written
     // Built whole and put in place at once: a load killed on its way leaves
     // the list of the load before, never an emptied one.
-    log.step("開催日の一覧の書き込み", [&] { ReplaceFile(dayList, lines); });
+    log.step("開催日の一覧の書き込み", [&] { ReplaceFile(dayList, lines.bytes()); });
 }
 
 IndexEntry IndexEntryOf(QByteArrayView timeText, std::int64_t distance, int rank) {
@@ -105,7 +105,7 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     ui.setText(statusBox(), QStringLiteral("RUDの外部指数作成開始"));
     const QString raceIdPath = AppFile(kRaceIdFile);
     QByteArray lastIndexDate;
-    QByteArray raceIds;
+    TextLines raceIds;
     QList<QPair<QByteArray, QByteArray>> hrFiles;  // date, its lines
 
     QList<QByteArray> days;
@@ -142,7 +142,7 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
             race.raceNo = raceNo;
             const QByteArray raceKey16 = race.raceKey16();
             const std::int64_t distance = std::int64_t(std::trunc(valLenient(rc[kRaceItems.at(RaceItem::Distance)])));
-            raceIds += raceKey16 + "\r\n";
+            raceIds.line(raceKey16);
             ui.setText(statusBox(), QString::fromLatin1(raceKey16) + QStringLiteral("RUDの外部指数作成中"));
             const QByteArray date = race.date();
             if (date != lastIndexDate) {
@@ -174,7 +174,7 @@ void RebuildExternalIndex(UiPort& ui, SkipLog& log) {
     }
     ui.loopEnded();  // the last race indexed shows while the files are written
     // Built whole and put in place at once, as the speed files are.
-    log.step("レースキーの一覧の書き込み", [&] { ReplaceFile(raceIdPath, raceIds); });
+    log.step("レースキーの一覧の書き込み", [&] { ReplaceFile(raceIdPath, raceIds.bytes()); });
     for (const auto& [date, lines] : hrFiles)
         log.step("外部指数ファイルの書き込み", [&] { ReplaceFile(publish::SpeedIndexDayFile(date), lines); });
 }

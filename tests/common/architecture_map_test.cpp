@@ -103,8 +103,20 @@ std::vector<std::string> rowsOf(const std::string& map, const std::string& headi
     return rows;
 }
 
-// The names of `rows` that stand in none of their row's files, each with
-// the files it was looked for in; a row that names no file is not read.
+// Whether `name` stands in `code` whole: "kCourseTable" is not in
+// "kCourseTableNumber".
+bool standsIn(const std::string& code, const std::string& name) {
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1))
+        if ((at == 0 || !isNameChar(code[at - 1])) &&
+            (at + name.size() == code.size() || !isNameChar(code[at + name.size()])))
+            return true;
+    return false;
+}
+
+// The names of `rows` that stand in none of their row's files (whole, and
+// in their code: a name a comment alone holds is not there), each with the
+// files it was looked for in; a row that names no file is not read.
 struct MissingName {
     std::string name, files;
 };
@@ -115,12 +127,12 @@ std::vector<MissingName> missingNames(const std::vector<std::string>& rows) {
         for (const std::string& t : backticked(row))
             if (isPath(t))
                 for (const std::string& p : expanded(t)) {
-                    text += textAt(p);
+                    text += rwtest::codeOnly(textAt(p), rwtest::Literals::Kept);
                     files += " " + p;
                 }
         if (files.empty()) continue;
         for (const std::string& n : namesOf(row))
-            if (text.find(n) == std::string::npos) missing.push_back({n, files});
+            if (!standsIn(text, n)) missing.push_back({n, files});
     }
     return missing;
 }
@@ -131,13 +143,19 @@ std::vector<std::string> namesIn(const std::vector<MissingName>& missing) {
     return names;
 }
 
-// The files a doc names in backticks (a pattern, "tests/*/golden", is not
-// one), "a.{h,cpp}" as its two.
+// The files a doc names, in backticks or in its text, below src/, tests/,
+// tools/, bench/, fuzz/ or docs/ ("tests/CMakeLists.txt", "fuzz/run");
+// "a.{h,cpp}" as its two; a pattern ("tests/*/golden",
+// "src/gui/<NAME>.{h,cpp}") is not one.
 std::vector<std::string> namedFiles(const std::string& doc) {
     std::vector<std::string> files;
-    for (const std::string& t : backticked(doc))
-        if (isPath(t) && t.find_first_of("*…<") == std::string::npos)
+    static const std::regex named(R"re((^|[\s(`])((src|tests|tools|bench|fuzz|docs)/[\w./{},*<>…-]*))re");
+    for (auto m = std::sregex_iterator(doc.begin(), doc.end(), named); m != std::sregex_iterator(); ++m) {
+        std::string t = (*m)[2].str();
+        while (!t.empty() && (t.back() == '.' || t.back() == '/' || t.back() == ',')) t.pop_back();
+        if (t.find_first_of("*<") == std::string::npos && t.find("…") == std::string::npos)
             for (const std::string& p : expanded(t)) files.push_back(p);
+    }
     return files;
 }
 
@@ -181,11 +199,14 @@ TEST(ArchitectureMap, EveryFileItNamesExists) {
 TEST(ArchitectureMap, PlantedFilesThatDoNotExistAreFound) {
     const std::string doc =
         "A line naming `src/nowhere.h` beside `src/jvdata/race_key.{h,cpp}`,\n"
-        "`tests/nowhere/x.{h,cpp}`, `tests/*/golden` and `RaceKey`.\n";
-    EXPECT_EQ(namedFiles(doc).size(), 5u);
-    EXPECT_EQ(missingFiles(doc),
-              (std::vector<std::string>{"src/nowhere.h", "tests/nowhere/x.h", "tests/nowhere/x.cpp"}));
-    EXPECT_TRUE(missingFiles("`src/jvdata/race_key.h`, `docs/naming.md`, `tools/sample`\n").empty());
+        "`tests/nowhere/x.{h,cpp}`, `tests/*/golden` and `RaceKey`; see tests/NoLists.txt\n"
+        "and fuzz/nothing. Then `src/gui/<NAME>.{h,cpp}`, `tests/support/literal_*`.\n";
+    EXPECT_EQ(namedFiles(doc).size(), 7u);
+    EXPECT_EQ(missingFiles(doc), (std::vector<std::string>{"src/nowhere.h", "tests/nowhere/x.h", "tests/nowhere/x.cpp",
+                                                           "tests/NoLists.txt", "fuzz/nothing"}));
+    EXPECT_TRUE(missingFiles("`src/jvdata/race_key.h`, `docs/naming.md`, `tools/sample`, `tests/` and\n"
+                             "tests/CMakeLists.txt (see fuzz/run).\n")
+                    .empty());
 }
 
 TEST(ArchitectureMap, EveryNameSaidOnceStandsInAFileOfItsRow) {
@@ -200,21 +221,78 @@ TEST(ArchitectureMap, EveryNameSaidOnceStandsInAFileOfItsRow) {
 }
 
 // The planted faults that the name check must find: a row naming what its
-// file lacks, in a table and in a list item's continuation line; a name in
-// the partner of the file a row names, and rows of another section, pass.
+// file lacks, or holds only in a comment or inside a longer name, in a
+// table and in a list item's continuation line; a name in the partner of
+// the file a row names, and rows of another section, pass.
 TEST(ArchitectureMap, ARowNamingWhatItsFileLacksIsFound) {
     const std::string map =
         "## Said once\n\n| what | where |\n|---|---|\n"
         "| the key | `RaceKey`, `ex::SpeedTexts(i)`, `kInFolder<a, b>` | `src/jvdata/race_key.h` |\n"
         "| its length | `kRaceKey16Length`, `ofRaceId` | `src/jvdata/race_key.cpp` |\n"
+        "| in its comments, or a part of a name | `DayKey`, `kRaceKey16Len` | `src/jvdata/race_key.h` |\n"
         "| no file | `NoFileNamed` |\n"
         "- **A list item**: `RaceKey` in `src/jvdata/race_key.h`,\n  and `NoSuchKey`.\n"
         "\n## Another section\n\n| x | `Elsewhere` | `src/jvdata/race_key.h` |\n";
     const std::vector<std::string> rows = rowsOf(map, "Said once");
-    EXPECT_EQ(rows.size(), 5u);  // the head row too, which names no file
-    EXPECT_EQ(namesIn(missingNames(rows)), (std::vector<std::string>{"SpeedTexts", "kInFolder", "NoSuchKey"}));
+    EXPECT_EQ(rows.size(), 6u);  // the head row too, which names no file
+    EXPECT_EQ(namesIn(missingNames(rows)),
+              (std::vector<std::string>{"SpeedTexts", "kInFolder", "DayKey", "kRaceKey16Len", "NoSuchKey"}));
     EXPECT_EQ(missingNames(rows)[0].files, " src/jvdata/race_key.h");
     EXPECT_EQ(namesIn(missingNames(rowsOf(map, "Another section"))), std::vector<std::string>{"Elsewhere"});
+}
+
+// The suites of the checks that the map's list "Keeping this map true"
+// names by their tests (`ArchitectureMap.EveryFileItNamesExists` gives
+// ArchitectureMap; a name alone, `RaceKey`, is no test).
+std::set<std::string> checkSuites(const std::string& map) {
+    std::set<std::string> suites;
+    static const std::regex suite(R"re(^([A-Z][A-Za-z]+)\.[A-Z]\w*$)re");
+    for (const std::string& row : rowsOf(map, "Keeping this map true"))
+        for (const std::string& t : backticked(row)) {
+            std::smatch m;
+            if (std::regex_match(t, m, suite)) suites.insert(m[1].str());
+        }
+    return suites;
+}
+
+// The suites of `suites` that a filter of `doc` (ctest -R '…') leaves out,
+// each with its filter; none when the doc gives no filter.
+std::vector<std::string> suitesFiltersMiss(const std::string& doc, const std::set<std::string>& suites) {
+    std::vector<std::string> missed;
+    static const std::regex filter(R"re(ctest [^`\n]*-R '([^']*)')re");
+    for (auto f = std::sregex_iterator(doc.begin(), doc.end(), filter); f != std::sregex_iterator(); ++f) {
+        std::set<std::string> run;
+        std::istringstream alternatives((*f)[1].str());
+        for (std::string a; std::getline(alternatives, a, '|');) run.insert(a);
+        for (const std::string& s : suites)
+            if (!run.count(s)) missed.push_back(s + " in " + (*f)[1].str());
+    }
+    return missed;
+}
+
+// The quick set's filter, as the map and the README give it, runs every
+// check the map's list names.
+TEST(ArchitectureMap, ItsFiltersRunEveryCheckItNames) {
+    const std::string map = rwtest::sourceText("docs/architecture.md");
+    const std::set<std::string> suites = checkSuites(map);
+    EXPECT_EQ(suites, (std::set<std::string>{"ArchitectureMap", "IncludeRank", "KeyCut", "BetWords", "SkipWords"}));
+    for (const char* doc : {"docs/architecture.md", "README.md"}) {
+        const std::string text = rwtest::sourceText(doc);
+        EXPECT_NE(text.find("-R '"), std::string::npos) << doc << " gives the filter";
+        for (const std::string& m : suitesFiltersMiss(text, suites)) ADD_FAILURE() << doc << " leaves out " << m;
+    }
+}
+
+TEST(ArchitectureMap, PlantedFiltersThatLeaveOutACheckAreFound) {
+    const std::string map =
+        "## Keeping this map true\n\n- a rule (`IncludeRank`; planted:\n  `IncludeRank.PlantedUpwardIncludeIsFound`);\n"
+        "- another (`SkipWords`; planted: `SkipWords.PlantedWordsOfTheCodeAreFound`), not `src/common/skip.h`\n"
+        "  nor `RaceKey`.\n";
+    const std::set<std::string> suites = checkSuites(map);
+    EXPECT_EQ(suites, (std::set<std::string>{"IncludeRank", "SkipWords"}));
+    EXPECT_EQ(suitesFiltersMiss("`ctest --preset default -R 'IncludeRank|KeyCut'`", suites),
+              std::vector<std::string>{"SkipWords in IncludeRank|KeyCut"});
+    EXPECT_TRUE(suitesFiltersMiss("(`ctest --preset default -R 'SkipWords|IncludeRank'`)", suites).empty());
 }
 
 // The file layer's own files, named one by one: they alone open files and
@@ -232,19 +310,26 @@ const std::set<std::string> kFolderLock = {
 };
 
 // The lines of the file at `path` (outside comments) that open a file or
-// list a folder themselves: QFile, the standard streams, fopen, open(2) and
-// its flags, a folder's listing (QDir::entryList, QDirIterator, opendir,
-// std::filesystem's iterators); none for a file of the file layer, and
-// none for QLockFile in the folder lock's.
+// list a folder themselves: QFile in any form but its include and its
+// functions that look a name up ("QFile f(path)", "new QFile(path)",
+// "std::make_unique<QFile>(path)", "QFile::copy"; QFile::exists,
+// QFile::decodeName and QFile::encodeName pass), QSaveFile,
+// QTemporaryFile, QLockFile, the standard streams and their buffer, fopen,
+// freopen, fdopen, open(2), openat, creat and the flags of open, a
+// folder's listing (QDir::entryList and entryInfoList, QDirIterator,
+// QDirListing, opendir, fdopendir, scandir, nftw, std::filesystem's
+// iterators); none for a file of the file layer, and none for QLockFile in
+// the folder lock's.
 std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, const std::string& text) {
     if (kFileLayer.count(path)) return {};
     static const std::regex opening(
-        R"re(\bQFile\s+[A-Za-z_]\w*\s*[({;]|\bQFile\s*[({]|\bQFile::copy\b|(^|[^\w:>])::open\s*\(|\bopenat\s*\(|)re"
-        R"re(\bO_(RDONLY|WRONLY|RDWR|CREAT|PATH)\b|\bf(re)?open\s*\(|\bQSaveFile\b|\bQLockFile\b|\bQTemporaryFile\b|)re"
-        R"re(std::[io]?fstream|\bentry(Info)?List\s*\(|\bQDirIterator\b|\bopendir\s*\(|directory_iterator\b)re");
+        R"re(\bQFile\b(?!\s*::\s*(exists|decodeName|encodeName)\b|>\s*$)|(^|[^\w:>])::open\s*\(|\bopenat\s*\(|)re"
+        R"re(\bcreat\s*\(|\bO_(RDONLY|WRONLY|RDWR|CREAT|PATH)\b|\bf(re|d)?open\s*\(|\bQSaveFile\b|\bQLockFile\b|)re"
+        R"re(\bQTemporaryFile\b|std::(basic_)?[io]?fstream|\bfilebuf\b|\bentry(Info)?List\s*\(|\bQDirIterator\b|)re"
+        R"re(\bQDirListing\b|\b(fd)?opendir\s*\(|\bscandir\s*\(|\bnftw\s*\(|directory_iterator\b)re");
     static const std::vector<std::string> words = {
-        "QFile",     "open",           "O_",    "fstream",      "QSaveFile",
-        "QLockFile", "QTemporaryFile", "entry", "QDirIterator", "directory_iterator"};
+        "QFile",          "open",  "O_",     "fstream",     "filebuf", "QSaveFile", "QLockFile",
+        "QTemporaryFile", "entry", "QDirIt", "QDirListing", "dir",     "creat",     "nftw"};
     if (!kFolderLock.count(path)) return codeLinesMatching(text, opening, words);
     // The lines as they stand, each tried without its QLockFile.
     static const std::regex lockFile(R"re(\bQLockFile\b)re");
@@ -257,7 +342,7 @@ std::vector<std::string> openingsOutsideTheFileLayer(const std::string& path, co
 }
 
 TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
-    const std::pair<const char*, const char*> found[] = {
+    const std::initializer_list<rwtest::Planted> found = {
         {"src/common/skip.cpp", "    QFile log(path);\n"},
         {"src/common/skip.cpp", "    if (QFile(path).open(QIODevice::Append)) {}\n"},
         {"src/common/record_file.cpp", "    std::ifstream in(path.toStdString(), std::ios::binary);\n"},
@@ -271,10 +356,25 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/app/folder_lock.cpp", "    QLockFile lock(path);\n    const int fd = ::open(path, O_RDONLY);\n"},
         {"src/app/folder_lock.h", "#include <QSaveFile>\n"},
         {"src/common/skip.cpp", "    QLockFile lock(path + u\".lock\");\n"},
+        // QFile made otherwise, a file created, a stream's buffer, listings.
+        {"src/common/skip.cpp", "    auto log = std::make_unique<QFile>(path);\n"},
+        {"src/common/skip.cpp", "    QFile* log = new QFile(path);\n"},
+        {"src/common/skip.cpp", "    std::optional<QFile> log;\n"},
+        {"src/common/skip.cpp", "    if (!QFile::copy(from, to)) {}\n"},
+        {"src/common/skip.cpp", "    const int fd = creat(native.constData(), 0644);\n"},
+        {"src/common/skip.cpp", "    std::filebuf buffer;\n"},
+        {"src/common/skip.cpp", "    std::basic_ofstream<char> out(name);\n"},
+        {"src/common/skip.cpp", "    for (const auto& e : QDirListing(folder)) {}\n"},
+        {"src/common/skip.cpp", "    const int n = scandir(folder, &names, nullptr, alphasort);\n"},
+        {"src/common/skip.cpp", "    DIR* d = fdopendir(fd);\n"},
+        {"src/common/skip.cpp", "    DIR* d = opendir(name);\n"},
+        {"src/common/skip.cpp", "    QTemporaryFile scratch;\n"},
+        {"src/common/skip.cpp", "    FILE* f = fdopen(fd, \"r\");\n"},
+        {"src/common/skip.cpp", "    const int fd = openat(dir, name, flags);\n"},
+        {"src/common/skip.cpp", "    const auto all = QDir(folder).entryInfoList();\n"},
+        {"src/common/skip.cpp", "    nftw(folder, visit, 8, 0);\n"},
     };
-    for (const auto& [path, line] : found)
-        EXPECT_EQ(openingsOutsideTheFileLayer(path, line).size(), 1u) << path << line;
-    const std::pair<const char*, const char*> passed[] = {
+    const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
         {"src/common/file_ops.cpp", "    fs::directory_iterator it(fsPath(folder), ec);\n"},
         {"src/app/folder_lock.cpp", "    auto lock = std::make_unique<QLockFile>(lockPath(folder));\n"},
@@ -285,9 +385,12 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/gui/KESF1THISWEEKNZ.cpp", "    KESTRAVEXPDTHISWEEKNZ::open();\n"},
         {"src/jvdata/jvlink_file.cpp", "    const QString n = QFile::decodeName(name.toByteArray());\n"},
         {"src/reference/hit_list.cpp", "    if (!file.open()) return;\n"},
+        {"src/model/compute_button.cpp", "#include <QFile>\n"},
+        {"src/common/record_file.cpp", "    ::stat(QFile::encodeName(path).constData(), &st);\n"},
+        {"src/model/factor_model.cpp", "    if (!QFile :: exists(path)) return;  // QFile f(path) would open it\n"},
+        {"src/gui/KESF1THISWEEKNZ.cpp", "    const QString dir = folderOf(path);\n"},
     };
-    for (const auto& [path, line] : passed)
-        EXPECT_TRUE(openingsOutsideTheFileLayer(path, line).empty()) << path << line;
+    EXPECT_EQ(rwtest::misjudged(openingsOutsideTheFileLayer, found, passed), std::vector<std::string>{});
 }
 
 TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
@@ -297,6 +400,72 @@ TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
         ++files;
     }
     EXPECT_GT(files, 100);
+}
+
+// The file that says the line end of our text files (kLineEnd), and
+// TextLines, which ends its lines with it.
+const std::set<std::string> kLineEndFiles = {"src/common/text_file.h", "src/common/text_file.cpp"};
+
+// The lines of the file at `path` (outside comments) that write a line end
+// of their own rather than kLineEnd: a string literal that holds a carriage
+// return ("\r\n", "\"\r\n", u"\r\n") or the character '\r' anywhere but
+// where a line end is looked for (an argument of endsWith, startsWith,
+// contains, indexOf, lastIndexOf, split, count, find, memchr, replace,
+// remove) or compared (==, !=); none in text_file's own files.
+std::vector<std::string> lineEndsWritten(const std::string& path, const std::string& text) {
+    if (kLineEndFiles.count(path)) return {};
+    static const std::regex carriageReturn(R"re("(?:[^"\\]|\\.)*\\r(?:[^"\\]|\\.)*"|'\\r')re");
+    static const std::regex lookedFor(
+        R"re((\b(endsWith|startsWith|contains|indexOf|lastIndexOf|split|count|find|memchr|replace|remove)\s*\([^()]*|)re"
+        R"re([=!]=\s*)(\w+\s*\(\s*)?(u8|u)?$)re");
+    static const std::regex compared(R"re(^\s*\)?\s*[=!]=)re");
+    std::vector<std::string> found;
+    const std::vector<std::string> lines = linesOf(rwtest::codeOnly(text, rwtest::Literals::Kept));
+    const std::vector<std::string> asWritten = linesOf(text);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line.find("\\r") == std::string::npos) continue;
+        for (auto m = std::sregex_iterator(line.begin(), line.end(), carriageReturn); m != std::sregex_iterator();
+             ++m) {
+            const std::string before = line.substr(0, std::size_t(m->position(0)));
+            const std::string after = line.substr(std::size_t(m->position(0) + m->length(0)));
+            if (std::regex_search(before, lookedFor) || std::regex_search(after, compared)) continue;
+            found.push_back(asWritten[n]);
+            break;
+        }
+    }
+    return found;
+}
+
+TEST(ArchitectureMap, PlantedLineEndsAreFound) {
+    const std::initializer_list<rwtest::Planted> found = {
+        {"src/prediction/race_files.cpp", "const QByteArray kCrLf(\"\\r\\n\");\n"},
+        {"src/publish/win_import.cpp", "                out += \"\\r\\n\";\n"},
+        {"src/jvdata/structure.cpp", "    list += \"\\\"\\r\\n\";\n"},
+        {"src/reference/hit_list.cpp", "    return csvLine(line) + u\"\\r\\n\";\n"},
+        {"src/prediction/runner_files.cpp", "        put(horse, rr::RecordEnd, \"\\r\\n\");\n"},
+        {"src/jvdata/odds_tables.cpp", "        *p++ = '\\r';\n        *p++ = '\\n';\n"},
+        {"src/jvdata/odds_tables.cpp", "        out.append(QLatin1Char('\\r'));\n"},
+        {"src/common/text_file.hpp", "    buffer() += \"\\r\\n\";\n"},
+    };
+    const std::initializer_list<rwtest::Planted> passed = {
+        {"src/common/text_file.h", "        buffer() += \"\\r\\n\";\n"},
+        {"src/jvdata/jvlink_file.cpp",
+         "    if (!QByteArrayView(data_).sliced(offset, length).endsWith(\"\\r\\n\")) {}\n"},
+        {"src/jvdata/jvlink_file.cpp", "    while (line.endsWith('\\n') || line.endsWith('\\r')) line.chop(1);\n"},
+        {"src/jvdata/jvlink_file.cpp", "    const void* cr = std::memchr(p + from, '\\r', size_t(n - from));\n"},
+        {"src/common/skip.cpp", "        if (c == '\\n' || c == '\\r' || c == '\\t') c = ' ';\n"},
+        {"src/gui/controls/control_print.cpp", "    checked.replace(QLatin1Char('\\r'), QLatin1Char(' '));\n"},
+        {"src/prediction/race_files.cpp", "        put(kLineEnd);  // not \"\\r\\n\" written again\n"},
+        {"src/reference/day_file_check.cpp", "    if ('\\r' == last) {}\n"},
+    };
+    EXPECT_EQ(rwtest::misjudged(lineEndsWritten, found, passed), std::vector<std::string>{});
+}
+
+// Every line of our text files ends with the one kLineEnd.
+TEST(ArchitectureMap, LineEndsAreWrittenOnce) {
+    for (const auto& [path, text] : sources())
+        for (const std::string& line : lineEndsWritten(path, text)) ADD_FAILURE() << path << ": " << line;
 }
 
 // The texts of the string literals of a line of code ("KAIME\\", u"準本").
@@ -376,7 +545,7 @@ std::vector<std::string> secondWritings(const std::string& path, const std::stri
 
 TEST(ArchitectureMap, PlantedSecondWritingsAreFound) {
     EXPECT_GE(namesSaidOnce().size(), 50u);
-    const std::pair<const char*, const char*> found[] = {
+    const std::initializer_list<rwtest::Planted> found = {
         {"src/reports/race_card.cpp", "    QByteArray label = sj(\"準本\");\n"},
         {"src/reports/combination_texts.cpp", "    return v * 16.6666;\n"},
         {"src/prediction/race_files.cpp",
@@ -389,8 +558,7 @@ TEST(ArchitectureMap, PlantedSecondWritingsAreFound) {
         {"src/model/previous_day_fix.cpp", "    const QString f = AppFile(u\"RATHISWEEKNNEW.dat\");\n"},
         {"src/reference/past_days.cpp", "    const QString list = AppFile(u\"SOKUDO\\\\RACEID.txt\");\n"},
     };
-    for (const auto& [path, text] : found) EXPECT_EQ(secondWritings(path, text).size(), 1u) << path << text;
-    const std::pair<const char*, const char*> passed[] = {
+    const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/bet_words.h", "inline constexpr char kSecondTierShortWord[] = \"準本\";\n"},
         {"src/jvdata/store_files.h", "inline constexpr char16_t kKaimeFolder[] = u\"KAIME\";\n"},
         {"src/viewer/runner_tables.cpp",
@@ -399,7 +567,7 @@ TEST(ArchitectureMap, PlantedSecondWritingsAreFound) {
         {"src/model/speeds.h", "// the stored speed in \"RATHISWEEKNNEW.dat\"\n"},
         {"src/prediction/race_list.cpp", "    const QByteArray days = \"RATHISWEEKNNEW.datx\";\n"},
     };
-    for (const auto& [path, text] : passed) EXPECT_TRUE(secondWritings(path, text).empty()) << path << text;
+    EXPECT_EQ(rwtest::misjudged(secondWritings, found, passed), std::vector<std::string>{});
 }
 
 // A rule said once is written nowhere else in src/.

@@ -1,7 +1,8 @@
 // Key texts (RaceID, DayKey, RaceKey16, race date) are cut into their items
 // by the race-key type alone (src/jvdata/race_key.h), so that the layout of
-// a key is written once. A cut at a fixed place of an expression whose names
-// say it holds a key text, anywhere else in src/, is found here.
+// a key is written once. A cut of an expression whose names say it holds a
+// key text, or of any text by a key's length, anywhere else in src/, is
+// found here.
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -89,43 +90,6 @@ std::string receiverOf(const std::string& code, std::size_t dot) {
     return code.substr(at, dot - at);
 }
 
-// The first argument of a call whose arguments start at `from`: up to the
-// first comma outside brackets, or the call's end.
-std::string firstArgument(const std::string& code, std::size_t from) {
-    int depth = 0;
-    std::size_t at = from;
-    for (; at < code.size(); ++at) {
-        const char c = code[at];
-        if (c == '(' || c == '[' || c == '{') ++depth;
-        else if ((c == ')' || c == ']' || c == '}') && depth-- == 0) break;
-        else if (c == ',' && depth == 0) break;
-    }
-    return code.substr(from, at - from);
-}
-
-// `text` with comments and the insides of string and character literals
-// blanked (line ends kept), so that a cut is looked for in code alone.
-std::string codeOnly(const std::string& text) {
-    std::string out = text;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out.compare(i, 2, "//") == 0) {
-            while (i < out.size() && out[i] != '\n') out[i++] = ' ';
-        } else if (out.compare(i, 2, "/*") == 0) {
-            const std::size_t end = std::min(out.find("*/", i + 2), out.size() - 2) + 2;
-            for (; i < end; ++i)
-                if (out[i] != '\n') out[i] = ' ';
-            --i;
-        } else if (out[i] == '"' || out[i] == '\'') {
-            const char quote = out[i];
-            for (++i; i < out.size() && out[i] != quote && out[i] != '\n'; ++i) {
-                if (out[i] == '\\' && i + 1 < out.size()) out[i++] = ' ';
-                out[i] = ' ';
-            }
-        }
-    }
-    return out;
-}
-
 // Whether the call whose name starts at `at` is a member's (".mid(",
 // "->left(") rather than a free function's ("mid(id, 9, 2)").
 bool isMemberCall(const std::string& code, std::size_t at) {
@@ -133,31 +97,69 @@ bool isMemberCall(const std::string& code, std::size_t at) {
     return (at >= 1 && code[at - 1] == '.') || (at >= 2 && code.compare(at - 2, 2, "->") == 0);
 }
 
-// The lines of `text` that cut a key text at a fixed place: a cut (mid,
-// left, right, first, last, sliced, chopped, substr, at) whose first
-// argument is a number, a named constant or a layout's position
-// ("kRaceDateLength", "head::Racecourse.pos - 1"), of an expression that
-// holds a key text as its names say (see holdsKeyText; wrapped or not:
-// "QByteArray(id).sliced(8, 2)", "raceText.mid(8, 2)", "r.raceId().left(8)",
-// "s.RaceIdList[k].mid(8, 2)", "raceIdOf(se).mid(8, 2)"), or an index by a
-// number into a name that holds one ("id[8]"); a free cut (member,
-// blankedMember, CutBytes, and the system's Mid, Left and Right as free
-// functions: "mid(id, 9, 2)") whose first argument holds one; or a cut of
-// any text by the length of a race date, RaceID or DayKey alone (left(14),
-// sliced(8) …).
+// Whether `expression` names the length of a key text: kRaceDateLength,
+// kRaceIdLength, kDayKeyLength or kRaceKey16Length, qualified or not.
+bool isKeyLength(const std::string& expression) {
+    static const std::regex length(R"re(^\s*(\w+::)*k(RaceDate|RaceId|DayKey|RaceKey16)Length\s*$)re");
+    return std::regex_match(expression, length);
+}
+
+// Whether `expression` (in the code `code`) is a fixed place: a number, a
+// named constant, a layout's position ("head::Racecourse.pos - 1"), or a
+// constant of the code that holds one of these ("const int courseAt = 8;").
+bool isFixedPlace(const std::string& expression, const std::string& code) {
+    static const std::regex fixed(R"re(^\s*([0-9]+|(\w+::)*k[A-Z]\w*|(\w+::)*\w+\.pos\b[^,()]*)\s*$)re");
+    static const std::regex name(R"re(^\s*([A-Za-z_]\w*)\s*$)re");
+    if (std::regex_match(expression, fixed)) return true;
+    std::smatch m;
+    if (!std::regex_match(expression, m, name)) return false;
+    const std::regex given(R"re(\b(const|constexpr)\s+[\w:]+\s+)re" + m[1].str() + R"re(\s*=\s*([^;=]+);)re");
+    for (auto g = std::sregex_iterator(code.begin(), code.end(), given); g != std::sregex_iterator(); ++g)
+        if (std::regex_match((*g)[2].str(), fixed)) return true;
+    return false;
+}
+
+// Whether `expression` is the counter of a loop of the code `code`, which
+// runs over every character of a text rather than cutting it.
+bool isLoopCounter(const std::string& expression, const std::string& code) {
+    static const std::regex name(R"re(^\s*([A-Za-z_]\w*)\s*$)re");
+    std::smatch m;
+    if (!std::regex_match(expression, m, name)) return false;
+    return std::regex_search(code, std::regex(R"re(\bfor\s*\(\s*[\w:]+\s+)re" + m[1].str() + R"re(\s*=)re"));
+}
+
+// The lines of `text` that cut a key text outside the race key:
+// - a member cut (mid, left, right, first, last, sliced, chopped, substr,
+//   at) at any place but a loop's counter, of an expression that holds a key
+//   text as its names say (see holdsKeyText; wrapped or not:
+//   "QByteArray(id).sliced(8, 2)", "raceText.mid(8, 2)",
+//   "r.raceId().left(8)", "s.RaceIdList[k].mid(8, 2)",
+//   "raceIdOf(se).mid(8, 2)", "id.mid(courseAt, 2)");
+// - an index or a pointer at a fixed place (see isFixedPlace) into a name
+//   that holds one ("id[8]", "key.constData() + 8");
+// - a free cut (member, blankedMember, CutBytes, and the system's Mid, Left
+//   and Right as free functions: "mid(id, 9, 2)") whose first argument
+//   holds one;
+// - a cut of any text by the length of a key text: named (any cut, free or
+//   member, or a pointer: "name.first(jv::kDayKeyLength)",
+//   "name.data() + jv::kRaceDateLength"), or the number of a race date,
+//   RaceID or DayKey as a member cut's only argument ("left(14)",
+//   "sliced(8)").
 std::vector<std::string> keyCuts(const std::string& text) {
-    static const std::regex cut(R"re(\.\s*(mid|left|right|first|last|sliced|chopped|substr|at)\s*\(\s*)re"
-                                R"re(([0-9]+|(\w+::)*k[A-Z]\w*|(\w+::)*\w+\.pos\b[^,()]*)\s*[,)]|)re"
-                                R"re(\.\s*(data|constData)\s*\(\s*\)\s*\+\s*[0-9]+)re");
+    static const std::regex cut(R"re(\.\s*(mid|left|right|first|last|sliced|chopped|substr|at)\s*\()re");
+    static const std::regex pointer(R"re(\.\s*(data|constData)\s*\(\s*\)\s*\+\s*([\w:. ]+))re");
     static const char* const kFreeCutWords[] = {"ember", "CutBytes", "mid", "Mid", "eft", "ight"};
     static const std::regex freeCut(R"re(\b(member|blankedMember|CutBytes|mid|Mid|left|Left|right|Right)\s*\()re");
     // Not a declaration ("char key[12]": a type's name before it).
-    static const std::regex index(R"re((^|[^\w\s]|\breturn)\s*([A-Za-z_]\w*)\s*\[\s*[0-9]+\s*\])re");
-    static const std::regex keyLength(R"re(\.\s*(left|right|first|last|sliced|chopped)\s*\(\s*(8|12|14)\s*\))re");
-    const std::string code = codeOnly(text);
+    static const std::regex index(R"re((^|[^\w\s]|\breturn)\s*([A-Za-z_]\w*)\s*\[([^\]]*)\])re");
+    static const std::regex keyNumber(R"re(^\s*(8|12|14)\s*$)re");
+    const std::string code = rwtest::codeOnly(text, rwtest::Literals::Blanked);
     std::vector<std::size_t> cutLines;
+    auto anyKeyLength = [](const std::vector<rwtest::Argument>& args) {
+        return std::any_of(args.begin(), args.end(), [](const rwtest::Argument& a) { return isKeyLength(a.text); });
+    };
     // Line by line, each pattern tried only where its words stand; a cut's
-    // expression is read back over the whole text.
+    // expression and arguments are read over the whole text.
     std::size_t line = 0;
     for (std::size_t from = 0; from < code.size(); ++line) {
         const std::size_t to = std::min(code.find('\n', from), code.size());
@@ -166,20 +168,36 @@ std::vector<std::string> keyCuts(const std::string& text) {
             for (auto it = std::sregex_iterator(l.begin(), l.end(), pattern); it != std::sregex_iterator(); ++it)
                 if (bad(*it)) cutLines.push_back(line);
         };
-        if (l.find('.') != l.npos && l.find('(') != l.npos)
+        if (l.find('.') != l.npos && l.find('(') != l.npos) {
             each(cut, [&](const std::smatch& m) {
-                return std::regex_search(m.str(0), keyLength) ||
-                       holdsKeyText(receiverOf(code, from + std::size_t(m.position(0))));
+                const std::size_t at = from + std::size_t(m.position(0));
+                const auto args = rwtest::callArguments(code, at + std::size_t(m.length(0)) - 1);
+                if (args.empty()) return false;
+                const std::string how = m[1].str();
+                const bool byKeyNumber = args.size() == 1 && how != "mid" && how != "at" && how != "substr" &&
+                                         std::regex_match(args[0].text, keyNumber);
+                return anyKeyLength(args) || byKeyNumber ||
+                       (holdsKeyText(receiverOf(code, at)) && !isLoopCounter(args[0].text, code));
             });
+            each(pointer, [&](const std::smatch& m) {
+                const std::size_t at = from + std::size_t(m.position(0));
+                return isKeyLength(m[2].str()) ||
+                       (holdsKeyText(receiverOf(code, at)) && isFixedPlace(m[2].str(), code));
+            });
+        }
         if (std::any_of(std::begin(kFreeCutWords), std::end(kFreeCutWords),
                         [&](const char* w) { return l.find(w) != l.npos; }))
             each(freeCut, [&](const std::smatch& m) {
+                const std::size_t at = from + std::size_t(m.position(0));
                 const bool system = m[1].str().find("ember") == std::string::npos && m[1].str() != "CutBytes";
-                if (system && isMemberCall(code, from + std::size_t(m.position(0)))) return false;
-                return holdsKeyText(firstArgument(code, from + std::size_t(m.position(0) + m.length(0))));
+                if (system && isMemberCall(code, at)) return false;
+                const auto args = rwtest::callArguments(code, at + std::size_t(m.length(0)) - 1);
+                return anyKeyLength(args) || (!args.empty() && holdsKeyText(args[0].text));
             });
         if (l.find('[') != l.npos)
-            each(index, [&](const std::smatch& m) { return keyTextsOf(m[2].str()) == KeyTexts::One; });
+            each(index, [&](const std::smatch& m) {
+                return keyTextsOf(m[2].str()) == KeyTexts::One && isFixedPlace(m[3].str(), code);
+            });
         from = to + 1;
     }
     std::sort(cutLines.begin(), cutLines.end());
@@ -226,14 +244,30 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "    if (s.RaceIdList[k].mid(8, 2) == course) {}\n",
         "    const QByteArray course = raceIdOf(se).mid(8, 2);\n",
         "    const QByteArray course = mid(id, 9, 2);\n",
+        // At a place a local holds, and any text cut by a key's length.
+        "    const QByteArray c = id.mid(courseAt, 2);\n",
+        "    const int courseAt = 8;\n    const char c = id[courseAt];\n",
+        "    const QByteArray key = name.first(jv::kDayKeyLength).toByteArray();\n",
+        "    const QByteArrayView tail = name.sliced(jv::kDayKeyLength);\n",
+        "    if (there) add(name.left(kDayKeyLength));\n",
+        "    x = text.mid(at, jv::kRaceIdLength);\n",
+        "    char* k = name.data() + jv::kRaceDateLength;\n",
+        "    const QByteArrayView d = member(text, 1, jv::kRaceDateLength);\n",
+        "    const auto tail = name.sliced(14);\n",
+        "    const QByteArray date = text.left(jv::kRaceKey16Length);\n",
+        // The other names of a key text and the other free cuts.
+        "    const QByteArray m = date.mid(4, 2);\n",
+        "    const QByteArray c = dayText.mid(8, 2);\n",
+        "    const QByteArray c = CutBytes(raceId, pos, 2);\n",
+        "    const QByteArray d = Left(id, 8);\n",
+        "    const QByteArray n = right(key, 2);\n",
     };
     for (const char* line : found) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
-    // Cuts of other texts, cuts at a computed offset, a pair's or trio's
-    // key, and comments and strings pass.
+    // Cuts of other texts, a pair's or trio's key, and comments and strings
+    // pass.
     const char* const passed[] = {
         "pair.mid(2, 2) + pair.left(2)\n",
         "trioKey.sliced(2 * at, 2)\n",
-        "name.left(jv::kDayKeyLength)\n",
         "// id.mid(8, 2) is the racecourse\n",
         "/* raceId.mid(8, 2) */ x.mid(1, 1)\n",
         "log.step(\"id.mid(8, 2)\", f);\n",
@@ -257,6 +291,15 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "s.PredLast3FText[k] = mid(s.PredLast3FText[k], 1, 2) + \".\";\n",
         "QByteArray mid(const QByteArray& s, qsizetype start, qsizetype n) { return s.mid(start - 1, n); }\n",
         "p.drawLine(rect.topRight(), rect.bottomRight());\n",
+        // A loop over every character, an index of a list by a parameter, a
+        // text made as long as a key, the race key's own cut.
+        "for (int i = 0; i < width_; ++i) h = (h ^ std::uint8_t(key[i])) * 1099511628211ull;\n",
+        "for (qsizetype i = 0; i < id.size(); ++i) ok = ok && id.at(i) >= '0';\n",
+        "makeDate_[e] = makeDateValue(rec);\n",
+        "std::memcpy(&w, id.data() + i, 8);\n",
+        "QByteArray name(jv::kDayKeyLength, '0');\n",
+        "const qsizetype length = jv::kDayKeyLength + suffix.size();\n",
+        "c.raceId = jv::keyTextAtEnd(viewer.List1Text, jv::kRaceIdLength);\n",
     };
     for (const char* line : passed) EXPECT_TRUE(keyCuts(line).empty()) << line;
 }

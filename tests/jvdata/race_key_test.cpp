@@ -77,3 +77,19 @@ TEST(RaceKey, KeyTextAtTheEndOfAListItem) {
     EXPECT_EQ(jv::keyTextAtEnd(u"0508", jv::kDayKeyLength), "0508");
     EXPECT_EQ(jv::keyTextAtEnd(u"", jv::kRaceIdLength), "");
 }
+
+TEST(RaceKey, DayFileNameCutAtItsKeyAndDayKeyWrittenInPlace) {
+    const jv::KeyedName name = jv::cutKeyedName("20231224060508RCM.txt", jv::kDayKeyLength);
+    EXPECT_EQ(name.key, "20231224060508");
+    EXPECT_EQ(name.rest, "RCM.txt");
+    const jv::KeyedName shorter = jv::cutKeyedName("2023122406", jv::kDayKeyLength);
+    EXPECT_EQ(shorter.key, "2023122406");
+    EXPECT_TRUE(shorter.rest.isEmpty());
+
+    QByteArray day = QByteArray(jv::kDayKeyLength, '0') + ".txt";
+    jv::writeDayKey(day.data(), "20231224", 6, 5, 12);
+    EXPECT_EQ(day, "20231224060512.txt");
+    EXPECT_EQ(RaceKey::ofKeyText(day).dayKey(), "20231224060512");
+    jv::writeDayKey(day.data(), "20240106", 10, 1, 1);
+    EXPECT_EQ(day, "20240106100101.txt");
+}
