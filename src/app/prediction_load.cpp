@@ -2,9 +2,9 @@
 
 #include "app/race_writers.h"
 #include "common/control_names.h"
+#include "common/presses.h"
 #include "common/run_journal.h"
 #include "common/unfinished_runs.h"
-#include "jvdata/structure.h"
 #include "prediction/prediction_run.h"
 
 namespace rw::app {
@@ -17,15 +17,13 @@ bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log)
 }
 
 bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow) {
-    if (jv::WeeklyStoreGuard::busy()) {
-        jv::SayPressRefused(ui, ctl::MenuText5, QStringLiteral("⑥"), kPredictionTask);
-        return false;
-    }
-    const qsizetype refusalMark = jv::RefusalMark();
+    PressGuard press(ui, Press::Prediction);
+    if (!press.acquired()) return false;
     ui.setText(ctl::MenuText5, QStringLiteral("予想･結果を開始しました。しばらくお待ちください。。数分かかります。"));
     ui.processEvents();
+    press.handOver();  // the window's load runs under this press
     openWindow();
-    jv::SayStepEnded(ui, ctl::MenuText5, QStringLiteral("予想･結果終了"), refusalMark);
+    press.sayEnded(ui, QStringLiteral("予想･結果終了"));
     return true;
 }
 

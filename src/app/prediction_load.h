@@ -10,14 +10,15 @@
 namespace rw::app {
 
 // The load of YOSOKEKKATHISWEEKNZ: the prediction run with the installed
-// writers. False when the weekly store was busy (nothing was done).
+// writers. False when a running press shares its files (nothing was done).
 bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log);
 
 // The menu's "⑥　***　予想・結果　***" after ZansaFlag: the start message in
 // Text5, a turn of events, the new prediction window (`openWindow` creates,
-// loads and shows it), the end message. A press while the weekly store is
-// being rewritten (a run still in its event turns, ②, cancellation
-// processing) is refused, saying so in Text5. Returns whether the press ran.
+// loads and shows it), the end message. A press while a press that shares
+// its files runs (a run still in its event turns, ②, cancellation
+// processing, ⑤; common/presses.h) is refused, saying so in Text5. Returns
+// whether the press ran.
 bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow);
 
 }  // namespace rw::app

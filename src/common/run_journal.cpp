@@ -32,15 +32,15 @@ struct Journal {
     QString task;
     SkipLog* log = nullptr;
     bool backupRefusalSaid = false;
+    // The runs noted by presses that keep no journal, while they run.
+    QStringList noted;
 };
 Journal& journal() {
     static Journal j;
     return j;
 }
 
-// The skip log's items of the journal's own lines: its record, and the
-// copy of a file's old bytes.
-constexpr char kRecordItem[] = "処理の記録";
+// The skip log's item of the copy of a file's old bytes.
 constexpr char kBackupItem[] = "処理の前の内容の控え";
 
 std::function<int(const QByteArray&, const QByteArray&)>& linkHook() {
@@ -98,6 +98,12 @@ QString folderOf(const QString& record) {
     return slash < 0 ? QString() : record.left(slash + 1);
 }
 
+QByteArray recordBytes(const RecordLines& r) {
+    QByteArray b = recordBytes(r.runs);
+    for (const QString& file : r.files) b += "file\t" + file.toUtf8() + '\n';
+    return b;
+}
+
 // The leftovers of the runs the record knows of (their links, their
 // scratch files) go; the record keeps only the runs.
 QStringList clearLeftovers(const QString& record) {
@@ -128,7 +134,7 @@ void noteFile(const QString& path) {
         // run of the same file; the run itself goes on.
         j.record.close();
         if (j.log)
-            j.log->record(kRecordItem, e,
+            j.log->record(kRunRecordItem, e,
                           "処理の記録に書き足せません（途中で止まった時の残りのファイルは、次にそのファイルを"
                           "書くまで残ります）: ");
     }
@@ -227,6 +233,28 @@ void start() {
     journal().active = true;
     SetWriteGuard(&guard());
 }
+
+// The record's runs changed, its files kept; written past the journal's
+// guard (the record is no file of the run) and, while a journal notes into
+// it, reopened for the journal.
+void changeRuns(const QString& record, const std::function<void(QStringList&)>& change) {
+    Journal& j = journal();
+    RecordLines r = readRecord(record);
+    change(r.runs);
+    const bool reopen = j.record.isOpen() && j.recordPath == record;
+    WriteGuard* const running = SetWriteGuard(nullptr);
+    try {
+        if (r.runs.isEmpty() && r.files.isEmpty()) RemoveFile(record);
+        else ReplaceFile(record, recordBytes(r));
+    } catch (...) {
+        SetWriteGuard(running);
+        throw;
+    }
+    SetWriteGuard(running);
+    if (!reopen) return;
+    j.record.close();  // its name now stands for the new record
+    j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+}
 }  // namespace
 
 RunJournal::RunJournal() : owner_(!journal().active) {
@@ -247,7 +275,7 @@ RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log)
         j.folder = folderOf(record);
         j.task = task;
     } catch (const StepFailure& e) {
-        if (log) log->record(kRecordItem, e, "処理の記録を残せません（途中で止まっても次の起動で知らせられません）: ");
+        if (log) log->record(kRunRecordItem, e, kRunRecordNotKept);
     }
     j.log = log;
     start();
@@ -287,15 +315,32 @@ bool RunJournal::active() { return journal().active; }
 
 QString RunJournal::currentTask() { return journal().active ? journal().task : QString(); }
 
-QStringList UnfinishedRuns(const QString& record) {
-    QStringList runs = readRecord(record).runs;
+void NoteRunStarted(const QString& record, const QString& task) {
+    journal().noted.append(task);
+    changeRuns(record, [&](QStringList& runs) {
+        runs.removeAll(task);
+        runs.append(task);
+    });
+}
+
+void NoteRunEnded(const QString& record, const QString& task) {
+    journal().noted.removeOne(task);
+    changeRuns(record, [&](QStringList& runs) { runs.removeAll(task); });
+}
+
+namespace {
+QStringList notRunningNow(QStringList runs) {
     if (journal().active) runs.removeAll(journal().task);
+    for (const QString& task : std::as_const(journal().noted)) runs.removeAll(task);
     return runs;
 }
+}  // namespace
+
+QStringList UnfinishedRuns(const QString& record) { return notRunningNow(readRecord(record).runs); }
 
 QStringList ClearUnfinishedRuns(const QString& record) {
     if (journal().active) return UnfinishedRuns(record);
-    return clearLeftovers(record);
+    return notRunningNow(clearLeftovers(record));
 }
 
 bool GiveBackRunStart(const QString& path) {

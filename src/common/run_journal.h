@@ -52,9 +52,22 @@ private:
 
 // The record of the journalled runs, in the application folder.
 inline constexpr char16_t kRunJournalFile[] = u"RUNJOURNAL.txt";
+// How the skip log names the record, and says that a run could not note
+// itself there.
+inline constexpr char kRunRecordItem[] = "処理の記録";
+inline constexpr char kRunRecordNotKept[] = "処理の記録を残せません（途中で止まっても次の起動で知らせられません）: ";
 
-// The tasks whose runs the record shows started and not ended (the running
-// one left out), in the order they started.
+// A press that keeps no journal of its files notes its run in the record
+// while it runs (NoteRunStarted) and takes it off when it ends
+// (NoteRunEnded): a press killed on its way is then known as a journalled
+// run is. The record keeps every other run and what a running journal has
+// noted there, and the journal keeps noting into it. Throws StepFailure when
+// the record cannot be written.
+void NoteRunStarted(const QString& record, const QString& task);
+void NoteRunEnded(const QString& record, const QString& task);
+
+// The tasks whose runs the record shows started and not ended (the runs
+// this program runs now left out), in the order they started.
 QStringList UnfinishedRuns(const QString& record);
 // The same, after the leftovers of those runs were removed; the record then
 // keeps only their names (none: it goes). While a journal runs, only the

@@ -18,10 +18,12 @@ void SayUnfinishedRunsAtStart(UiPort& ui) {
     for (const QString& task : ClearUnfinishedRuns(RunRecordPath())) ui.messageBox(UnfinishedRunText(task));
 }
 
-void SayUnfinishedRuns(UiPort& ui, const char* pressedTask) {
-    const QString pressed = QString::fromUtf8(pressedTask);
-    for (const QString& task : UnfinishedRuns(RunRecordPath()))
-        if (task != pressed) ui.messageBox(UnfinishedRunText(task));
+void SayUnfinishedRunsRead(UiPort& ui, Press pressed) {
+    const FileGroups reads = EntryOf(pressed).reads;
+    for (const QString& task : UnfinishedRuns(RunRecordPath())) {
+        const PressEntry* e = EntryOfTask(task);
+        if (e && e->press != pressed && (e->writes & reads)) ui.messageBox(UnfinishedRunText(task));
+    }
 }
 
 }  // namespace rw

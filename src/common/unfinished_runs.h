@@ -1,9 +1,11 @@
 #pragma once
-// The runs that keep a record of themselves (common/run_journal.h, RunJournal):
-// the prediction run ⑥ and the two reference loads that rebuild lists.
-// A run killed on its way leaves its record; the start of the program and
-// the press of a button whose window shows what such a run writes say so,
-// so that nobody reads a half-written week without a word.
+// The runs that keep a record of themselves: the journalled ones
+// (common/run_journal.h, RunJournal: the prediction run ⑥ and the two
+// reference loads that rebuild lists) and every other press of the presses'
+// table while it runs (common/presses.h). A run killed on its way leaves its
+// record; the start of the program and the next press that reads what it
+// writes say so, so that nobody reads a half-written week without a word.
+#include "common/presses.h"
 #include "common/ui_port.h"
 
 #include <QString>
@@ -25,8 +27,9 @@ QString UnfinishedRunText(const QString& task);
 // At the start of the program: the leftovers of the unfinished runs are
 // cleared and each is said in a box.
 void SayUnfinishedRunsAtStart(UiPort& ui);
-// At the press of `pressedTask`'s button: every other unfinished run is said
-// in a box; nothing is touched.
-void SayUnfinishedRuns(UiPort& ui, const char* pressedTask);
+// At a press of the table: the unfinished run of every other press whose
+// files it reads is said in a box (its own is what pressing it again
+// mends); nothing is touched.
+void SayUnfinishedRunsRead(UiPort& ui, Press pressed);
 
 }  // namespace rw

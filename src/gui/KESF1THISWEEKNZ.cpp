@@ -2,8 +2,8 @@
 
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/task_names.h"
-#include "common/unfinished_runs.h"
 #include "jvdata/package_check.h"
 #include "common/shell.h"
 #include "app/startup.h"
@@ -12,7 +12,6 @@
 #include "gui/KOUZOUTAIZ.h"
 #include "gui/KakoSeisekiZ.h"
 #include "gui/TekichuListZ.h"
-#include "gui/single_instance.h"
 #include "reference/reference_buttons.h"
 #include "gui/YOSOKEKKATHISWEEKNZ.h"
 #include "app/prediction_load.h"
@@ -23,7 +22,6 @@
 #include "gui/KESP2RIALTIME.h"
 #include "gui/KESTRAVODDSN.h"
 #include "jvdata/odds_tables.h"
-#include "jvdata/structure.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 
@@ -226,6 +224,9 @@ void KESF1THISWEEKNZ::Command6_Click() {
 }
 
 void KESF1THISWEEKNZ::Command4_Click() {
+    // Refused before ZansaFlag changes: ② or the cancellation processing
+    // after it would share files with a press that runs.
+    if (RefusePress(Ui(), Press::Structure) || (option1() && RefusePress(Ui(), Press::Cancellation))) return;
     ZansaFlag = option1() ? 0 : 1;
     // A press ignored as busy starts no cancellation processing either.
     if (!KOUZOUTAIZ::open()) return;
@@ -234,8 +235,7 @@ void KESF1THISWEEKNZ::Command4_Click() {
 
 void KESF1THISWEEKNZ::Command8_Click() {
     // A run still in its event turns: refused before ZansaFlag changes under it.
-    if (jv::WeeklyStoreGuard::busy())
-        return jv::SayPressRefused(Ui(), ctl::MenuText5, QStringLiteral("⑥"), kPredictionTask);
+    if (RefusePress(Ui(), Press::Prediction)) return;
     ZansaFlag = option1() ? 0 : 1;
     app::PredictionButton(Ui(), [] { YOSOKEKKATHISWEEKNZ::open(); });
     setOption1(false);
@@ -253,13 +253,12 @@ void KESF1THISWEEKNZ::Command13_Click() {
     jv::RunOddsProcessing(Ui(), 1, [] { KESTRAVODDSN::open(); });
 }
 
+// Pressed again while its window loads, either is refused by its guard.
 void KESF1THISWEEKNZ::Command11_Click() {
-    if (singleInstanceLoading<KakoSeisekiZ>()) return;  // pressed while it loads
     reference::PastResultsButton(Ui(), [] { KakoSeisekiZ::open(); });
 }
 
 void KESF1THISWEEKNZ::Command15_Click() {
-    if (singleInstanceLoading<TekichuListZ>()) return;  // pressed from the list's own event turns
     reference::HitListButton(Ui(), [] { TekichuListZ::open(); });
 }
 

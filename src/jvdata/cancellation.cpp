@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/task_names.h"
 #include "jvdata/flash_fetch.h"
@@ -67,12 +68,8 @@ void rebuildNew(const char16_t* newFile, const QList<QByteArray>& newd) {
 }  // namespace
 
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
-    WeeklyStoreGuard guard;
-    if (!guard.acquired()) {
-        log.record("中止処理", StepFailure("the weekly store is being rewritten; nothing is done",
-                                           "他の処理が今週のファイルを書き換えているため、何もしませんでした"));
-        return false;
-    }
+    PressGuard press(ui, Press::Cancellation, &log);
+    if (!press.acquired()) return false;
     QList<QByteArray> days;
     if (!log.step("速報を取る開催日の読み込み", [&] { days = FlashRaceDates(kRaNewFile); })) return true;
     if (!log.step("開催日ごとの速報の取得", [&] { FetchFlashDays(ui, JVLink1, SidFlash(), days, log); })) return true;
@@ -102,7 +99,7 @@ void LoadCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
 }
 
 bool CancellationWindowMayClose() {
-    if (!WeeklyStoreGuard::busy()) return true;
+    if (!PressRunning(Press::Structure) && !PressRunning(Press::Cancellation)) return true;
     std::fprintf(stderr, "%s: 他の処理が今週のファイルを書き換えているため、ウィンドウを閉じませんでした\n",
                  kCancellationTask);
     return false;

@@ -24,7 +24,8 @@ namespace rw::jv {
 // A rebuilt NEW file is written completely before it takes the old one's
 // place. A step that fails is recorded in `log` and ends the processing;
 // the files rewritten before it stay as they are. Returns false, having
-// touched nothing, when the weekly store is already being rewritten.
+// touched nothing but the menu's Text4 (which says so), when a running
+// press shares its files (common/presses.h).
 bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log);
 
 // The load of CHUSIRIALTIME: AppPath, "中止処理中。。" into its Text1,
@@ -32,8 +33,8 @@ bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log);
 void LoadCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log);
 
 // CHUSIRIALTIME's Command1 closes the window, except while structure or
-// cancellation processing rewrites the weekly store: then the click is
-// ignored (and said so on stderr). The program keeps no file open between
+// cancellation processing runs: then the click is ignored (and said so on
+// stderr). The program keeps no file open between
 // the statements of its tasks, so there is nothing else to close.
 bool CancellationWindowMayClose();
 

@@ -3,6 +3,7 @@
 #include "common/control_names.h"
 #include "common/cp932.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
 #include "jvdata/odds_download.h"
@@ -64,6 +65,8 @@ void RequestFlashOdds(UiPort& ui, JvLink& JVLink1, QStringView raceFile, const Q
 }
 
 void FetchFlashOdds(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
+    PressGuard press(ui, Press::FlashOdds, &log);
+    if (!press.acquired()) return;
     // The odds tables are built from the flash files from now on.
     OddsSourceFlag = 1;
     ui.setText(ctl::FlashText1, QString::fromUtf8("速報オッズ取得を開始します。。。。。。"));
@@ -82,7 +85,7 @@ void FetchFlashOdds(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
         if (target) log.step("速報オッズのレコードの追記", [&] { AppendJvRecordLine(AppFile(target), record); });
     });
 
-    ui.setText(ctl::FlashText1, QString::fromUtf8("速報オッズ取得完了"));
+    press.sayEnded(ui, QString::fromUtf8("速報オッズ取得完了"));
 }
 
 }  // namespace rw::jv

@@ -25,7 +25,8 @@ inline constexpr int kFlashOddsReads = 6;
 // JVRTOpen("0B30", RaceKey16), up to six reads (a read of -1 ends the race;
 // otherwise the buffer's kind decides: O2, O4, O5, O6 append a line, any
 // other kind is dropped), JVClose. A file operation that fails is recorded
-// in `log` and the fetch goes on.
+// in `log` and the fetch goes on. Refused, touching nothing but Text1 (which
+// says so), while a press that shares its files runs (common/presses.h).
 void FetchFlashOdds(UiPort& ui, JvLink& JVLink1, SkipLog& log);
 
 // Runs one statement of a fetch: true when it ran, false when it failed and

@@ -30,6 +30,8 @@ void AppendJvRecordLine(const QString& path, QByteArrayView record);
 void DownloadWeekOdds(UiPort& ui, JvLink& JVLink1, OddsDownloadState& state, SkipLog& log);
 // Command3 "今週の3連単": the same for the O6 file alone, with "UNKNOWN" as the
 // software identifier; ends with "3連単オッズ取得完了".
+// Either is refused, touching nothing but the window's Text1 (which says so),
+// while a press that shares its files runs (common/presses.h).
 void DownloadWeekTrifectaOdds(UiPort& ui, JvLink& JVLink1, OddsDownloadState& state, SkipLog& log);
 
 }  // namespace rw::jv

@@ -6,6 +6,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/presses.h"
 #include "common/text_file.h"
 #include "jvdata/combination.h"
 #include "jvdata/race_key.h"
@@ -236,13 +237,15 @@ int BuildOddsTables(OddsGrids& grids, std::int16_t flag, SkipLog& log) {
 
 void RunOddsProcessing(UiPort& ui, std::int16_t flag, const std::function<void()>& showWindow) {
     const bool week = flag == 0;
+    PressGuard press(ui, week ? Press::OddsTables : Press::FlashOddsTables);
+    if (!press.acquired()) return;
     const QString& box = week ? ctl::MenuText2 : ctl::MenuText3;
     ui.setText(box, week ? QString::fromUtf8("今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。")
                          : QString::fromUtf8("速報オッズ処理を開始しました。しばらくお待ちください。。。。。。"));
     ui.processEvents();
     OddsSourceFlag = flag;
     showWindow();
-    ui.setText(box, week ? QString::fromUtf8("今週のオッズ処理終了") : QString::fromUtf8("速報オッズ処理終了"));
+    press.sayEnded(ui, week ? QString::fromUtf8("今週のオッズ処理終了") : QString::fromUtf8("速報オッズ処理終了"));
 }
 
 }  // namespace rw::jv

@@ -7,8 +7,8 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/presses.h"
 #include "common/record_file.h"
-#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/package_check.h"
 #include "jvdata/quicksort.h"
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <initializer_list>
@@ -31,8 +30,6 @@
 
 namespace rw::jv {
 namespace {
-
-bool g_storeBusy = false;
 
 int raLength() { return imageLength(Kind::RA); }
 int seLength() { return imageLength(Kind::SE); }
@@ -250,47 +247,6 @@ QString HorseRunFile(QByteArrayView registrationNumber) {
     return AppFile(inFolder(kRunFileFolder, checkedRegistrationNumber(registrationNumber) + QStringLiteral(".dat")));
 }
 
-WeeklyStoreGuard::WeeklyStoreGuard() : acquired_(!g_storeBusy) {
-    if (acquired_) g_storeBusy = true;
-}
-
-WeeklyStoreGuard::~WeeklyStoreGuard() {
-    if (acquired_) g_storeBusy = false;
-}
-
-bool WeeklyStoreGuard::busy() { return g_storeBusy; }
-
-namespace {
-struct Refusal {
-    QString box;
-    QString button;
-};
-// Every press refused since the start, in order; a few per session.
-QList<Refusal>& refusals() {
-    static QList<Refusal> r;
-    return r;
-}
-}  // namespace
-
-void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task) {
-    const QString said =
-        button + QString::fromUtf8("は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。");
-    std::fprintf(stderr, "%s: %s\n", task, said.toUtf8().constData());
-    refusals().append({box, button});
-    ui.setText(box, said);
-}
-
-qsizetype RefusalMark() { return refusals().size(); }
-
-void SayStepEnded(UiPort& ui, const QString& box, const QString& text, qsizetype mark) {
-    QString buttons;
-    for (qsizetype i = std::max<qsizetype>(mark, 0); i < refusals().size(); ++i)
-        if (refusals()[i].box == box && !buttons.contains(refusals()[i].button)) buttons += refusals()[i].button;
-    if (buttons.isEmpty()) return ui.setText(box, text);
-    ui.setText(
-        box, text + QString::fromUtf8("（実行中に押された") + buttons + QString::fromUtf8("は受け付けませんでした）"));
-}
-
 namespace {
 
 // The run files to rebuild: every horse of HorseList as read back, in list
@@ -475,12 +431,8 @@ void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::opti
 void FillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match) { fillHorseRunFiles(ui, log, match, std::nullopt); }
 
 bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
-    WeeklyStoreGuard guard;
-    if (!guard.acquired()) {
-        SayPressRefused(ui, ctl::MenuText4, QStringLiteral("②"), kStructureTask);
-        return false;
-    }
-    const qsizetype refusalMark = RefusalMark();
+    PressGuard press(ui, Press::Structure, &log);
+    if (!press.acquired()) return false;
     if (AppPath.isEmpty()) AppPath = GetAppPath();
 
     // The model package's date is shown, or the user is told how to unpack
@@ -516,9 +468,7 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     fillHorseRunFiles(ui, log, RunMatch::Last, newEntries);
 
     const qint64 umCount = RecordFile::countOf(AppFile(kUmWeekFile), umLength());
-    SayStepEnded(ui, ctl::MenuText4,
-                 QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)),
-                 refusalMark);
+    press.sayEnded(ui, QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)));
     ui.setText(ctl::KouzouText1,
                QString::fromUtf8("中止処理を選択した場合、中止処理終了が出ますので暫くお待ち下さい。"));
     return true;

@@ -13,41 +13,6 @@
 
 namespace rw::jv {
 
-// The tasks that rewrite the weekly store (structure and cancellation
-// processing) let the window system process events inside their loops, so
-// a second press could start one while another is running. Whoever holds
-// this guard owns the store; a task that cannot acquire it does nothing.
-class WeeklyStoreGuard {
-public:
-    WeeklyStoreGuard();
-    ~WeeklyStoreGuard();
-    WeeklyStoreGuard(const WeeklyStoreGuard&) = delete;
-    WeeklyStoreGuard& operator=(const WeeklyStoreGuard&) = delete;
-    bool acquired() const { return acquired_; }
-    static bool busy();
-
-private:
-    bool acquired_ = false;
-};
-
-// A press refused because another task holds the guard says so on screen,
-// in `box` (the status box of the step pressed) naming `button` ("⑥"), and
-// on stderr in the same words after `task` (common/task_names.h: the press
-// as the user knows it); nothing else is done. The running step may write
-// into the same box before the user has read it, so the refusal is also
-// kept for the step's end message (SayStepEnded).
-void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task);
-
-// Where the refusals stand now: a step takes the mark at its start and
-// hands it to SayStepEnded.
-qsizetype RefusalMark();
-
-// A step's end message `text` in `box`. When presses were refused in the
-// same box since `mark`, the message goes on to name their buttons, so that
-// a second press of a running step (②②, ⑥⑥) is still seen to have been
-// refused once the step has ended.
-void SayStepEnded(UiPort& ui, const QString& box, const QString& text, qsizetype mark);
-
 // Which run-file record a new delivery of the same run replaces when
 // several have a make date not newer than its own: structure processing
 // replaces the last of them, cancellation processing the first.
@@ -60,8 +25,8 @@ enum class RunMatch { Last, First };
 // phase on, a phase that fails is recorded in `log` and the next one runs;
 // the caller reports the log.
 // Returns false, having touched nothing but the menu's Text4 (which says
-// so), when the weekly store is already being rewritten (a second press
-// during the event turns of a running one).
+// so), when a running press shares its files (common/presses.h): a second
+// press during the event turns of a running one.
 bool RunStructureProcessing(UiPort& ui, SkipLog& log);
 
 // The run-file phase (cancellation processing reuses it with RunMatch::First):
@@ -74,7 +39,7 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log);
 // nowhere. Events are processed once per entry record. Each file is written
 // once, in its final state. List values and entries whose registration
 // number is not ten digits are skipped and recorded in `log`.
-// The caller holds the WeeklyStoreGuard.
+// The caller holds its press's guard (common/presses.h).
 void FillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match);
 
 }  // namespace rw::jv

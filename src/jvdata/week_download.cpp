@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
 #include "jvdata/package_check.h"
@@ -18,6 +19,9 @@
 namespace rw::jv {
 
 void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& log) {
+    // Refused before a week file goes while a press that reads them runs.
+    PressGuard press(ui, Press::WeekDownload, &log);
+    if (!press.acquired()) return;
     // Without the model package the user is told how to unpack it; the
     // download goes on either way.
     if (!QFile::exists(PackageSireFile())) AskToUnpackPackage(ui, /*onMenuLabel=*/true);
@@ -83,7 +87,7 @@ void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& st, SkipLog& l
         },
         flushAll);
     for (auto& f : files) f.close();
-    ui.setText(ctl::MenuText1, QString::fromUtf8("今週開催取得終了"));
+    press.sayEnded(ui, QString::fromUtf8("今週開催取得終了"));
 }
 
 }  // namespace rw::jv

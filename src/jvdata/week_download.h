@@ -31,7 +31,9 @@ struct DownloadState {
 };
 
 // Runs the whole download as the menu's Command2 does. Skipped statements
-// are recorded in `log`.
+// are recorded in `log`. Refused, touching nothing but the menu's Text1
+// (which says so), while a press that shares its files runs
+// (common/presses.h).
 void DownloadThisWeek(UiPort& ui, JvLink& JVLink1, DownloadState& state, SkipLog& log);
 
 }  // namespace rw::jv

@@ -5,12 +5,11 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/paths.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
-#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/store_files.h"
-#include "jvdata/structure.h"
 #include "model/compute_pass.h"
 #include "model/expanded_build.h"
 #include "model/package_files.h"
@@ -314,12 +313,8 @@ qint64 WriteWeeklyExtract(QStringView packageFile, QStringView extractFile, int 
 }
 
 bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
-    jv::WeeklyStoreGuard guard;
-    if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText3, QStringLiteral("⑤"), kComputeTask);
-        return false;
-    }
-    const qsizetype refusalMark = jv::RefusalMark();
+    PressGuard press(ui, Press::Compute, &log);
+    if (!press.acquired()) return false;
     s.PressRunning = true;
     s.Stats.clear();
     ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算を開始しました。標準で約10分かります。。。。。。"));
@@ -343,7 +338,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied);
     ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
-    jv::SayStepEnded(ui, ctl::ExpandedText3, QString::fromUtf8("計算終了"), refusalMark);
+    press.sayEnded(ui, QString::fromUtf8("計算終了"));
     s.PressRunning = false;
     return true;
 }

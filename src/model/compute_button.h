@@ -24,10 +24,11 @@
 // extract keeps its tail. Without a match the extract is not touched. A
 // missing package file is created empty.
 //
-// The press takes the weekly store's guard: while ②, cancellation
-// processing, ④ or another ⑤ runs (they let events through), the press does
-// nothing but say so in Text3 and on stderr and returns false. The statistics index is
-// cleared at the start and end of every press.
+// The press takes its guard (common/presses.h): while a press that shares
+// its files runs (②, cancellation processing, ④, ① or another ⑤ letting
+// events through), the press does nothing but say so in Text3 and on stderr
+// and returns false. The statistics index is cleared at the start and end of
+// every press.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "model/expanded_state.h"

@@ -7,6 +7,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
 #include "common/task_names.h"
@@ -110,12 +111,9 @@ void FixPreviousDayRaces(UiPort& ui, ExpandedState& s) {
 }
 
 bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
-    jv::WeeklyStoreGuard guard;
-    if (!guard.acquired()) {
-        jv::SayPressRefused(ui, ctl::ExpandedText1, QStringLiteral("④"), kPreviousDayFixTask);
-        return false;
-    }
     SkipLog skipped(kPreviousDayFixTask);
+    PressGuard press(ui, Press::PreviousDayFix, &skipped);
+    if (!press.acquired()) return false;
     try {
         ui.setProgress(ctl::ExpandedProgressBar1, 0, 100);
         FixPreviousDayEntries(s, skipped);
@@ -136,7 +134,7 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         return false;
     }
     skipped.report(ui);
-    ui.setText(ctl::ExpandedText1, QString::fromUtf8("前日固定終了"));
+    press.sayEnded(ui, QString::fromUtf8("前日固定終了"));
     return true;
 }
 

@@ -22,9 +22,9 @@
 // the fix before its message; Text1 then says that the fix stopped (before
 // ②, when "KETTONUMTHISWEEKN.dat" is missing, that ② comes first), and the
 // failure is reported as skipped statements are (log file, message box,
-// stderr). A press while the
-// weekly store is being rewritten (② or ⑤ letting events through) does
-// nothing but say so in Text1 and on stderr. Returns whether the fix ran to its end.
+// stderr). A press while a press that shares its files runs (②, ⑤, ① …
+// letting events through; common/presses.h) does nothing but say so in Text1
+// and on stderr. Returns whether the fix ran to its end.
 #include "common/skip.h"
 #include "common/ui_port.h"
 #include "model/expanded_state.h"

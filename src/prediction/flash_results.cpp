@@ -6,6 +6,7 @@
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
 #include "common/text_file.h"
@@ -127,11 +128,13 @@ void put(QByteArray& runner, const Field& member, QByteArrayView value) {
 }  // namespace
 
 void RunFlashResults(UiPort& ui, const std::function<void()>& showWindow) {
+    PressGuard press(ui, Press::FlashResults);
+    if (!press.acquired()) return;
     ui.setText(ctl::FlashText1, QString::fromUtf8("速報払戻等取得を開始します。。。。。"));
     ui.processEvents();
     OddsSourceFlag = 1;
     showWindow();
-    ui.setText(ctl::FlashText1, QString::fromUtf8("速報払戻等取得及び処理完了"));
+    press.sayEnded(ui, QString::fromUtf8("速報払戻等取得及び処理完了"));
 }
 
 void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log) {

@@ -14,7 +14,8 @@ namespace rw::prediction {
 // The flash window's Command2: "速報払戻等取得を開始します。。。。。" in the flash
 // window's Text1, one turn of events, OddsSourceFlag = 1, `showWindow` (it
 // shows KESHRRIALTIME, whose load does the work when it is not open yet),
-// then "速報払戻等取得及び処理完了".
+// then "速報払戻等取得及び処理完了". Refused, touching nothing but Text1 (which
+// says so), while a press that shares its files runs (common/presses.h).
 void RunFlashResults(UiPort& ui, const std::function<void()>& showWindow);
 
 // The load of KESHRRIALTIME: AppPath, FetchFlashWinOdds, FetchFlashResults

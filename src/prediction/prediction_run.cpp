@@ -1,10 +1,10 @@
 #include "prediction/prediction_run.h"
 
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/record_file.h"
 #include "jvdata/layouts.h"
 #include "jvdata/store_files.h"
-#include "jvdata/structure.h"
 #include "prediction/race_list.h"
 #include "prediction/race_loop.h"
 #include "prediction/run_work.h"
@@ -14,9 +14,10 @@ namespace rw::prediction {
 
 bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, SkipLog& log) {
     // The run rewrites the week's runner, sort and bet files and lets events
-    // run once per race: it owns the weekly store as ② does.
-    jv::WeeklyStoreGuard guard;
-    if (!guard.acquired()) return false;
+    // run once per race: it holds ⑥'s guard, the one its button handed over
+    // or its own.
+    PressGuard press(ui, Press::Prediction, &log, PressGuard::TakeOver::Yes);
+    if (!press.acquired()) return false;
 
     AppPath = GetAppPath();
     s.LastDayKeyLup.clear();

@@ -17,9 +17,10 @@
 
 namespace rw::prediction {
 
-// The whole run. Returns false, having touched nothing, when the weekly
-// store is being rewritten by another task (②, cancellation processing or
-// another ⑥ still running in its event turns).
+// The whole run. Returns false, having touched nothing, when a running
+// press shares its files (common/presses.h: ②, cancellation processing, ⑤,
+// or another ⑥ still running in its event turns); the refusal is said in
+// the menu's Text5.
 bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, SkipLog& log);
 
 }  // namespace rw::prediction

@@ -434,6 +434,7 @@ void OrderTrioBySpeed(RunState& s) {
 
 void WriteDayRateFiles(RunState& s) {
     const QByteArray& horse = s.CurrentHorse;
+    WritersRaceKey(s);  // the day's files are named by it
     const auto r = parseStrict(item(horse, s0::RaceNo));
     if (!r)
         fail("race number of the runner record is not a number", kNotANumberCause,

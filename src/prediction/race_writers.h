@@ -10,6 +10,7 @@
 // EntryIndex as its own counters and throws (StepFailure) where a statement
 // of it fails; that abandons the rest of that writer only.
 #include "common/skip.h"
+#include "jvdata/race_key.h"
 #include "prediction/run_state.h"
 
 #include <array>
@@ -57,5 +58,12 @@ struct RaceWriterSlots {
 // knows it, prediction/code_table.h RaceWords) and the next one runs. Empty
 // slots are passed over.
 void CallRaceWriters(RunState& state, const RaceWriterSlots& writers, SkipLog& log);
+
+// The race's key as the writers read it, from the race's last runner record
+// (CurrentHorse), which names their day and date files. StepFailure when it
+// is not sixteen digits (a horse whose expanded records ⑤ did not write):
+// the failure names the record that holds it, and the horse's expanded file,
+// never its bytes, which zero or garbled bytes would show as "????".
+jv::RaceKey WritersRaceKey(const RunState& state);
 
 }  // namespace rw::prediction

@@ -10,6 +10,7 @@
 #include "common/keyed_output.h"
 #include "common/text_file.h"
 #include "jvdata/race_key.h"
+#include "prediction/race_writers.h"
 #include "prediction/run_state.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@
 namespace rw::publish {
 
 using jv::RaceKey;
-// The race key of run slot 0 of CurrentHorse.
-inline RaceKey RaceKeyOf(const prediction::RunState& s) { return prediction::RunnerRaceKey(s.CurrentHorse); }
+// The race key of run slot 0 of CurrentHorse, checked (WritersRaceKey).
+inline RaceKey RaceKeyOf(const prediction::RunState& s) { return prediction::WritersRaceKey(s); }
 
 // A key as the writers remember it (bytes kept one to one).
 inline QString keyText(QByteArrayView key) { return QString::fromLatin1(key.data(), key.size()); }

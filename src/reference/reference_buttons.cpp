@@ -1,32 +1,32 @@
 #include "reference/reference_buttons.h"
 
 #include "common/control_names.h"
-#include "common/unfinished_runs.h"
-#include "reference/past_days.h"
+#include "common/presses.h"
 
 namespace rw::reference {
 namespace {
 
-void around(UiPort& ui, const char* task, const char* start, const char* end, const std::function<void()>& showWindow) {
-    // A prediction run killed on its way left the files this window reads
-    // half-written: said before they are shown.
-    SayUnfinishedRuns(ui, task);
+void around(UiPort& ui, Press pressed, const char* start, const char* end, const std::function<void()>& showWindow) {
+    // Refused while ⑥ writes the day files the load reads; a ⑥ killed on its
+    // way left them half-written: said (by the guard) before they are shown.
+    PressGuard press(ui, pressed);
+    if (!press.acquired()) return;
     const QString box = ctl::MenuText6;
     ui.setText(box, QString::fromUtf8(start));
     ui.processEvents();
     showWindow();
-    ui.setText(box, QString::fromUtf8(end));
+    press.sayEnded(ui, QString::fromUtf8(end));
 }
 
 }  // namespace
 
 void PastResultsButton(UiPort& ui, const std::function<void()>& showWindow) {
-    around(ui, kPastResultsTask, "過去の予想成績を開始しました。しばらくお待ちください。。。。。。。",
+    around(ui, Press::PastResults, "過去の予想成績を開始しました。しばらくお待ちください。。。。。。。",
            "過去の予想成績終了", showWindow);
 }
 
 void HitListButton(UiPort& ui, const std::function<void()>& showWindow) {
-    around(ui, kHitListTask, "過去の的中リストを開始しました。しばらくお待ちください。。。。。。。",
+    around(ui, Press::HitList, "過去の的中リストを開始しました。しばらくお待ちください。。。。。。。",
            "過去の的中リスト終了", showWindow);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // KESF1THISWEEKNZ: its buttons "過去予想成績" and "万馬券リスト" around the
-// opening of KakoSeisekiZ and TekichuListZ: a box for each other journalled
-// run that was killed on its way (common/unfinished_runs.h), a start text in
+// opening of KakoSeisekiZ and TekichuListZ: the press's guard
+// (common/presses.h: refused while a press that shares its files runs; a box
+// for each unfinished run of a press whose files it reads), a start text in
 // Text6, one turn of events, the window shown (its load runs inside), an end
 // text.
 #include "common/ui_port.h"

@@ -10,6 +10,7 @@
 #include "jvdata/layouts.h"
 #include "jvdata/race_key.h"
 #include "prediction/code_table.h"
+#include "prediction/race_writers.h"
 #include "prediction/runner_record.h"
 #include "reports/combination_texts.h"
 
@@ -54,10 +55,8 @@ QList<PayoffEntry> PayoffEntries(const RunState& s, const PayoffKind& k) {
 }
 
 QByteArray DayKey(const RunState& s) {
-    RaceField(s, rr::RunRaceKey(0));  // a runner image that ends before its key fails here
-    const QByteArray key = prediction::RunnerRaceKey(s.CurrentHorse).dayKey();
-    checkedDayKey(key);  // it names four files
-    return key;
+    RaceField(s, rr::RunRaceKey(0));                // a runner image that ends before its key fails here
+    return prediction::WritersRaceKey(s).dayKey();  // checked: it names four files
 }
 
 bool ResultLinesApply(const RunState& s) {

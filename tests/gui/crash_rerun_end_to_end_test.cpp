@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/run_journal.h"
 #include "common/skip.h"
+#include "common/task_names.h"
 #include "common/unfinished_runs.h"
 #include "prediction/runner_record.h"
 #include "sample/generator.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -154,6 +156,71 @@ TEST(CrashAndRerun, TheStartAfterAKilledPredictionRunSaysSo) {
     EXPECT_EQ(sixth.out.count(said), 1);  // the start; the run then ends
     const rwtest::PressResult after = w->press({QStringLiteral("Command11")});
     EXPECT_FALSE(after.out.contains(said));
+}
+
+// ②, ④ and ⑤ killed at several moments of their run: the next start says
+// which press did not finish and to press it again, and so does the next
+// press that reads what it writes; pressed again to its end, it is said no
+// more.
+TEST(CrashAndRerun, AKilledPressIsSaidAtTheStartAndAtTheNextPressThatReadsWhatItWrites) {
+    const QString expanded = QStringLiteral("Command6");
+    const struct Step {
+        const char* task;
+        QStringList presses;
+        QStringList next;  // a press that reads what it writes
+    } steps[] = {
+        {kStructureTask, {QStringLiteral("Command4")}, {expanded, QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")}},
+        {kPreviousDayFixTask,
+         {expanded, QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command3")},
+         {expanded, QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")}},
+        {kComputeTask, {expanded, QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")}, {QStringLiteral("Command8")}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.task);
+        const QString said = QStringLiteral("MsgBox: ") + UnfinishedRunText(QString::fromUtf8(step.task));
+        const QByteArray noted = "run\t" + QByteArray(step.task) + '\n';
+        // How long the record names the press on a run that is not killed.
+        auto notes = [&](const QString& record) {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(noted);
+        };
+        qint64 stands = 0;
+        {
+            const auto w = road();
+            QElapsedTimer seen;
+            pressAndKill(w->path(), step.presses, [&] {
+                if (notes(w->file(QString::fromUtf16(kRunJournalFile)))) {
+                    if (!seen.isValid()) seen.start();
+                    stands = seen.elapsed();
+                }
+                return false;
+            });
+        }
+        int killed = 0;
+        // Killed as soon as the record names the press, then a third and
+        // two thirds of its run later.
+        for (const qint64 after : {qint64(0), stands / 3, stands * 2 / 3}) {
+            SCOPED_TRACE("killed " + std::to_string(after) + " ms after it noted itself, of " + std::to_string(stands));
+            const auto w = road();
+            const QString record = w->file(QString::fromUtf16(kRunJournalFile));
+            QElapsedTimer since;
+            if (!pressAndKill(w->path(), step.presses, [&] {
+                    if (!since.isValid() && notes(record)) since.start();
+                    return since.isValid() && since.elapsed() >= after;
+                }))
+                continue;  // it ended first
+            ++killed;
+            const rwtest::PressResult next = w->press(step.next);
+            ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+            EXPECT_EQ(next.out.count(said), 2) << next.out.toStdString();  // at the start and at the press
+            const rwtest::PressResult again = w->press(step.presses);
+            ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+            EXPECT_FALSE(QFile::exists(record));
+            EXPECT_FALSE(w->press(step.next).out.contains(said));
+        }
+        EXPECT_GE(killed, 1);
+        std::printf("%s: killed %d of 3 times, noted for %lld ms\n", step.task, killed, static_cast<long long>(stands));
+    }
 }
 
 // The disk fills in ⑥ so that runner files of more than 12 horses cannot

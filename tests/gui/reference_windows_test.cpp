@@ -71,7 +71,8 @@ TEST_F(ReferenceWindows, PastResultsLoadsListsAndShowsADay) {
     EXPECT_EQ(app.read("SOKUDO\\RACEID.txt"), "x\r\n");
 }
 
-TEST_F(ReferenceWindows, APressWhileTheHitListLoadsIsIgnored) {
+// Refused (its guard: the hit list is running), and its end message says so.
+TEST_F(ReferenceWindows, APressWhileTheHitListLoadsIsRefused) {
     int pressed = 0;
     // Pressed again from inside one of the load's event turns (the menu's own
     // turn before the window opens does not count).
@@ -90,7 +91,8 @@ TEST_F(ReferenceWindows, APressWhileTheHitListLoadsIsIgnored) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->HitRowCount, 4);
-    EXPECT_EQ(Ui().text("KESF1THISWEEKNZ.Text6"), u("過去の的中リスト終了"));
+    EXPECT_EQ(Ui().text("KESF1THISWEEKNZ.Text6"),
+              u("過去の的中リスト終了（実行中に押された「万馬券リスト」は受け付けませんでした）"));
     EXPECT_EQ(app.read("TEKICHU\\ATARILIST.txt"),
               rwtest::readFile(QStringLiteral(RACEWEEK_SOURCE_DIR "/tests/reference/golden/ATARILIST.txt")));
     auto* grid = w->findChild<GridView*>("tekichuFG");

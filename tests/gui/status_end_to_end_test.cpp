@@ -7,6 +7,7 @@
 // value it gave when it ends, not when the press does). A second press of a running step (②②, ⑥⑥) is refused, and
 // once the step has ended its box still says so.
 #include "common/cp932.h"
+#include "common/presses.h"
 #include "common/kestrav_path.h"
 #include "gui/KESF1THISWEEKNZ.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
@@ -203,7 +204,7 @@ protected:
         auto* timer = new QTimer(window);
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, window, [=, &pressed] {
-            if (pressed || !jv::WeeklyStoreGuard::busy()) return;
+            if (pressed || !AnyPressRunning()) return;
             pressed = true;
             timer->stop();
             rwtest::press(window, control);

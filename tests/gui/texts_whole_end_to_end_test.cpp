@@ -100,14 +100,17 @@ TEST_F(TextsWhole, EveryTextOfTheMenuAndItsMessages) {
     const std::pair<const char*, QStringList> messages[] = {
         {"Text1",
          {QStringLiteral("今週開催取得開始しました。しばらくお待ち下さい。。。。。"),
-          QStringLiteral("今週開催取得終了")}},
+          QStringLiteral("今週開催取得終了"), QStringLiteral("①") + refused,
+          QStringLiteral("今週開催取得終了（実行中に押された①は受け付けませんでした）")}},
         {"Text2",
          {QStringLiteral("今週の結果は必ず前に今週の予想の3つの操作を行って下さい。"),
           QStringLiteral("今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。"),
-          QStringLiteral("今週のオッズ処理終了")}},
+          QStringLiteral("今週のオッズ処理終了"), QStringLiteral("「オッズ処理」") + refused,
+          QStringLiteral("今週のオッズ処理終了（実行中に押された「オッズ処理」は受け付けませんでした）")}},
         {"Text3",
          {QStringLiteral("速報オッズ処理を開始しました。しばらくお待ちください。。。。。。"),
-          QStringLiteral("速報オッズ処理終了")}},
+          QStringLiteral("速報オッズ処理終了"), QStringLiteral("Ⅳ") + refused,
+          QStringLiteral("速報オッズ処理終了（実行中に押されたⅣは受け付けませんでした）")}},
         {"Text4",
          {QStringLiteral("構造体処理を開始しました。しばらくお待ちください。。。。。。。"),
           QStringLiteral("構造体処理終了  99999"), QStringLiteral("②") + refused,
@@ -120,7 +123,10 @@ TEST_F(TextsWhole, EveryTextOfTheMenuAndItsMessages) {
          {QStringLiteral("過去の予想成績を開始しました。しばらくお待ちください。。。。。。。"),
           QStringLiteral("過去の予想成績終了"),
           QStringLiteral("過去の的中リストを開始しました。しばらくお待ちください。。。。。。。"),
-          QStringLiteral("過去の的中リスト終了"), QStringLiteral("2024年12月31日検索中")}},
+          QStringLiteral("過去の的中リスト終了"), QStringLiteral("2024年12月31日検索中"),
+          QStringLiteral("「過去予想成績」") + refused, QStringLiteral("「万馬券リスト」") + refused,
+          QStringLiteral(
+              "過去の予想成績終了（実行中に押された「過去予想成績」「万馬券リスト」は受け付けませんでした）")}},
         {"Label1",
          {QStringLiteral(
               "予想因子ウエイトは展開されています。作成日は 2024/12/31 23:59:59 "
@@ -141,7 +147,7 @@ TEST_F(TextsWhole, EveryTextOfTheMenuAndItsMessages) {
                 cut << ShownText{QStringLiteral("KESF1THISWEEKNZ.") + QLatin1String(name), text, box->font()};
         }
     }
-    EXPECT_EQ(measured, 24);
+    EXPECT_EQ(measured, 33);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut).toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "jvdata/cancellation.h"
 
 #include "common/fixed_text.h"
+#include "common/presses.h"
 #include "common/kestrav_path.h"
 #include "support/recording_ui.h"
 #include "common/shell.h"
@@ -200,7 +201,8 @@ TEST_F(Cancellation, NothingIsDoneWhileTheStoreIsBeingRewritten) {
     day("20241207", {RA(A, '9', "A")});
     const auto before = rwtest::filesUnder(app.path());
     {
-        WeeklyStoreGuard structureRunning;
+        RecordingUi structureUi;
+        PressGuard structureRunning(structureUi, Press::Structure);
         EXPECT_FALSE(run());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(CancellationWindowMayClose());

@@ -1,6 +1,7 @@
 #include "jvdata/structure.h"
 
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/shell.h"
 #include "common/task_names.h"
 #include "common/fixed_text.h"
@@ -651,7 +652,7 @@ TEST(Structure, ASecondPressWhileRunningIsIgnored) {
               QStringLiteral("KESF1THISWEEKNZ.Text4: 構造体処理終了  2（実行中に押された②は受け付けませんでした）"));
     EXPECT_EQ(tags(runFile(app, H1), Kind::SE), (QList<QByteArray>{"E1"}));
     EXPECT_EQ(tags(runFile(app, H2), Kind::SE), (QList<QByteArray>{"E2"}));
-    EXPECT_FALSE(WeeklyStoreGuard::busy());
+    EXPECT_FALSE(AnyPressRunning());
     ui.onEvents = nullptr;
     EXPECT_TRUE(RunStructureProcessing(ui, log)) << "free again afterwards";
     EXPECT_EQ(ui.textLog.filter(QStringLiteral("Text4: ")).last(),

@@ -1,4 +1,5 @@
 #include "common/control_names.h"
+#include "common/presses.h"
 #include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
@@ -216,7 +217,8 @@ TEST_F(ComputeButton, BeyondTwoThousandListValuesTheBarStaysAt100) {
 
 TEST_F(ComputeButton, APressWhileTheStoreIsRewrittenDoesNothing) {
     horses("\"2019100001\"");
-    jv::WeeklyStoreGuard running;
+    RecordingUi structureUi;
+    PressGuard running(structureUi, Press::Structure);  // ② in its event turns
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("⑤ 計算: ⑤は他の処理の実行中のため受け付けませんでした"),

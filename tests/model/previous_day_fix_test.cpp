@@ -1,4 +1,5 @@
 #include "common/control_names.h"
+#include "common/presses.h"
 #include "common/fixed_text.h"
 #include "support/recording_ui.h"
 #include "jvdata/store_files.h"
@@ -193,7 +194,8 @@ TEST_F(PreviousDayFix, AMissingHorseListEndsTheFixAndTheBoxSaysWhatComesFirst) {
 TEST_F(PreviousDayFix, APressWhileTheStoreIsRewrittenDoesNothing) {
     list("\"2019100001\"");
     runs("2019100001", entry("2019100001", "512"));
-    jv::WeeklyStoreGuard running;
+    RecordingUi structureUi;
+    PressGuard running(structureUi, Press::Structure);  // ② in its event turns
     testing::internal::CaptureStderr();
     EXPECT_FALSE(press());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("④ 前日固定: ④は他の処理の実行中のため受け付けませんでした"),

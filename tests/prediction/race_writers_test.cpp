@@ -1,7 +1,16 @@
 #include "prediction/race_writers.h"
 
+#include "app/race_writers.h"
 #include "common/cp932.h"
 #include "common/errors.h"
+#include "common/fixed_text.h"
+#include "common/paths.h"
+#include "common/skip.h"
+#include "common/system_text.h"
+#include "model/expanded_record.h"
+#include "prediction/runner_record.h"
+#include "support/run_state_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +49,32 @@ TEST(RaceWriters, EmptySlotsDoNothing) {
     rw::SkipLog log("test");
     CallRaceWriters(s, RaceWriterSlots{}, log);
     EXPECT_TRUE(log.empty());
+}
+
+// A race whose last runner record holds no race key (its horse's expanded
+// records were not written: ⑤ killed on its way): every writer fails naming
+// the runner file's record and the horse's expanded file, never the key's
+// bytes, which would show as "????".
+TEST(RaceWriters, ARaceKeyOfZeroBytesIsNamedByTheRecordThatHoldsIt) {
+    rwtest::AppFolder app;
+    RunState s = rwtest::FixtureRun(false);
+    rwtest::LoadFixtureRace(s, 1);
+    const rw::recordlayout::Field key = rr::RunRaceKey(0);
+    s.CurrentHorse.replace(key.offset(), key.width, QByteArray(key.width, '\0'));
+    const QByteArray reg = "2019100001";
+    rw::putFixed(s.CurrentHorse, s0::RegistrationNo.pos, s0::RegistrationNo.width, reg);
+    rw::SkipLog log("test");
+    CallRaceWriters(s, rw::app::InstallRaceWriters(), log);
+    const std::string held =
+        rw::RecordOfFile(QString::fromStdString(rw::ShownFileName(RunnerFile(s.RaceIdList[1]))), s.HorseCount) + "、" +
+        rw::ShownFileName(rw::model::ExpandedRecordFile(reg)) + " の馬";
+    const auto causes = log.causes(kRaceWriterCount);
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].count, size_t(kRaceWriterCount));
+    EXPECT_NE(causes[0].text.find("⑤、⑥ の順にもう一度押して下さい"), std::string::npos) << causes[0].text;
+    for (const std::string& item : causes[0].items) {
+        EXPECT_NE(item.find(held), std::string::npos) << item;
+        EXPECT_EQ(item.find('?'), std::string::npos) << item;
+    }
+    EXPECT_TRUE(rwtest::filesUnder(app.path()).empty());
 }

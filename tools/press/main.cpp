@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/control_names.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/shell.h"
 #include "gui/KESF1THISWEEKNZ.h"
 #include "gui/controls/control_print.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,12 @@ void usage() {
                  "    --picture WINDOW=FILE.png   a picture of the window as it shows now\n"
                  "    --screen-picture FILE.png   a picture of the whole screen as the window system shows it\n"
                  "    --close WINDOW              the window closed, as its close box does\n"
+                 "    --at-turn WHEN STEP         STEP pressed at the first event turn, during the steps that\n"
+                 "                                follow, at which WHEN holds: a press of the presses' table runs\n"
+                 "                                (its task: \"② 構造・中止処理\") or a window is shown\n"
+                 "                                (KESF2THISWEEKNZ); then 'AtTurn: STEP during WHEN', or at the\n"
+                 "                                end 'AtTurn: STEP not pressed'. Every event turn the work asks\n"
+                 "                                for is then taken\n"
                  "    --glyph-check WINDOW        every text the window shows, checked against the fonts in\n"
                  "                                use: a line 'MissingGlyph: WHERE: text' per text that would\n"
                  "                                be drawn with the missing-glyph box, then\n"
@@ -146,7 +154,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext& ctx, const QString&
 // order: "KESTRAVEXPDTHISWEEKNZ.Text1: text".
 void printPressedWindows(const QStringList& presses) {
     QStringList windows;
-    for (const QString& p : presses) {
+    for (QString p : presses) {
+        if (p.startsWith(QLatin1String("--at-turn "))) p = p.section(QLatin1Char('\t'), 1);
         const QString window = p.section(QLatin1Char('.'), 0, 0);
         if (!p.contains(QLatin1Char('.')) || p.startsWith(QLatin1Char('-')) ||
             window == QLatin1String("KESF1THISWEEKNZ") || windows.contains(window))
@@ -229,6 +238,38 @@ bool cutCheck(const QString& window) {
     return true;
 }
 
+bool runStep(const QString& press);
+
+// Whether an --at-turn condition holds: the press of that task runs, or the
+// window of that name is shown.
+bool turnCondition(const QString& when) {
+    if (const rw::PressEntry* e = rw::EntryOfTask(when)) return rw::PressRunning(e->press);
+    QWidget* w = rw::gui::Ui().findWindow(when);
+    return w && w->isVisible();
+}
+
+// The --at-turn steps armed and not yet pressed.
+QStringList& armedSteps() {
+    static QStringList armed;
+    return armed;
+}
+
+// `step` pressed at the first event turn at which `when` holds.
+void armAtTurn(const QString& when, const QString& step) {
+    armedSteps().append(step);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, when, step] {
+        if (!turnCondition(when)) return;
+        timer->stop();
+        timer->deleteLater();
+        armedSteps().removeOne(step);
+        print("AtTurn", step + QStringLiteral(" during ") + when);
+        runStep(step);
+    });
+    timer->start();
+}
+
 // One step of the sequence; false (with a message) when it names nothing
 // that can be pressed.
 bool runStep(const QString& press) {
@@ -237,6 +278,10 @@ bool runStep(const QString& press) {
         std::fprintf(stderr, "raceweek-press: unknown control %s\n", qPrintable(press));
         return false;
     };
+    if (press.startsWith(QLatin1String("--at-turn "))) {
+        armAtTurn(press.mid(10).section(QLatin1Char('\t'), 0, 0), press.section(QLatin1Char('\t'), 1));
+        return true;
+    }
     if (press.startsWith(QLatin1String("--picture "))) return savePicture(press.mid(10)) || fails();
     if (press.startsWith(QLatin1String("--screen-picture "))) return saveScreenPicture(press.mid(17)) || fails();
     if (press.startsWith(QLatin1String("--glyph-check "))) return glyphCheck(press.mid(14)) || fails();
@@ -279,6 +324,7 @@ struct Request {
     QDate today;
     bool option1 = false;
     bool stepTimes = false;
+    bool atTurn = false;  // a step is pressed at an event turn of another
     QStringList presses;
     QStringList printed;
     QStringList laidOut;  // grids whose layout is printed
@@ -310,6 +356,11 @@ int readRequest(int argc, char** argv, Request& r) {
                    i + 1 < argc) {
             // Kept in the sequence: taken at this point of the steps.
             r.presses.append(QString::fromLatin1(a) + QLatin1Char(' ') + QString::fromLocal8Bit(argv[++i]));
+        } else if (!std::strcmp(a, "--at-turn") && i + 2 < argc) {
+            r.presses.append(QStringLiteral("--at-turn ") + QString::fromLocal8Bit(argv[i + 1]) + QLatin1Char('\t') +
+                             QString::fromLocal8Bit(argv[i + 2]));
+            r.atTurn = true;
+            i += 2;
         } else if (a[0] == '-') {
             usage();
             return 2;
@@ -445,8 +496,11 @@ int main(int argc, char** argv) {
     if (request.option1) menu.setOption1(true);
     app.processEvents();
 
+    // A step pressed at a chosen turn finds every turn the work asks for.
+    if (request.atTurn) rw::gui::Ui().setEventTurnInterval(0);
     const StepsRun run = runSteps(request.presses, request.stepTimes);
     int status = run.status;
+    for (const QString& step : armedSteps()) print("AtTurn", step + QStringLiteral(" not pressed"));
     printPressedWindows(request.presses);
     if (!printRequested(request.printed, request.laidOut)) status = 2;
     printStatus();

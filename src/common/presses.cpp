@@ -1,0 +1,185 @@
+#include "common/presses.h"
+
+#include "common/errors.h"
+#include "common/run_journal.h"
+#include "common/skip.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+
+namespace rw {
+namespace {
+
+using namespace files;
+
+// clang-format off
+constexpr PressEntry kPresses[] = {
+    {Press::WeekDownload,     kWeekDownloadTask,         "①",               &ctl::MenuText1,
+     0,                                                           kWeekFiles},
+    {Press::WeekOdds,         kOddsDownloadTask,         "「今週のオッズ」", &ctl::OddsText1,
+     0,                                                           kWeekOdds},
+    {Press::WeekTrifectaOdds, kTrifectaOddsDownloadTask, "「今週の3連単」", &ctl::OddsText1,
+     0,                                                           kWeekOdds},
+    {Press::OddsTables,       kOddsTablesTask,           "「オッズ処理」",   &ctl::MenuText2,
+     kWeekOdds,                                                   kOddsTables},
+    {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               &ctl::FlashText1,
+     kSortedStore,                                                kFlashOdds},
+    {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               &ctl::FlashText1,
+     kWeekFiles | kSortedStore | kFlashDays | kFlashOdds | kRunnerFiles, kFlashDays | kFlashOdds | kRunnerFiles},
+    {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               &ctl::MenuText3,
+     kFlashOdds,                                                  kOddsTables},
+    {Press::Structure,        kStructureTask,            "②",               &ctl::MenuText4,
+     kWeekFiles,                                                  kWeekFiles | kSortedStore | kScratch},
+    {Press::Cancellation,     kCancellationTask,         "②",               &ctl::MenuText4,
+     kSortedStore | kFlashDays,                                   kSortedStore | kFlashDays},
+    {Press::PreviousDayFix,   kPreviousDayFixTask,       "④",               &ctl::ExpandedText1,
+     kWeekFiles | kSortedStore,                                   kSortedStore | kWeekRaceList},
+    {Press::Compute,          kComputeTask,              "⑤",               &ctl::ExpandedText3,
+     kWeekFiles | kSortedStore,                                   kExtracts | kScratch},
+    {Press::Prediction,       kPredictionTask,           "⑥",               &ctl::MenuText5,
+     kWeekFiles | kSortedStore | kExtracts,                       kWeekRaceList | kRunnerFiles | kPredictionOutputs | kExternalIndex},
+    {Press::PastResults,      kPastResultsTask,          "「過去予想成績」", &ctl::MenuText6,
+     kPredictionOutputs,                                          kPastDayList | kExternalIndex},
+    {Press::HitList,          kHitListTask,              "「万馬券リスト」", &ctl::MenuText6,
+     kPredictionOutputs,                                          kHitList},
+};
+// clang-format on
+
+constexpr bool inPressOrder() {
+    for (size_t i = 0; i < std::size(kPresses); ++i)
+        if (size_t(kPresses[i].press) != i) return false;
+    return true;
+}
+static_assert(inPressOrder(), "the table is indexed by Press");
+
+// The presses running now, in the order they started (one inside another's
+// event turn comes after it).
+QList<Press>& running() {
+    static QList<Press> r;
+    return r;
+}
+
+// The press ⑥'s button has handed to its window's load, if any.
+std::optional<Press>& handedOver() {
+    static std::optional<Press> h;
+    return h;
+}
+
+// A running press that shares files with `press`, if any.
+std::optional<Press> runningSharing(Press press) {
+    for (Press r : running())
+        if (SharesFiles(r, press)) return r;
+    return std::nullopt;
+}
+
+struct Refusal {
+    QString box;
+    QString button;
+};
+// Every press refused since the start, in order; a few per session.
+QList<Refusal>& refusals() {
+    static QList<Refusal> r;
+    return r;
+}
+
+void sayRefused(UiPort& ui, Press press) {
+    const PressEntry& e = EntryOf(press);
+    SayPressRefused(ui, *e.box, QString::fromUtf8(e.button), e.task);
+}
+
+}  // namespace
+
+const PressEntry& EntryOf(Press press) { return kPresses[size_t(press)]; }
+const PressEntry* PressesBegin() { return std::begin(kPresses); }
+const PressEntry* PressesEnd() { return std::end(kPresses); }
+
+const PressEntry* EntryOfTask(QStringView task) {
+    for (const PressEntry& e : kPresses)
+        if (task == QString::fromUtf8(e.task)) return &e;
+    return nullptr;
+}
+
+bool SharesFiles(Press a, Press b) {
+    const PressEntry &x = EntryOf(a), &y = EntryOf(b);
+    return (x.writes & (y.reads | y.writes)) || (x.reads & y.writes);
+}
+
+bool PressRunning(Press press) { return running().contains(press); }
+bool AnyPressRunning() { return !running().isEmpty(); }
+
+PressGuard::PressGuard(UiPort& ui, Press press, SkipLog* log, TakeOver takeOver) : press_(press) {
+    if (takeOver == TakeOver::Yes && handedOver() == press) {
+        handedOver().reset();
+        acquired_ = true;
+        mark_ = RefusalMark();
+        return;
+    }
+    if (runningSharing(press)) {
+        sayRefused(ui, press);
+        return;
+    }
+    acquired_ = owner_ = true;
+    mark_ = RefusalMark();
+    running().append(press);
+    const QString task = QString::fromUtf8(EntryOf(press).task);
+    try {
+        NoteRunStarted(RunRecordPath(), task);
+    } catch (const StepFailure& e) {
+        // The press goes on; only a kill on its way would go unsaid.
+        if (log) log->record(kRunRecordItem, e, kRunRecordNotKept);
+    }
+    SayUnfinishedRunsRead(ui, press);
+}
+
+PressGuard::~PressGuard() {
+    if (!owner_) return;
+    if (handedOver() == press_) handedOver().reset();
+    running().removeOne(press_);
+    try {
+        NoteRunEnded(RunRecordPath(), QString::fromUtf8(EntryOf(press_).task));
+    } catch (const StepFailure&) {
+        // The record still names the press: the next start says it did not
+        // finish, which a record that cannot be written cannot help.
+    }
+}
+
+void PressGuard::handOver() {
+    if (owner_) handedOver() = press_;
+}
+
+void PressGuard::sayEnded(UiPort& ui, const QString& text) const {
+    SayStepEnded(ui, *EntryOf(press_).box, text, mark_);
+}
+
+bool RefusePress(UiPort& ui, Press press) {
+    if (!runningSharing(press)) return false;
+    sayRefused(ui, press);
+    return true;
+}
+
+void SayPressRefused(UiPort& ui, const QString& box, const QString& button, const char* task) {
+    const QString said =
+        button + QString::fromUtf8("は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。");
+    std::fprintf(stderr, "%s: %s\n", task, said.toUtf8().constData());
+    refusals().append({box, button});
+    ui.setText(box, said);
+}
+
+qsizetype RefusalMark() { return refusals().size(); }
+
+void SayStepEnded(UiPort& ui, const QString& box, const QString& text, qsizetype mark) {
+    QString buttons;
+    for (qsizetype i = std::max<qsizetype>(mark, 0); i < refusals().size(); ++i)
+        if (refusals()[i].box == box && !buttons.contains(refusals()[i].button)) buttons += refusals()[i].button;
+    if (buttons.isEmpty()) return ui.setText(box, text);
+    ui.setText(
+        box, text + QString::fromUtf8("（実行中に押された") + buttons + QString::fromUtf8("は受け付けませんでした）"));
+}
+
+}  // namespace rw

@@ -1,0 +1,195 @@
+// The presses' table and its guard: a press that shares files with a running
+// one is refused in its own box and on stderr, any other runs; a running
+// press is in the run record until it ends, never said unfinished meanwhile,
+// not even when a journalled run starts and ends inside it; a press killed
+// on its way is said at the presses that read what it writes.
+#include "common/control_names.h"
+#include "common/file_ops.h"
+#include "common/presses.h"
+#include "common/run_journal.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
+#include "support/recording_ui.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace rw;
+using rwtest::AppFolder;
+
+namespace {
+
+QString task(Press p) { return QString::fromUtf8(EntryOf(p).task); }
+
+QString refusal(const char* button) {
+    return QString::fromUtf8(button) +
+           QString::fromUtf8("は他の処理の実行中のため受け付けませんでした。終わってから押し直して下さい。");
+}
+
+QString record(const AppFolder& app) { return QString::fromUtf8(app.read(QString::fromUtf16(kRunJournalFile))); }
+
+}  // namespace
+
+TEST(Presses, APressThatSharesFilesWithARunningOneIsRefusedAndAnyOtherRuns) {
+    const struct Case {
+        Press running, pressed;
+        bool refused;
+        const char* box;
+        const char* line;
+    } cases[] = {
+        // ① would empty the week files ② reads.
+        {Press::Structure, Press::WeekDownload, true, "KESF1THISWEEKNZ.Text1", "①"},
+        {Press::Structure, Press::Structure, true, "KESF1THISWEEKNZ.Text4", "②"},
+        // ⑥ reads what ⑤ writes; 万馬券リスト and ⑤ share nothing.
+        {Press::Compute, Press::Prediction, true, "KESF1THISWEEKNZ.Text5", "⑥"},
+        {Press::Compute, Press::HitList, false, "KESF1THISWEEKNZ.Text6", nullptr},
+        {Press::HitList, Press::Compute, false, "KESTRAVEXPDTHISWEEKNZ.Text3", nullptr},
+        // The odds tables read the week's odds.
+        {Press::WeekOdds, Press::OddsTables, true, "KESF1THISWEEKNZ.Text2", "「オッズ処理」"},
+        {Press::Prediction, Press::OddsTables, false, "KESF1THISWEEKNZ.Text2", nullptr},
+        {Press::Prediction, Press::PastResults, true, "KESF1THISWEEKNZ.Text6", "「過去予想成績」"},
+        {Press::FlashResults, Press::Cancellation, true, "KESF1THISWEEKNZ.Text4", "②"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(task(c.running).toStdString() + " / " + task(c.pressed).toStdString());
+        AppFolder app;
+        RecordingUi ui;
+        PressGuard running(ui, c.running);
+        ASSERT_TRUE(running.acquired());
+        EXPECT_EQ(SharesFiles(c.running, c.pressed), c.refused);
+        EXPECT_EQ(SharesFiles(c.pressed, c.running), c.refused);
+        RecordingUi pressedUi;
+        testing::internal::CaptureStderr();
+        {
+            PressGuard pressed(pressedUi, c.pressed);
+            EXPECT_EQ(pressed.acquired(), !c.refused);
+            EXPECT_EQ(PressRunning(c.pressed), !c.refused || c.pressed == c.running);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.refused) {
+            EXPECT_EQ(pressedUi.textLog, QStringList{QLatin1String(c.box) + QStringLiteral(": ") + refusal(c.line)});
+            EXPECT_EQ(QString::fromStdString(err), task(c.pressed) + QStringLiteral(": ") + refusal(c.line) + '\n');
+            EXPECT_TRUE(RefusePress(pressedUi, c.pressed));
+        } else {
+            EXPECT_TRUE(pressedUi.textLog.isEmpty());
+            EXPECT_EQ(err, "");
+            EXPECT_FALSE(RefusePress(pressedUi, c.pressed));
+        }
+        EXPECT_TRUE(PressRunning(c.running));
+    }
+    EXPECT_FALSE(AnyPressRunning());
+}
+
+TEST(Presses, EveryPressSharesFilesWithItselfAndTheTableIsInItsOrder) {
+    int n = 0;
+    for (const PressEntry* e = PressesBegin(); e != PressesEnd(); ++e, ++n) {
+        EXPECT_EQ(int(e->press), n);
+        EXPECT_NE(e->writes, 0u) << e->task;
+        EXPECT_TRUE(SharesFiles(e->press, e->press)) << e->task;
+        EXPECT_EQ(EntryOfTask(QString::fromUtf8(e->task)), e);
+        EXPECT_NE(e->box, nullptr);
+    }
+    EXPECT_EQ(n, 14);
+    EXPECT_EQ(EntryOfTask(u"予想・結果（レースの表示）"), nullptr);  // a viewer stays free
+}
+
+// The refusal goes on into the running press's end message when it was
+// said in the same box.
+TEST(Presses, TheRunningPressesEndMessageNamesWhatWasRefusedInItsBox) {
+    AppFolder app;
+    RecordingUi ui;
+    {
+        PressGuard hits(ui, Press::HitList);
+        PressGuard past(ui, Press::PastResults);  // shares nothing: it runs
+        ASSERT_TRUE(past.acquired());
+        PressGuard again(ui, Press::HitList);
+        EXPECT_FALSE(again.acquired());
+        past.sayEnded(ui, QStringLiteral("過去の予想成績終了"));
+        hits.sayEnded(ui, QStringLiteral("過去の的中リスト終了"));
+    }
+    EXPECT_EQ(ui.text(ctl::MenuText6),
+              QString::fromUtf8("過去の的中リスト終了（実行中に押された「万馬券リスト」は受け付けませんでした）"));
+    EXPECT_TRUE(ui.textLog.contains(
+        QStringLiteral("KESF1THISWEEKNZ.Text6: ") +
+        QString::fromUtf8("過去の予想成績終了（実行中に押された「万馬券リスト」は受け付けませんでした）")))
+        << ui.textLog.join(QLatin1Char('\n')).toStdString();
+}
+
+// A press notes itself in the record while it runs; a journalled run that
+// starts and ends inside it (万馬券リスト during ⑤), and a press inside that
+// run, neither report it unfinished nor take its note away, and the journal
+// goes on noting its files.
+TEST(Presses, ARunningPressStaysInTheRecordThroughAJournalledRunAndIsNeverSaidUnfinished) {
+    AppFolder app;
+    QDir().mkpath(app.file("TEKICHU"));
+    app.write("TEKICHU\\ATARILIST.txt", "old\r\n");
+    RecordingUi ui;
+    {
+        PressGuard compute(ui, Press::Compute);
+        EXPECT_EQ(record(app), QStringLiteral("run\t") + task(Press::Compute) + '\n');
+        EXPECT_TRUE(UnfinishedRuns(RunRecordPath()).isEmpty());
+        {
+            PressGuard hits(ui, Press::HitList);
+            RunJournal journal(RunRecordPath(), task(Press::HitList), nullptr);
+            EXPECT_TRUE(UnfinishedRuns(RunRecordPath()).isEmpty());
+            ReplaceFile(app.file("TEKICHU\\ATARILIST.txt"), "new\r\n");
+            {
+                PressGuard odds(ui, Press::WeekOdds);  // inside the journal's event turns
+                ASSERT_TRUE(odds.acquired());
+                EXPECT_EQ(record(app), QStringLiteral("run\t") + task(Press::Compute) + QStringLiteral("\nrun\t") +
+                                           task(Press::HitList) + QStringLiteral("\nrun\t") + task(Press::WeekOdds) +
+                                           QStringLiteral("\nfile\tTEKICHU/ATARILIST.txt\n"));
+            }
+            // Still noting into the record, which the press above replaced.
+            app.write("TEKICHU\\HIT.txt", "old\r\n");
+            ReplaceFile(app.file("TEKICHU\\HIT.txt"), "new\r\n");
+            EXPECT_TRUE(record(app).endsWith(QStringLiteral("file\tTEKICHU/ATARILIST.txt\nfile\tTEKICHU/HIT.txt\n")))
+                << record(app).toStdString();
+            EXPECT_TRUE(UnfinishedRuns(RunRecordPath()).isEmpty());
+            EXPECT_TRUE(ClearUnfinishedRuns(RunRecordPath()).isEmpty());
+        }
+        EXPECT_EQ(record(app), QStringLiteral("run\t") + task(Press::Compute) + '\n');
+        EXPECT_TRUE(UnfinishedRuns(RunRecordPath()).isEmpty());
+        EXPECT_FALSE(app.exists("TEKICHU\\ATARILIST.txt.before"));
+    }
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// ② killed on its way: ⑤ and ⑥, which read what it writes, say so; 万馬券リスト
+// does not; ② itself runs again and, ended, takes its record off.
+TEST(Presses, AnUnfinishedPressIsSaidAtThePressesThatReadWhatItWrites) {
+    AppFolder app;
+    app.write(QString::fromUtf16(kRunJournalFile), ("run\t" + task(Press::Structure) + "\n").toUtf8());
+    const QString said = UnfinishedRunText(task(Press::Structure));
+    for (const Press p : {Press::Compute, Press::Prediction, Press::PreviousDayFix, Press::FlashOdds, Press::HitList,
+                          Press::WeekDownload, Press::Structure}) {
+        SCOPED_TRACE(task(p).toStdString());
+        RecordingUi ui;
+        { PressGuard pressed(ui, p); }
+        const bool reads = p != Press::HitList && p != Press::WeekDownload && p != Press::Structure;
+        EXPECT_EQ(ui.messages, reads ? QStringList{said} : QStringList());
+    }
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
+    RecordingUi after;
+    { PressGuard sixth(after, Press::Prediction); }
+    EXPECT_TRUE(after.messages.isEmpty());
+}
+
+// ⑥'s button hands its guard to the window's run, once: a second run in the
+// run's event turns is refused.
+TEST(Presses, SixsButtonHandsItsGuardToTheRunOnce) {
+    AppFolder app;
+    RecordingUi ui;
+    PressGuard button(ui, Press::Prediction);
+    button.handOver();
+    {
+        PressGuard run(ui, Press::Prediction, nullptr, PressGuard::TakeOver::Yes);
+        EXPECT_TRUE(run.acquired());
+        PressGuard second(ui, Press::Prediction, nullptr, PressGuard::TakeOver::Yes);
+        EXPECT_FALSE(second.acquired());
+    }
+    EXPECT_TRUE(PressRunning(Press::Prediction));  // the button's press goes on
+    EXPECT_EQ(record(app), QStringLiteral("run\t") + task(Press::Prediction) + '\n');
+}
