@@ -146,25 +146,34 @@ TEST_F(DaySheets, ARankThatIsNoNumberKeepsTheLinesBeforeIt) {
     EXPECT_EQ(s.LastDayKeyTanfuku, QStringLiteral("20240601060301"));
 }
 
-// A DayKey that is not digits names no file, and every file named by its
-// day refuses it in the same words: the day sheets, the day files and the
-// rate files.
+// A DayKey that is not digits names no file. The writers read it from the
+// race's last runner record and refuse it naming that record; a file named
+// by a key text given refuses it in the words every day's file uses.
 TEST_F(DaySheets, ADayKeyThatIsNotDigitsNamesNoFile) {
     Race r = RaceA();
     r.key16 = "2024../.06030101";
     LoadRace(s, r);
-    const std::function<void()> namers[] = {
-        [&] { WriteTanfukuCsv(s); },
-        [&] { reports::WriteDayFileBlock(s, reports::kUploadDayFile, [](reports::TaggedDayFile&) {}); },
-        [&] { prediction::TekichuDayFile(r.key16.left(14), prediction::kKaitekiSuffix); },
+    struct Namer {
+        std::function<void()> name;
+        std::string cause, item;
+    };
+    const std::string ofRecord =
+        "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています。"
+        "⑤、⑥ の順にもう一度押して下さい）";
+    const Namer namers[] = {
+        {[&] { WriteTanfukuCsv(s); }, ofRecord, "出走馬のレコード"},
+        {[&] { reports::WriteDayFileBlock(s, reports::kUploadDayFile, [](reports::TaggedDayFile&) {}); }, ofRecord,
+         "出走馬のレコード"},
+        {[&] { prediction::TekichuDayFile(r.key16.left(14), prediction::kKaitekiSuffix); },
+         "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）", "「2024../.060301」"},
     };
     for (size_t i = 0; i < std::size(namers); ++i) {
         try {
-            namers[i]();
+            namers[i].name();
             ADD_FAILURE() << i;
         } catch (const StepFailure& e) {
-            EXPECT_EQ(e.cause(), "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）") << i;
-            EXPECT_EQ(e.item(), "「2024../.060301」") << i;
+            EXPECT_EQ(e.cause(), namers[i].cause) << i;
+            EXPECT_EQ(e.item(), namers[i].item) << i;
         }
     }
     EXPECT_TRUE(rwtest::filesUnder(app.path() + "TANFUKU").empty());
