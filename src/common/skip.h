@@ -78,9 +78,9 @@ public:
     void recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder = false);
 
     // A part of the task the user knows by name (a race): while it lives, a
-    // failure the user must act on that has no consequence of its own is
-    // said with `consequence` and names the part instead of its statement,
-    // each part once ("the races a full disk left incomplete").
+    // full disk told without a consequence of its own is said with
+    // `consequence` and names the part instead of its statement, each part
+    // once ("the races a full disk left incomplete").
     class Part {
     public:
         Part(SkipLog& log, std::string name, std::string consequence);
