@@ -304,23 +304,44 @@ private:
     bool opened_ = false;  // whether the pass has put a record into ExRecord
 };
 
-// An extract of the week's statistics written as a step of `log`. When it
-// cannot be, what the log says of each horse computed without it (the
-// first extract that failed says it): with an earlier press's extract where
-// one stands, else with none.
+// The extracts of the week's statistics that could not be written: what
+// the log says of each horse computed without them (the first failure says
+// why), with an earlier press's extract where one stands, else with none.
+class ExtractsLeftOut {
+public:
+    void add(const QString& extract, int length, const std::exception& failure, const std::string& task) {
+        if (files_.empty()) {
+            cause_ = SayFailure(failure).cause;
+            remedy_ = RemedyText(task, failure);
+            earlier_ = RecordFile::countOf(AppFile(extract), length) > 0;
+        }
+        files_.push_back(ShownFileName(AppFile(extract)));
+    }
+    std::optional<StatsLeftOut> said() const {
+        if (files_.empty()) return std::nullopt;
+        std::string files;
+        for (const std::string& f : files_) files += (files.empty() ? "" : "、") + f;
+        return StatsLeftOut{"今週の成績を " + files + " に抜き出せなかったため、" +
+                                (earlier_ ? "前回の抜き出しの成績で計算した馬のファイル: "
+                                          : "今週の成績を使わずに計算した馬のファイル: "),
+                            cause_, remedy_};
+    }
+
+private:
+    std::vector<std::string> files_;
+    std::string cause_, remedy_;
+    bool earlier_ = false;
+};
+
+// An extract of the week's statistics written as a step of `log`; one that
+// cannot be is added to `leftOut`.
 void writeExtract(SkipLog& log, const char* what, QStringView package, QStringView extract, int length,
-                  const ExpandedState& s, std::optional<StatsLeftOut>& leftOut) {
+                  const ExpandedState& s, ExtractsLeftOut& leftOut) {
     log.step(what, [&] {
         try {
             WriteWeeklyExtract(package, extract, length, s.WeekList, s.WeekListCount);
         } catch (const std::exception& e) {
-            if (!leftOut) {
-                const bool earlier = RecordFile::countOf(AppFile(extract), length) > 0;
-                leftOut = StatsLeftOut{
-                    earlier ? "今週の成績を抜き出せなかったため、前回の抜き出しの成績で計算した馬のファイル: "
-                            : "今週の成績を抜き出せなかったため、今週の成績を使わずに計算した馬のファイル: ",
-                    SayFailure(e).cause, RemedyText(log.task(), e)};
-            }
+            leftOut.add(extract.toString(), length, e, log.task());
             throw;
         }
     });
@@ -368,7 +389,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
-    std::optional<StatsLeftOut> leftOut;
+    ExtractsLeftOut leftOut;
     readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");
     writeExtract(log, "今週の母馬の成績の抜き出し", kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s,
                  leftOut);
@@ -381,7 +402,8 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     // The build and the compute pass, one horse at a time; the statistics
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
-    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied, leftOut ? &*leftOut : nullptr);
+    const std::optional<StatsLeftOut> statsLeftOut = leftOut.said();
+    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied, statsLeftOut ? &*statsLeftOut : nullptr);
     ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
     jv::SayStepEnded(ui, ctl::ExpandedText3, QString::fromUtf8("計算終了"), refusalMark);
