@@ -27,6 +27,9 @@ prediction::RaceWriterSlots InstallRaceWriters() {
     w[WriterSlot::WriteSitePage] = publish::WriteSitePage;
     w[WriterSlot::WritePrintPage] = publish::WritePrintPage;
     w[WriterSlot::WriteSokudoDayCsv] = publish::WriteSokudoDayCsv;
+    w.raceFiles = [](const prediction::CodeTable& codes, QByteArrayView raceId) {
+        return QStringList{publish::SitePageOfRace(codes, raceId)};
+    };
     return w;
 }
 

@@ -4,10 +4,13 @@
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/system_text.h"
+#include "common/task_names.h"
 #include "common/ui_port.h"
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +23,8 @@ namespace {
 constexpr size_t kStderrCauses = 3;
 constexpr size_t kStderrCausesWithoutLog = 20;
 constexpr size_t kStderrItemsWithoutLog = 20;
+// Causes the user must act on that the box says; the rest it counts.
+constexpr size_t kBoxCauses = 3;
 
 // A text on one line of the log: line ends and tabs become blanks, so that
 // every line of the log is a cause and every block starts with "[".
@@ -94,14 +99,57 @@ QString writeLog(const QString& path, const QByteArray& block) {
         return QString::fromUtf8(e.what());
     }
 }
+
+// The one file a failure names, as the user finds it; empty for none or
+// several.
+std::string oneFileOf(const std::exception& failure) {
+    const auto* f = dynamic_cast<const FileFailure*>(&failure);
+    return f && f->paths().size() == 1 ? ShownFileName(QString::fromStdString(f->paths().front())) : std::string();
+}
+
+std::string folderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
 }  // namespace
+
+bool IsFullDisk(const std::exception& failure) {
+    const auto* f = dynamic_cast<const FileFailure*>(&failure);
+    return f && (f->error() == ENOSPC || f->error() == EDQUOT);
+}
+
+std::string RemedyText(std::string_view task, const std::exception& failure) {
+    std::string again;
+    if (task == kStartupTask) {
+        again = "このプログラムをもう一度起動してください";
+    } else {
+        // The press without what part of it ran; a numbered button by its
+        // number ("②"), any other by its caption.
+        std::string press(task.substr(0, task.find("（")));
+        const bool numbered = press.rfind("\xE2\x91", 0) == 0 || press.rfind("\xE2\x85", 0) == 0;
+        again = numbered ? press.substr(0, press.find(' ')) + " をもう一度押してください"
+                         : "「" + press + "」をもう一度押してください";
+    }
+    return (IsFullDisk(failure) ? "ディスクに空きを作ってから、" : "その原因を取り除いてから、") + again;
+}
+
+SkipLog::Part::Part(SkipLog& log, std::string name, std::string consequence)
+    : log_(log), outer_(log.part_), name_(oneLine(name)), consequence_(oneLine(consequence)) {
+    log_.part_ = this;
+}
+
+SkipLog::Part::~Part() { log_.part_ = outer_; }
 
 void SkipLog::record(std::string_view what, std::string_view why) {
     std::string line(what);
     line += ": ";
     line += why;
     skipped_.push_back(std::move(line));
-    entries_.push_back({oneLine(why), oneLine(what)});
+    Entry e;
+    e.cause = oneLine(why);
+    e.item = oneLine(what);
+    entries_.push_back(std::move(e));
 }
 
 void SkipLog::record(std::string_view what, const std::exception& failure, std::string_view consequence) {
@@ -115,12 +163,47 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     line += failure.what();
     skipped_.push_back(std::move(line));
     const FailureWords words = SayFailure(failure);
-    std::string cause(telling.consequence);
-    cause += words.cause;
-    cause += telling.remedy;
-    std::string item(what);
-    if (!words.item.empty()) item += "（" + words.item + "）";
-    entries_.push_back({oneLine(cause), oneLine(item), telling.everyItem});
+    Entry e;
+    e.cause = oneLine(words.cause);
+    e.consequence = oneLine(telling.consequence);
+    e.remedy = oneLine(telling.remedy);
+    // A full disk is the user's to clear, whatever statement met it: the
+    // part it left incomplete is named, or else its files, by folder where
+    // many.
+    const bool fullDisk = e.remedy.empty() && IsFullDisk(failure);
+    if (fullDisk) e.remedy = RemedyText(task_, failure);
+    // Every item of a cause the user acts on, and every file of one that
+    // says what became of the file, is named: the files are few, a file
+    // many statements met being one item.
+    e.everyItem = telling.everyItem || !e.remedy.empty() || words.aboutTheFile;
+    if (fullDisk && e.consequence.empty() && part_) {
+        e.consequence = part_->consequence_;
+        e.item = part_->name_;
+    } else {
+        e.item = words.aboutTheFile ? words.item : std::string(what);
+        if (!words.aboutTheFile && !words.item.empty()) e.item += "（" + words.item + "）";
+        e.item = oneLine(e.item);
+        if (fullDisk) {
+            e.file = oneLine(oneFileOf(failure));
+            e.folder = folderOf(e.file);
+            e.byFolder = ByFolder::WhenMany;
+        }
+    }
+    entries_.push_back(std::move(e));
+}
+
+void SkipLog::recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder) {
+    Entry e;
+    e.file = oneLine(ShownFileName(path));
+    skipped_.push_back(e.file + ": " + std::string(telling.consequence) + std::string(cause));
+    e.consequence = oneLine(telling.consequence);
+    e.cause = oneLine(cause);
+    e.remedy = oneLine(telling.remedy);
+    e.item = e.file;
+    e.folder = folderOf(e.file);
+    e.byFolder = byFolder ? ByFolder::Always : ByFolder::WhenMany;
+    e.everyItem = true;  // a folder of many is one item
+    entries_.push_back(std::move(e));
 }
 
 void SkipLog::append(const SkipLog& other) {
@@ -130,32 +213,58 @@ void SkipLog::append(const SkipLog& other) {
 
 std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
     std::vector<Cause> out;
-    std::vector<std::unordered_set<std::string_view>> items;
-    std::unordered_map<std::string_view, size_t> at;
-    for (const Entry& e : entries_) {
-        const auto [it, added] = at.emplace(e.cause, out.size());
-        if (added) {
-            out.push_back({e.cause, 0, {}, 0, false});
-            items.emplace_back();
-        }
+    std::vector<size_t> causeOf(entries_.size());
+    std::unordered_map<std::string, size_t> at;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        std::string said = e.consequence + e.cause;
+        std::string text = e.remedy.empty() ? said : said + "。" + e.remedy;
+        const auto [it, added] = at.emplace(text, out.size());
+        if (added)
+            out.push_back({std::move(text), 0, {}, 0, false, std::move(said), e.consequence, e.cause, e.remedy, 0});
+        causeOf[i] = it->second;
         out[it->second].everyItem = out[it->second].everyItem || e.everyItem;
     }
-    for (const Entry& e : entries_) {
-        const size_t k = at.at(e.cause);
+    // The files of each cause by folder: a folder is counted where asked,
+    // or where it holds more of them than a line shows.
+    using Folders = std::unordered_map<std::string_view, std::unordered_set<std::string_view>>;
+    std::vector<Folders> files(out.size());
+    std::vector<std::unordered_set<std::string_view>> always(out.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.byFolder == ByFolder::Never || e.folder.empty()) continue;
+        files[causeOf[i]][e.folder].insert(e.file);
+        if (e.byFolder == ByFolder::Always) always[causeOf[i]].insert(e.folder);
+    }
+    std::vector<std::unordered_set<std::string>> items(out.size());
+    std::vector<std::unordered_set<std::string_view>> things(out.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const size_t k = causeOf[i];
         Cause& c = out[k];
         ++c.count;
-        if (items[k].insert(e.item).second) {
+        if (things[k].insert(e.item).second) ++c.things;
+        std::string item = e.item;
+        if (e.byFolder != ByFolder::Never && !e.folder.empty()) {
+            const size_t n = files[k][e.folder].size();
+            if (always[k].count(e.folder) || n > kItemsShown)
+                item = e.folder + QString::fromUtf8("/ のファイル %1 件").arg(qulonglong(n)).toStdString();
+        }
+        if (items[k].insert(item).second) {
             ++c.distinctItems;
-            if (c.everyItem || c.items.size() < itemsShown) c.items.push_back(e.item);
+            if (c.everyItem || c.items.size() < itemsShown) c.items.push_back(std::move(item));
         }
     }
+    // What the user must act on comes first.
+    std::stable_partition(out.begin(), out.end(), [](const Cause& c) { return !c.remedy.empty(); });
     return out;
 }
 
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time) {
     QByteArray b = '[' + time.toUtf8() + "] " + QByteArray::fromStdString(oneLine(task)) + ": " +
-                   QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）")
+                   QString::fromUtf8("%1 %2 件（原因 %3 種）")
+                       .arg(QString::fromUtf8(kUndoneWords))
                        .arg(qulonglong(skipped))
                        .arg(qulonglong(causes.size()))
                        .toUtf8() +
@@ -179,17 +288,86 @@ QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vect
     return b;
 }
 
-QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure) {
-    QString text = QString::fromUtf8("処理できずに飛ばした命令が %1 件あります。").arg(qulonglong(skipped));
+namespace {
+// A consequence as the box says it: without its closing ": " and the
+// aside in brackets at its end, which the log gives.
+QString shortConsequence(const std::string& consequence) {
+    QString c = QString::fromStdString(consequence).trimmed();
+    if (c.endsWith(u':')) c.chop(1);
+    if (c.endsWith(u'）')) {
+        int depth = 0;
+        for (qsizetype i = c.size() - 1; i >= 0; --i) {
+            depth += c[i] == u'）' ? 1 : c[i] == u'（' ? -1 : 0;
+            if (depth == 0) {
+                if (i > 0) c.truncate(i);
+                break;
+            }
+        }
+    }
+    return c;
+}
+
+// The causes the user must act on, as the box says them: one sentence per
+// cause in their words and what to do, what it left counted inside it
+// ("書き込めません（…）（空で書いた走行ファイル 1368 件、ほか 4 件）。
+// ディスクに空きを作ってから、② をもう一度押してください。").
+QString actOnText(const std::vector<SkipLog::Cause>& causes) {
+    struct Said {
+        std::string cause, remedy;
+        QStringList left;
+        size_t bare = 0;
+    };
+    std::vector<Said> said;
+    for (const SkipLog::Cause& c : causes) {
+        if (c.remedy.empty()) continue;
+        auto s = std::find_if(said.begin(), said.end(),
+                              [&](const Said& x) { return x.cause == c.cause && x.remedy == c.remedy; });
+        if (s == said.end()) s = said.insert(said.end(), Said{c.cause, c.remedy, {}, 0});
+        if (c.consequence.empty()) s->bare += c.things;
+        else s->left << shortConsequence(c.consequence) + QString::fromUtf8(" %1 件").arg(qulonglong(c.things));
+    }
+    QString text;
+    const size_t shown = std::min(said.size(), kBoxCauses);
+    for (size_t i = 0; i < shown; ++i) {
+        Said& s = said[i];
+        if (s.bare > 0) s.left << QString::fromUtf8(s.left.isEmpty() ? "%1 件" : "ほか %1 件").arg(qulonglong(s.bare));
+        text += QString::fromStdString(s.cause) + QStringLiteral("（") + s.left.join(QStringLiteral("、")) +
+                QStringLiteral("）。");
+        // What to do, once after the causes it answers.
+        if (i + 1 == shown || said[i + 1].remedy != s.remedy)
+            text += QString::fromStdString(s.remedy) + QStringLiteral("。");
+    }
+    if (said.size() > kBoxCauses)
+        text += QString::fromUtf8("ほかにも対処の要る原因が %1 種あります。").arg(qulonglong(said.size() - kBoxCauses));
+    return text;
+}
+}  // namespace
+
+QString SkipSummaryText(const std::vector<SkipLog::Cause>& causes, size_t skipped, const QString& logPath,
+                        const QString& logFailure) {
+    QString text = actOnText(causes);
+    if (text.isEmpty() && !causes.empty()) {
+        // Nothing for the user to do: the cause met most often.
+        const auto most =
+            std::max_element(causes.begin(), causes.end(),
+                             [](const SkipLog::Cause& a, const SkipLog::Cause& b) { return a.count < b.count; });
+        text += QString::fromUtf8("主な原因: ") + QString::fromStdString(most->said) +
+                QString::fromUtf8("（%1 件）。").arg(qulonglong(most->things));
+    }
+    text += QString::fromUtf8("%1が %2 件あります（原因 %3 種）。")
+                .arg(QString::fromUtf8(kUndoneWords))
+                .arg(qulonglong(skipped))
+                .arg(qulonglong(causes.size()));
     if (logFailure.isEmpty()) text += QString::fromUtf8("一覧: ") + logPath;
-    else text += QString::fromUtf8("一覧を %1 に書けませんでした (%2)。").arg(logPath, logFailure);
+    else text += QString::fromUtf8("一覧を %1 に書けませんでした（%2）。").arg(logPath, logFailure);
     return text;
 }
 
 std::string StderrSummary(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                           const QString& logPath, const QString& logFailure) {
     const std::string head = oneLine(task) + ": ";
-    std::string out = head + QString::fromUtf8("飛ばした命令 %1 件（原因 %2 種）。")
+    std::string out = head + QString::fromUtf8("%1 %2 件（原因 %3 種）。")
+                                 .arg(QString::fromUtf8(kUndoneWords))
                                  .arg(qulonglong(skipped))
                                  .arg(qulonglong(causes.size()))
                                  .toStdString();
@@ -225,7 +403,7 @@ size_t SkipLog::report(UiPort& ui) const {
         StderrSummary(task_, skipped_.size(), failure.isEmpty() ? all : causes(kStderrItemsWithoutLog), path, failure)
             .c_str(),
         stderr);
-    ui.messageBox(SkipSummaryText(skipped_.size(), path, failure));
+    ui.messageBox(SkipSummaryText(all, skipped_.size(), path, failure));
     return skipped_.size();
 }
 

@@ -49,10 +49,11 @@ public:
     // A statement `what` skipped for the cause `why`.
     void record(std::string_view what, std::string_view why);
     // How the log says a failure beside its cause: `consequence` goes
-    // before the cause, `remedy` (what the user can do) after it.
-    // `everyItem`: the cause is one the user acts on item by item (the races
-    // a full disk skipped, each to be pressed again), so every item of it is
-    // named, in the log and on stderr, and stderr never leaves it off.
+    // before the cause, `remedy` (what the user can do, a sentence of its
+    // own) after it. A cause told with a remedy is one the user must act on:
+    // the log says it first, every item named, and the box names it (a full
+    // disk always is one: RemedyText). `everyItem`: every item of the cause
+    // is named, in the log and on stderr, and stderr never leaves it off.
     struct Telling {
         std::string_view consequence;
         std::string_view remedy;
@@ -60,10 +61,39 @@ public:
     };
     // A statement skipped for a failure: its cause in the user's words, the
     // item it met (a file, a value) named with the statement in full-width
-    // brackets, "what（item）" (common/system_text.h, SayFailure);
+    // brackets, "what（item）" (common/system_text.h, SayFailure), or the
+    // file alone where the failure says what became of the file (put back,
+    // kept as found), so that a file many statements met is one item;
     // `consequence` (if any) goes before the cause.
     void record(std::string_view what, const std::exception& failure, std::string_view consequence = {});
     void record(std::string_view what, const std::exception& failure, const Telling& telling);
+
+    // A file this press left other than it would have without a failure
+    // elsewhere (written empty, computed without what it needs, kept as it
+    // was), said as `telling` says a failure with `cause` (the failure's
+    // words, empty for none). A cause's files are named by folder and
+    // count, "UMAGOTOTHISWEEKN/ のファイル 1368 件", where one folder holds
+    // more than kItemsShown of them, or always with `byFolder`; every item
+    // of such a cause is named.
+    void recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder = false);
+
+    // A part of the task the user knows by name (a race): while it lives, a
+    // full disk told without a consequence of its own is said with
+    // `consequence` and names the part instead of its statement, each part
+    // once ("the races a full disk left incomplete").
+    class Part {
+    public:
+        Part(SkipLog& log, std::string name, std::string consequence);
+        ~Part();
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
+
+    private:
+        SkipLog& log_;
+        const Part* outer_;
+        std::string name_, consequence_;
+        friend class SkipLog;
+    };
 
     // Adds what `other` recorded, in its order, causes and items kept.
     void append(const SkipLog& other);
@@ -73,15 +103,22 @@ public:
     bool empty() const { return skipped_.empty(); }
     const std::string& task() const { return task_; }
 
-    // The causes in the order of their first occurrence, each with how
-    // often it was recorded and its first few distinct items (statements
-    // and files); every distinct item of a cause told with everyItem.
+    // The causes the user must act on first, then the others, each group in
+    // the order of first occurrence, each cause with how often it was
+    // recorded and its first few distinct items (statements, files, parts,
+    // folders with their count of files); every item of a cause told with
+    // everyItem or with a remedy.
     struct Cause {
-        std::string text;
+        std::string text;  // as the log says it: said, then the remedy
         size_t count = 0;
         std::vector<std::string> items;  // the first kItemsShown, or all
         size_t distinctItems = 0;
         bool everyItem = false;
+        std::string said;         // the consequence and the cause
+        std::string consequence;  // what the failure left, before the cause; may be empty
+        std::string cause;        // the failure in the user's words
+        std::string remedy;       // what the user does; empty when nothing
+        size_t things = 0;        // distinct statements, files or parts, a folder's files each one
     };
     static constexpr size_t kItemsShown = 3;
     std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
@@ -94,27 +131,46 @@ public:
     // blocks within kSkipLogLimit bytes. Writes to stderr, in the log's
     // words, one summary line, every cause told with everyItem and as many
     // of the first other causes as a screenful holds, and shows an OK
-    // message box saying how many statements were skipped and where the
-    // list is (or, when the log cannot be written, why). Shown after the
-    // press's own end text. Returns the number skipped.
+    // message box (SkipSummaryText). Shown after the press's own end text.
+    // Returns the number skipped.
     size_t report(UiPort& ui) const;
 
 private:
+    // How an entry's item may be counted by folder.
+    enum class ByFolder { Never, WhenMany, Always };
     struct Entry {
+        std::string consequence;
         std::string cause;
+        std::string remedy;  // empty when the user has nothing to do
         std::string item;
+        std::string folder;  // the folder of the item's one file, where it may be counted by folder
+        std::string file;
+        ByFolder byFolder = ByFolder::Never;
         bool everyItem = false;
     };
     std::string task_;
     std::vector<std::string> skipped_;
     std::vector<Entry> entries_;
+    const Part* part_ = nullptr;
 };
+
+// Whether a failure is a full disk (or a full quota): the user makes room.
+bool IsFullDisk(const std::exception& failure);
+// What the user does about a failure of the press that runs `task`, as
+// the log and the box say it: makes room where the disk is full, takes the
+// cause away otherwise, then presses it again ("ディスクに空きを作ってから、
+// ② をもう一度押してください").
+std::string RemedyText(std::string_view task, const std::exception& failure);
 
 // The log's bound: older blocks go to keep it within about 1 MB.
 inline constexpr qsizetype kSkipLogLimit = 1 << 20;
 // Causes written per block at most (besides those told with everyItem); the
 // rest are counted in one line.
 inline constexpr size_t kSkipLogCauses = 60;
+
+// The words of a block's head line and of the summaries before the counts:
+// "[time] task: できなかった処理 N 件（原因 M 種）".
+inline constexpr char kUndoneWords[] = "できなかった処理";
 
 // One block of the log: "[time] task: ..." and its cause lines.
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
@@ -126,7 +182,10 @@ QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vect
 std::string StderrSummary(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                           const QString& logPath, const QString& logFailure);
 
-// The text of the message box report() shows.
-QString SkipSummaryText(size_t skipped, const QString& logPath, const QString& logFailure);
+// The text of the message box report() shows: first each cause the user
+// must act on (a few) and what to do, then how much was left undone and
+// where the list is (or why it could not be written).
+QString SkipSummaryText(const std::vector<SkipLog::Cause>& causes, size_t skipped, const QString& logPath,
+                        const QString& logFailure);
 
 }  // namespace rw

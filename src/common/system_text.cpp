@@ -101,7 +101,10 @@ FailureWords SayFailure(const std::exception& failure) {
             if (!files.empty()) files += " + ";
             files += ShownFileName(QString::fromStdString(path));
         }
-        return {FailureCauseText(*f).toStdString(), files};
+        const int e = f->error();
+        const bool aboutTheFile =
+            e == kRefusedAfterFailure || e == kKeptForSkippedRace || e == kRefusedNotPutBack || e == kKeptNotPutBack;
+        return {FailureCauseText(*f).toStdString(), files, aboutTheFile};
     }
     if (const auto* s = dynamic_cast<const StepFailure*>(&failure); s && !s->cause().empty())
         return {s->cause(), s->item()};

@@ -25,9 +25,12 @@ QString FailureCauseText(const FileFailure& failure);
 // user's words, and apart from it the item it met (a file operation's files
 // relative to the application folder, a value, a place), empty when none.
 // A failure that says no cause of its own is said by its what().
+// `aboutTheFile`: the cause says what became of the file (given back, kept
+// as the run found it), whichever statement met it.
 struct FailureWords {
     std::string cause;
     std::string item;
+    bool aboutTheFile = false;
 };
 FailureWords SayFailure(const std::exception& failure);
 

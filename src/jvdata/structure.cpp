@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/presses.h"
 #include "common/record_file.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "jvdata/package_check.h"
 #include "jvdata/quicksort.h"
@@ -396,12 +397,28 @@ void placeEntries(UiPort& ui, SkipLog& log, const Records& entries, ListedHorses
 }
 
 // Each listed horse's file written once, in its final state; a horse
-// without entries gets an empty one.
-void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement& placement) {
+// without entries gets an empty one. `unsorted`, when the entries could not
+// be sorted in this press: the files written are said, with why and what to
+// do, as they hold none of the week's entries or last ②'s.
+void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement& placement, bool noEntries,
+                   const std::exception_ptr& unsorted) {
     if (!listed.horses.empty())
         log.step("馬ごとの走行ファイルのフォルダの作成", [&] { MakeFolders(AppFile(kRunFileFolder)); });
+    std::string cause, remedy;
+    if (unsorted) {
+        try {
+            std::rethrow_exception(unsorted);
+        } catch (const std::exception& e) {
+            cause = SayFailure(e).cause;
+            remedy = RemedyText(log.task(), e);
+        }
+    }
+    const SkipLog::Telling said{noEntries
+                                    ? "出走のレコードを整理できなかったため空で書いた走行ファイル: "
+                                    : "出走のレコードを整理できなかったため前回の整理の内容で書いた走行ファイル: ",
+                                remedy};
     for (const ListedHorses::Horse& horse : listed.horses) {
-        log.step("馬ごとの走行ファイルの書き込み", [&] {
+        const bool written = log.step("馬ごとの走行ファイルの書き込み", [&] {
             QByteArray bytes(qsizetype(horse.records.size()) * seLength(), Qt::Uninitialized);
             char* to = bytes.data();
             for (qsizetype p : horse.records) {
@@ -411,19 +428,22 @@ void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement&
             }
             ReplaceFile(horse.file, bytes);
         });
+        if (written && unsorted) log.recordFile(horse.file, cause, said);
     }
 }
 
 // `newEntries` holds the records of SETHISWEEKNNEW.dat when the caller has
-// just written them; otherwise the file is read back.
-void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::optional<Records>& newEntries) {
+// just written them; otherwise the file is read back (`unsorted`: the
+// caller's sort failed so).
+void fillHorseRunFiles(UiPort& ui, SkipLog& log, RunMatch match, const std::optional<Records>& newEntries,
+                       const std::exception_ptr& unsorted = {}) {
     ListedHorses listed = readHorseList(log);
     Records entries;
     if (newEntries) entries = *newEntries;
     else log.step("今週の出走馬のレコードの読み込み", [&] { entries = readRecords(AppFile(kSeNewFile), seLength()); });
     RunPlacement placement(match, entries);
     placeEntries(ui, log, entries, listed, placement);
-    writeRunFiles(log, listed, placement);
+    writeRunFiles(log, listed, placement, entries.size() == 0, unsorted);
 }
 
 }  // namespace
@@ -451,7 +471,15 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     // its records are handed on instead of being read back.
     std::optional<Records> week, newEntries;
     log.step("発表済みの出走の抜き出し", [&] { week = filterAnnouncedEntries(); });
-    log.step("出走のレコードの整理", [&] { newEntries = sortEntries(week); });
+    std::exception_ptr unsorted;  // why the run files cannot take this press's entries
+    log.step("出走のレコードの整理", [&] {
+        try {
+            newEntries = sortEntries(week);
+        } catch (...) {
+            unsorted = std::current_exception();
+            throw;
+        }
+    });
     week.reset();  // the sorted entries are what the run files take
     // A horse master that cannot be read leaves both lists as they were.
     std::optional<Records> horses;
@@ -465,7 +493,7 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
                  QString::fromUtf16(kUmWeekFile).toStdString());
         listDams(*horses);
     });
-    fillHorseRunFiles(ui, log, RunMatch::Last, newEntries);
+    fillHorseRunFiles(ui, log, RunMatch::Last, newEntries, unsorted);
 
     const qint64 umCount = RecordFile::countOf(AppFile(kUmWeekFile), umLength());
     press.sayEnded(ui, QString::fromUtf8("構造体処理終了") + QStringLiteral(" ") + qtext(numberText(umCount, true)));

@@ -147,8 +147,15 @@ std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算");
 // loops one after the other give them.
 class ExpandedRun {
 public:
-    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const std::vector<bool>& emptied, const std::string& task)
-        : ui_(ui), s_(s), building_(building), emptied_(emptied), built_(task), computed_(task) {}
+    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const std::vector<bool>& emptied, const std::string& task,
+                const StatsLeftOut* statsLeftOut)
+        : ui_(ui),
+          s_(s),
+          building_(building),
+          emptied_(emptied),
+          statsLeftOut_(statsLeftOut),
+          built_(task),
+          computed_(task) {}
 
     // Both steps, or the build alone over the files as they stand.
     void run(bool computing) {
@@ -223,7 +230,8 @@ private:
             for (int k = b.first; k <= b.end; ++k) buildFile(k);
         if (pass)
             for (int k = b.first; k <= b.end; ++k) {
-                computeFile(*pass, computed_, s_.WeekList.value(k), b.fresh && !build_);
+                if (computeFile(*pass, computed_, s_.WeekList.value(k), b.fresh && !build_))
+                    sayStatsLeftOut(s_.WeekList.value(k));
                 pass->horseDone(k + 1, n_);
             }
     }
@@ -242,13 +250,23 @@ private:
         build_->horseDone(k + 1, n_);
     }
 
-    // One horse's pass through its file, likewise.
-    static void computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
+    // One horse's pass through its file, likewise; true when it computed
+    // records and wrote them.
+    static bool computeFile(ComputeRunFactors& pass, SkipLog& into, const QByteArray& reg, bool knownEmpty) {
         const auto computing = [&] { return computingWhat(reg); };
-        into.stepNamedOnFailure(computing, [&] {
+        bool any = false;
+        return into.stepNamedOnFailure(computing, [&] {
             HorseFile file(reg, knownEmpty);
+            any = !file.records().isEmpty();
             BuildThenWrite([&] { pass.horse(file.records()); }, [&] { file.write(); });
-        });
+        }) && any;
+    }
+
+    // A horse file written in full by a pass without the week's statistics.
+    void sayStatsLeftOut(const QByteArray& reg) {
+        if (statsLeftOut_)
+            computed_.recordFile(ExpandedRecordFile(reg), statsLeftOut_->cause,
+                                 {statsLeftOut_->consequence, statsLeftOut_->remedy});
     }
 
     // A horse whose file this press emptied, built and computed in memory
@@ -264,30 +282,75 @@ private:
         if (file.records().isEmpty()) return;
         const ComputeRunFactors::Working before = pass.working();
         SkipLog horse(computed_.task());
-        horse.stepNamedOnFailure([&] { return computingWhat(reg); }, [&] { pass.horse(file.records()); });
+        bool done = horse.stepNamedOnFailure([&] { return computingWhat(reg); }, [&] { pass.horse(file.records()); });
         if (!built_.stepNamedOnFailure([&] { return buildingWhat(reg); }, [&] { file.write(); })) {
             pass.restore(before);
             horse = SkipLog(computed_.task());
-            computeFile(pass, horse, reg, false);
+            done = computeFile(pass, horse, reg, false);
         }
         computed_.append(horse);
+        if (done) sayStatsLeftOut(reg);
     }
 
     UiPort& ui_;
     ExpandedState& s_;
     bool building_;
     const std::vector<bool>& emptied_;
+    const StatsLeftOut* statsLeftOut_;
     SkipLog built_, computed_;
     std::optional<BuildExpandedRecords> build_;
     int n_ = 0;
     bool opened_ = false;  // whether the pass has put a record into ExRecord
 };
 
+// The extracts of the week's statistics that could not be written: what
+// the log says of each horse computed without them (the first failure says
+// why), with an earlier press's extract where one stands, else with none.
+class ExtractsLeftOut {
+public:
+    void add(const QString& extract, int length, const std::exception& failure, const std::string& task) {
+        if (files_.empty()) {
+            cause_ = SayFailure(failure).cause;
+            remedy_ = RemedyText(task, failure);
+            earlier_ = RecordFile::countOf(AppFile(extract), length) > 0;
+        }
+        files_.push_back(ShownFileName(AppFile(extract)));
+    }
+    std::optional<StatsLeftOut> said() const {
+        if (files_.empty()) return std::nullopt;
+        std::string files;
+        for (const std::string& f : files_) files += (files.empty() ? "" : "、") + f;
+        return StatsLeftOut{"今週の成績を " + files + " に抜き出せなかったため、" +
+                                (earlier_ ? "前回の抜き出しの成績で計算した馬のファイル: "
+                                          : "今週の成績を使わずに計算した馬のファイル: "),
+                            cause_, remedy_};
+    }
+
+private:
+    std::vector<std::string> files_;
+    std::string cause_, remedy_;
+    bool earlier_ = false;
+};
+
+// An extract of the week's statistics written as a step of `log`; one that
+// cannot be is added to `leftOut`.
+void writeExtract(SkipLog& log, const char* what, QStringView package, QStringView extract, int length,
+                  const ExpandedState& s, ExtractsLeftOut& leftOut) {
+    log.step(what, [&] {
+        try {
+            WriteWeeklyExtract(package, extract, length, s.WeekList, s.WeekListCount);
+        } catch (const std::exception& e) {
+            leftOut.add(extract.toString(), length, e, log.task());
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
-void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log,
-                      const std::vector<bool>& emptied) {
-    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, emptied, log.task());
+void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log, const std::vector<bool>& emptied,
+                      const StatsLeftOut* statsLeftOut) {
+    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, emptied, log.task(), statsLeftOut);
     run.run(steps != ExpandedSteps::Build);
     run.report(log);
 }
@@ -321,21 +384,21 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
 
+    ExtractsLeftOut leftOut;
     readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");
-    log.step("今週の母馬の成績の抜き出し", [&] {
-        WriteWeeklyExtract(kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s.WeekList, s.WeekListCount);
-    });
+    writeExtract(log, "今週の母馬の成績の抜き出し", kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s,
+                 leftOut);
     std::vector<bool> emptied;
     readWeekList(ui, s, log, jv::kHorseListFile, "今週の競走馬の一覧の読み込み", &emptied);
-    log.step("今週の競走馬の成績の抜き出し", [&] {
-        WriteWeeklyExtract(kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s.WeekList, s.WeekListCount);
-    });
+    writeExtract(log, "今週の競走馬の成績の抜き出し", kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s,
+                 leftOut);
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
 
     // The build and the compute pass, one horse at a time; the statistics
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
-    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied);
+    const std::optional<StatsLeftOut> statsLeftOut = leftOut.said();
+    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied, statsLeftOut ? &*statsLeftOut : nullptr);
     ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
     press.sayEnded(ui, QString::fromUtf8("計算終了"));

@@ -15,7 +15,9 @@
 //  8. BuildExpandedRecords.  9. ComputeRunFactors (both through
 //     RunExpandedSteps, below).  10. Text3: "計算終了".
 // From the bars on, every step that fails is recorded in `log` and the next
-// one runs, so "計算終了" shows in every case.
+// one runs, so "計算終了" shows in every case; where an extract could not be
+// written, every horse file computed without it is named, with why and what
+// to do.
 //
 // The extracts: every record of the package file (record count to the
 // nearest whole record) whose key (first 10 bytes) is a listed value, in
@@ -36,6 +38,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringView>
+#include <string>
 #include <vector>
 
 namespace rw::model {
@@ -53,9 +56,17 @@ bool RunComputeButton(UiPort& ui, ExpandedState& state, SkipLog& log);
 // emptied by this press and has not been written since, so it is not read.
 // A step left out gives the other alone, over the files as they stand (a
 // build alone ends with ExRecord as the build left it).
+// `statsLeftOut`, when an extract of the week's statistics could not be
+// written: each horse file the pass writes in full is said in `log` with
+// it, as computed without them.
+struct StatsLeftOut {
+    std::string consequence;  // how the horses were computed
+    std::string cause;        // why: the extract's failure in the user's words
+    std::string remedy;       // what the user does
+};
 enum class ExpandedSteps { Build, Compute, BuildAndCompute };
 void RunExpandedSteps(UiPort& ui, ExpandedState& state, ExpandedSteps steps, SkipLog& log,
-                      const std::vector<bool>& emptied = {});
+                      const std::vector<bool>& emptied = {}, const StatsLeftOut* statsLeftOut = nullptr);
 
 // Writes the extract of the first `count` values of `list`; returns the
 // number of records written.

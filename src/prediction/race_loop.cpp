@@ -22,7 +22,6 @@
 #include "prediction/run_files.h"
 #include "prediction/runner_record.h"
 
-#include <cerrno>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -262,32 +261,50 @@ QSet<QString> daysOfSkippedRaces(const RunState& s, const RunWork& work) {
     return keys;
 }
 
-// The race's own files are not written; its day's files are said file by
-// file (kept as found, or not put back where the run could not).
-constexpr char kSkippedRace[] =
-    "出走馬ファイルを書けないため、このレースを飛ばしました（このレースのファイルは前の内容のままです）: ";
+// The race's own files are not written (said by folder and count where
+// they stand); its day's files are said file by file (kept as found, or not
+// put back where the run could not).
+constexpr char kSkippedRace[] = "出走馬ファイルを書けないため飛ばしたレース（レースのファイルは前の内容のままです）: ";
+constexpr char kKeptRaceFiles[] = "飛ばしたレースの、前の内容のままにしたファイル";
+// A race that ran and could not write all of its files, as the log names
+// it when the user must act (a full disk).
+constexpr char kRaceLeftIncomplete[] = "ファイルの一部を書けなかったレース: ";
 
-// What the user does about a race skipped whole: make room where the disk
-// is full, take the cause away otherwise; then press ⑥ again.
-std::string_view remedyOf(const std::exception& failure) {
-    const auto* f = dynamic_cast<const FileFailure*>(&failure);
-    const bool full = f && (f->error() == ENOSPC || f->error() == EDQUOT);
-    return full ? "。ディスクに空きを作ってから、⑥ をもう一度押してください"
-                : "。その原因を取り除いてから、⑥ をもう一度押してください";
+// The files the race writes for itself alone, those of the run's and of
+// the writers.
+QStringList ownFilesOf(const RunState& s, const QByteArray& id, const RaceWriterSlots& writers) {
+    QStringList files;
+    for (const char16_t* suffix : {kScoreSuffix, kRankSortSuffix, kLupSortSuffix, kUmarenSortSuffix, kUmatanSortSuffix,
+                                   kSanrenSortSuffix, kSanrentanSortSuffix})
+        files << KaimeFile(id, suffix);
+    const QByteArray course = CourseName(s.CodeTable, jv::RaceKey::ofRaceId(id).course, 4);
+    for (const char16_t* folder :
+         {kUmarenFolder, kWideFolder, kUmatanFolder, kSanrenpukuFolder, kSanrentanFolder, kTanshoFolder})
+        files << BetImportFile(folder, id, course);
+    if (writers.raceFiles) files << writers.raceFiles(s.CodeTable, id);
+    return files;
 }
 
 // A race whose runner file could not be written is skipped whole: every
 // file of the race keeps what it held, none is written from a runner file
 // that is not there or is last run's. The log names every such race, with
-// what to do. True when the race is one.
-bool skippedWhole(const RunWork& work, const QByteArray& id, const RaceSteps& step) {
+// what to do, and its files that stand by folder and count. True when the
+// race is one.
+bool skippedWhole(const RunState& s, const RunWork& work, const QByteArray& id, const RaceSteps& step,
+                  const RaceWriterSlots& writers) {
     const auto unwritten = work.unwritten.constFind(id);
     if (unwritten == work.unwritten.cend()) return false;
     try {
         std::rethrow_exception(*unwritten);
     } catch (const std::exception& e) {
-        step.log.record(step.raceName, e, SkipLog::Telling{kSkippedRace, remedyOf(e), /*everyItem=*/true});
+        const std::string remedy = RemedyText(step.log.task(), e);
+        step.log.record(step.raceName, e, SkipLog::Telling{kSkippedRace, remedy, /*everyItem=*/true});
     }
+    step("前の内容のままのファイルの確かめ", [&] {
+        for (const QString& file : ownFilesOf(s, id, writers))
+            if (LookUpName(file, /*followLinks=*/false) != NameKind::Nothing)
+                step.log.recordFile(file, {}, {kKeptRaceFiles, {}, false}, /*byFolder=*/true);
+    });
     return true;
 }
 
@@ -491,7 +508,8 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
     for (s.RaceIndex = 1; s.RaceIndex <= s.RaceCount; ++s.RaceIndex) {
         const QByteArray id = s.RaceIdList.value(s.RaceIndex);
         const RaceSteps step{log, RaceWords(s.CodeTable, id)};
-        if (skippedWhole(work, id, step)) continue;
+        if (skippedWhole(s, work, id, step, writers)) continue;
+        const SkipLog::Part part(log, step.raceName, kRaceLeftIncomplete);
         readRacePayoff(s, work, step);
         const QList<QByteArray> records = raceRunners(work, id, step);
         computeRaceState(s, records, step);

@@ -13,6 +13,9 @@
 #include "jvdata/race_key.h"
 #include "prediction/run_state.h"
 
+#include <QByteArrayView>
+#include <QStringList>
+
 #include <array>
 #include <functional>
 #include <string_view>
@@ -47,8 +50,14 @@ inline constexpr std::array<std::string_view, kRaceWriterCount> kRaceWriterNames
     "予想のウェブページ",       "印刷用のページ",
     "外部指数ファイル"};
 
+// The files the writers write for one race alone (not its day's or its
+// date's) beside the run's own (race_files.h), by its RaceID: what a race
+// skipped whole keeps as it was.
+using RaceWriterFiles = std::function<QStringList(const CodeTable&, QByteArrayView raceId)>;
+
 struct RaceWriterSlots {
     std::array<RaceWriter, kRaceWriterCount> writer;  // by slot, 0-based
+    RaceWriterFiles raceFiles;                        // empty: none
     RaceWriter& operator[](WriterSlot s) { return writer[size_t(s)]; }
     const RaceWriter& operator[](WriterSlot s) const { return writer[size_t(s)]; }
 };

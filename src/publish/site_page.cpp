@@ -99,4 +99,9 @@ void WriteSitePage(prediction::RunState& s) {
                     WithCharacterReferences([&](QByteArray& out) { AppendSitePage(s, out); }));
 }
 
+QString SitePageOfRace(const prediction::CodeTable& codes, QByteArrayView raceId) {
+    const RaceKey k = RaceKey::ofRaceId(raceId);
+    return SitePageFile(k.date(), LowerLatin(prediction::CourseName(codes, k.course, 6)), DisplayForm(k.raceNo));
+}
+
 }  // namespace rw::publish

@@ -7,6 +7,8 @@
 #include "prediction/run_state.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 
 namespace rw::publish {
 
@@ -23,5 +25,8 @@ void WriteSitePage(prediction::RunState& s);
 // page 932 text, before the references are made; appends to `out`, so that
 // after a failure `out` holds the lines made before it.
 void AppendSitePage(prediction::RunState& s, QByteArray& out);
+
+// The page of the race with this RaceID, as WriteSitePage names it.
+QString SitePageOfRace(const prediction::CodeTable& codes, QByteArrayView raceId);
 
 }  // namespace rw::publish

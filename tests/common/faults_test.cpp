@@ -220,17 +220,17 @@ TEST(SkipReport, ListsEachCauseOnceWithItsCountAndFirstItems) {
     const QByteArray list = app.read(QString::fromUtf16(kSkipLogFile));
     EXPECT_TRUE(list.startsWith('[')) << list.toStdString();
     EXPECT_TRUE(
-        list.contains("] prediction run: " + QString::fromUtf8("飛ばした命令 501 件（原因 2 種）").toUtf8() + "\n"))
+        list.contains("] prediction run: " + QString::fromUtf8("できなかった処理 501 件（原因 2 種）").toUtf8() + "\n"))
         << list.toStdString();
     EXPECT_TRUE(list.endsWith("\n500\tdisk full\twrite RACE 0; write RACE 1; write RACE 2" +
                               QString::fromUtf8("（ほか 497 件）").toUtf8() + "\n1\tdenied\twrite KAIME\n"))
         << list.toStdString();
     EXPECT_EQ(list.count('\n'), 3);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], SkipSummaryText(501, app.file(QString::fromUtf16(kSkipLogFile)), {}));
+    EXPECT_EQ(ui.messages[0], SkipSummaryText(log.causes(), 501, app.file(QString::fromUtf16(kSkipLogFile)), {}));
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("501"))) << ui.messages[0].toStdString();
     EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 4) << err;
-    EXPECT_TRUE(contains(err, "prediction run: 飛ばした命令 501 件（原因 2 種）。一覧: ")) << err;
+    EXPECT_TRUE(contains(err, "prediction run: できなかった処理 501 件（原因 2 種）。一覧: ")) << err;
 
     // A second press adds its own block.
     SkipLog next("structure processing");
@@ -379,7 +379,7 @@ TEST(SkipReport, ACauseToActOnNamesEveryItemAndStderrNeverLeavesItOff) {
     AppFolder app;
     SkipLog log("prediction run");
     for (int i = 0; i < 5; ++i) log.record("other " + std::to_string(i), "cause " + std::to_string(i));
-    const SkipLog::Telling act{"skipped: ", ", press again", true};
+    const SkipLog::Telling act{"skipped: ", "press again", true};
     for (int r = 1; r <= 7; ++r) log.record("race " + std::to_string(r), StepFailure("full", "no room", "F.dat"), act);
     RecordingUi ui;
     testing::internal::CaptureStderr();
@@ -388,7 +388,7 @@ TEST(SkipReport, ACauseToActOnNamesEveryItemAndStderrNeverLeavesItOff) {
 
     std::string races;
     for (int r = 1; r <= 7; ++r) races += (r > 1 ? "; race " : "race ") + std::to_string(r) + "（F.dat）";
-    const std::string cause = "skipped: no room, press again";
+    const std::string cause = "skipped: no room。press again";
     EXPECT_TRUE(app.read(QString::fromUtf16(kSkipLogFile))
                     .contains(QByteArray::fromStdString("\n7\t" + cause + "\t" + races + "\n")));
     EXPECT_TRUE(contains(err, "prediction run: " + cause + "（7 件）: " + races + "\n")) << err;

@@ -216,7 +216,8 @@ TEST(RunJournal, AKeptKeysFileIsGivenBackAndTakesNoMoreWrites) {
         QString::fromStdString(causes[0].text),
         QString::fromUtf8("書き込めません（同じ日のレースの一つが出走馬ファイルを書けずに飛ばされたため、処理の前の"
                           "内容のままにしてあります）"));
-    EXPECT_EQ(causes[0].items.front(), "race 2（TEKICHU/D1.txt）");
+    // The file both races met, once.
+    EXPECT_EQ(causes[0].items, std::vector<std::string>{"TEKICHU/D1.txt"});
 }
 
 // A file the run gave back after a failed write on a full disk (one the run

@@ -123,7 +123,7 @@ TEST_F(ExpandedWindow, FourBeforeTwoSaysInTheWindowThatTheFixStopped) {
     const QString said = QString::fromUtf8("前日固定を中止しました。先に②　構造・中止処理を行って下さい。");
     EXPECT_EQ(boxText(w, "Text1"), said);
     EXPECT_TRUE(showsWhole(w->findChild<QWidget*>(QStringLiteral("Text1")), said));
-    EXPECT_NE(out.find("MsgBox: 処理できずに飛ばした命令が"), std::string::npos) << out;
+    EXPECT_NE(out.find("MsgBox: 主な原因: 前日固定を中止しました: "), std::string::npos) << out;
     EXPECT_NE(err.find("KETTONUMTHISWEEKN.dat"), std::string::npos) << err;
     closeWindow(w);
 }

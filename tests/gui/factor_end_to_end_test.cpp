@@ -54,7 +54,7 @@ protected:
 
 TEST_F(FactorEndToEnd, EveryViewerOpensWithoutASkip) {
     ASSERT_EQ(viewers.exitCode, 0) << viewers.err.toStdString();
-    EXPECT_FALSE(viewers.err.contains(QString::fromUtf8("飛ばした命令"))) << viewers.err.toStdString();
+    EXPECT_FALSE(viewers.err.contains(QString::fromUtf8("できなかった処理"))) << viewers.err.toStdString();
 }
 
 TEST_F(FactorEndToEnd, TabsCarryTheirCaptionsAndF2IsInFront) {

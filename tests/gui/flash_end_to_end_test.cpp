@@ -111,7 +111,7 @@ TEST_F(FlashEndToEnd, FlashResultsReachTheRunnerFilesOfTheWeeksRaces) {
     const rwtest::PressResult r = press({QStringLiteral("Command12"), QStringLiteral("KESP2RIALTIME.Command2"),
                                          QStringLiteral("KESHRRIALTIME.Command1")});
     EXPECT_FALSE(r.out.contains(QStringLiteral("MsgBox:"))) << r.out.toStdString();
-    EXPECT_FALSE(r.err.contains(QString::fromUtf8("飛ばした命令"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QString::fromUtf8("できなかった処理"))) << r.err.toStdString();
     int changed = 0;
     for (const rw::sample::WeekRace& race : week.weekRaces) {
         const QByteArray now = readFile(runnerFile(race));
@@ -203,7 +203,7 @@ TEST(FlashMondayEndToEnd, FlashButtonsSkipNothingForTheRaceTheWeeksRecordsMarkCa
     EXPECT_FALSE(QFileInfo::exists(runnerFile)) << runnerFile.toStdString();
 
     // …and no alarm is raised: no box, no skipped statement anywhere.
-    EXPECT_FALSE(r.out.contains(QStringLiteral("処理できずに飛ばした命令"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("できなかった処理が"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("MsgBox:"))) << r.out.toStdString();
     EXPECT_FALSE(r.err.contains(QLatin1String(gone.raceId))) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();

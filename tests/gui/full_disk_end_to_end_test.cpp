@@ -6,7 +6,10 @@
 // the log, and a day file and its hit table end alike. The same on the
 // week before its first ⑥: no file is left that was not there (an empty
 // one least of all), and the log says a file was put back only where it
-// was.
+// was. The week's first ② and first ⑤ on a nearly full disk: every file
+// they leave empty or other than a press with room does is said, by name
+// or by folder and count. Each time the box says the cause and what to do,
+// and no line names a file twice.
 #include "common/errors.h"
 #include "common/skip.h"
 #include "common/system_text.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,15 +67,16 @@ void copyFolder(const QString& from, const QString& to) {
     ASSERT_TRUE(cp.waitForFinished(600000) && cp.exitCode() == 0) << cp.readAllStandardError().toStdString();
 }
 
-// ⑥ pressed by the driver on a copy of `from` on a disk of its own with
-// `room` bytes free after the copy; the folder as the press left it is
-// copied to `to`. `why()` says so when this machine cannot make such a disk
+// `presses` (⑥ unless given) pressed by the driver on a copy of `from` on a
+// disk of its own with `room` bytes free after the copy; the folder as the
+// press left it is copied to `to`. `why()` says so when this machine cannot make such a disk
 // (no user namespaces, and not root). Presses on disks of their own run at
 // once.
 class SmallDiskPress {
 public:
-    SmallDiskPress(const QString& from, qint64 room, const QString& to)
-        : from_(from), to_(to), sizeKb_(folderBytes(from) / 1024), roomKb_(room / 1024) {
+    SmallDiskPress(const QString& from, qint64 room, const QString& to,
+                   const QStringList& presses = {QStringLiteral("Command8")})
+        : from_(from), to_(to), presses_(presses), sizeKb_(folderBytes(from) / 1024), roomKb_(room / 1024) {
         start();
     }
 
@@ -106,7 +111,7 @@ private:
     void start() {
         // $1 the folder, $2 its copy, $3 the mount point, $4 the size of
         // the folder in KB, $5 the room in KB, $6 the driver, $7 the
-        // driver's output.
+        // driver's output, then the presses.
         static const QString script = QStringLiteral(
             "set -e\n"
             "mount -t tmpfs -o size=$(($4 * 2 + 65536))k tmpfs \"$3\"\n"
@@ -114,17 +119,21 @@ private:
             "used=$(df -k --output=used \"$3\" | tail -n 1)\n"
             "mount -o remount,size=$((used + $5))k \"$3\"\n"
             "set +e\n"
-            "QT_QPA_PLATFORM=offscreen \"$6\" --app-dir \"$3\" Command8 > \"$7/out\" 2> \"$7/err\"\n"
-            "echo $? > \"$7/rc\"\n"
-            "cp -a \"$3/.\" \"$2/\"\n");
-        process_.start(
-            QStringLiteral("unshare"),
-            ways()[way_] + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), from_,
+            "to=$2 mp=$3 press=$6 results=$7\n"
+            "shift 7\n"
+            "QT_QPA_PLATFORM=offscreen \"$press\" --app-dir \"$mp\" \"$@\" > \"$results/out\" 2> \"$results/err\"\n"
+            "echo $? > \"$results/rc\"\n"
+            "cp -a \"$mp/.\" \"$to/\"\n");
+        process_.start(QStringLiteral("unshare"),
+                       ways()[way_] +
+                           QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), from_,
                                        to_, mountPoint_.path(), QString::number(sizeKb_), QString::number(roomKb_),
-                                       QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"), results_.path()});
+                                       QStringLiteral(RACEWEEK_BIN_DIR "/raceweek-press"), results_.path()} +
+                           presses_);
     }
 
     QString from_, to_;
+    QStringList presses_;
     qint64 sizeKb_, roomKb_;
     QTemporaryDir mountPoint_, results_;
     QProcess process_;
@@ -134,13 +143,29 @@ private:
 
 bool endsWith(const QString& name, const char* ending) { return name.endsWith(QLatin1String(ending)); }
 
+void expectCausesToActOnFirst(const QString& dir, const QString& remedy);
+void expectNoFileTwiceOnALine(const QStringList& lines);
+void expectTheBoxSaysWhatToDo(const rwtest::PressResult& press, const QString& cause, const QString& remedy);
+QStringList linesSaid(const QString& dir, const rwtest::PressResult& press);
+
+// ⑥ on a full disk: the box says the cause and what to do, the log says
+// the causes to act on first, and no line names a file twice.
+void expectSixSaysWhatToDo(const QString& afterDir, const rwtest::PressResult& press) {
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押してください");
+    expectNoFileTwiceOnALine(linesSaid(afterDir, press));
+    expectTheBoxSaysWhatToDo(press, ErrorText(ENOSPC), remedy);
+    expectCausesToActOnFirst(afterDir, remedy);
+}
+
 // Every race whose runner file could not be written (a runner file the
 // press left as before where a clean run renews it) is named in one line of
 // the log, which says why and what to do in the user's words, as the user
 // knows the race, and on stderr; the blocks ⑥ wrote hold no function name
 // of the code, no English.
 void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, const Files& clean,
-                                       const QString& afterDir, const QString& err) {
+                                       const QString& afterDir, const rwtest::PressResult& press) {
+    expectSixSaysWhatToDo(afterDir, press);
+    const QString& err = press.err;
     // A runner file the run with room renews, left by this press as it was
     // (absent where it was absent).
     QList<QByteArray> skipped;
@@ -211,7 +236,243 @@ bool names(const QString& line, const QString& name) {
     return false;
 }
 
+// The typical Monday week after the road's presses before `press`, in a
+// folder of its own.
+std::unique_ptr<QTemporaryDir> weekBefore(const QString& press) {
+    auto dir = std::make_unique<QTemporaryDir>();
+    rw::sample::generate({rw::sample::Scale::Typical, rw::sample::Scenario::Monday, 1}, dir->path());
+    const QStringList road = rwtest::RoadPresses();
+    const rwtest::PressResult r = rwtest::runPress(dir->path(), road.mid(0, road.indexOf(press)));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return dir;
+}
+
+// What a press said of what it left, line by line: the lines of its block
+// of the log, and its stderr (where the log could not be written, all
+// there is).
+QStringList linesSaid(const QString& dir, const rwtest::PressResult& press) {
+    QStringList lines = QString::fromUtf8(rwtest::readFile(dir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines += press.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
+}
+
+// The files a line names ("SETHISWEEKN.dat", "UMAREN/241207中山05R.csv").
+QStringList filesNamed(const QString& line) {
+    static const QRegularExpression file(QStringLiteral("[A-Za-z0-9_\\-]+(?:/[^\\s;:（）+/]+)?\\.(?:dat|txt|csv)"));
+    QStringList found;
+    for (auto m = file.globalMatch(line); m.hasNext();) found << m.next().captured(0);
+    return found;
+}
+
+// No line names a file twice.
+void expectNoFileTwiceOnALine(const QStringList& lines) {
+    for (const QString& line : lines) {
+        const QStringList named = filesNamed(line);
+        EXPECT_EQ(QSet<QString>(named.cbegin(), named.cend()).size(), named.size()) << line.toStdString();
+    }
+}
+
+// Every file the press left empty or other than a press with room leaves
+// it (one it wrote in part, from less than it needs, or not at all) is said:
+// named on a line, or its folder counted, "FOLDER/ のファイル N 件", with N
+// at least the files of the folder that no line names. Returns the files
+// it left other.
+QStringList expectEveryFileLeftOtherIsSaid(const Files& after, const Files& clean, const QStringList& lines) {
+    QSet<QString> named;
+    std::map<QString, qsizetype> counted;
+    static const QRegularExpression folder(QString::fromUtf8("([A-Za-z0-9_]+)/ のファイル (\\d+) 件"));
+    for (const QString& line : lines) {
+        for (const QString& f : filesNamed(line)) named.insert(f);
+        for (auto m = folder.globalMatch(line); m.hasNext();) {
+            const auto match = m.next();
+            counted[match.captured(1)] = std::max(counted[match.captured(1)], match.captured(2).toLongLong());
+        }
+    }
+    QStringList other;
+    std::map<QString, qsizetype> unnamed;
+    for (const auto& [name, bytes] : after) {
+        const auto c = clean.find(name);
+        if (c == clean.end() || c->second == bytes) continue;
+        other << name;
+        if (named.contains(name)) continue;
+        const QString in = name.section(QLatin1Char('/'), 0, 0);
+        EXPECT_TRUE(name.contains(QLatin1Char('/')) && counted.count(in)) << "not said: " << name.toStdString();
+        ++unnamed[in];
+    }
+    for (const auto& [in, n] : unnamed)
+        EXPECT_GE(counted[in], n) << in.toStdString() << ": " << n << " files not named";
+    return other;
+}
+
+// The box names the cause and what to do, then how much was left undone
+// and where the list is, in the user's words.
+void expectTheBoxSaysWhatToDo(const rwtest::PressResult& press, const QString& cause, const QString& remedy) {
+    const QString box = press.line(QStringLiteral("MsgBox"));
+    EXPECT_FALSE(box.startsWith(QString::fromUtf8(kUndoneWords))) << box.toStdString();
+    EXPECT_TRUE(box.contains(remedy)) << box.toStdString();
+    EXPECT_TRUE(box.left(box.indexOf(remedy)).contains(cause)) << box.toStdString();
+    EXPECT_LT(box.indexOf(remedy), box.indexOf(QString::fromUtf8(kUndoneWords))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf16(kSkipLogFile))) << box.toStdString();
+    EXPECT_FALSE(box.contains(QString::fromUtf8("命令"))) << box.toStdString();
+    EXPECT_EQ(rwtest::ForeignWords(box.toUtf8()), QStringList()) << box.toStdString();
+}
+
+// The last block of the log: the causes the user must act on (those that
+// say `remedy`) first, and a full disk always one of them; a race a full
+// disk left incomplete named once.
+void expectCausesToActOnFirst(const QString& dir, const QString& remedy) {
+    QStringList block;
+    for (const QString& line :
+         QString::fromUtf8(rwtest::readFile(dir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)))
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('['))) block.clear();
+        block << line;
+    }
+    ASSERT_FALSE(block.isEmpty());
+    bool others = false;
+    for (const QString& line : block.mid(1)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        ASSERT_GE(fields.size(), 2) << line.toStdString();
+        const bool act = fields[1].contains(remedy);
+        EXPECT_FALSE(act && others) << "after a cause that asks nothing: " << line.toStdString();
+        others = others || !act;
+        if (fields[1].contains(ErrorText(ENOSPC))) {
+            EXPECT_TRUE(act) << line.toStdString();
+        }
+        if (!fields[1].startsWith(QString::fromUtf8("ファイルの一部を書けなかったレース"))) continue;
+        const QStringList races = fields.value(2).split(QStringLiteral("; "));
+        EXPECT_EQ(QSet<QString>(races.cbegin(), races.cend()).size(), races.size()) << line.toStdString();
+        for (const QString& race : races)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}\\S+\\d{2}R$")).match(race).hasMatch())
+                << race.toStdString();
+    }
+}
+
+// A first press of the road (`presses`, the last of them the one on a full
+// disk) on a copy of `week` with each room of `rooms` free, and on one with
+// room enough; `check` sees each press beside the clean one.
+using FullPressCheck = std::function<void(const rwtest::PressResult&, const Files& after, const Files& clean,
+                                          const QStringList& lines, const QString& dir)>;
+void pressOnSmallDisks(const QString& week, const QStringList& presses, const std::vector<qint64>& rooms,
+                       const FullPressCheck& check) {
+    QTemporaryDir cleanDir;
+    ASSERT_NO_FATAL_FAILURE(copyFolder(week, cleanDir.path()));
+    const rwtest::PressResult cleanRun = rwtest::runPress(cleanDir.path(), presses);
+    ASSERT_EQ(cleanRun.exitCode, 0) << cleanRun.err.toStdString();
+    ASSERT_TRUE(cleanRun.line(QStringLiteral("MsgBox")).isNull()) << cleanRun.out.toStdString();
+    const Files clean = weekFiles(cleanDir.path());
+    std::vector<std::unique_ptr<QTemporaryDir>> afterDirs;
+    std::vector<std::unique_ptr<SmallDiskPress>> small;
+    for (const qint64 room : rooms) {
+        afterDirs.push_back(std::make_unique<QTemporaryDir>());
+        small.push_back(std::make_unique<SmallDiskPress>(week, room, afterDirs.back()->path(), presses));
+    }
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        SCOPED_TRACE(std::to_string(rooms[k] / 1024) + " KB free");
+        if (const QString why = small[k]->finish(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        const rwtest::PressResult press = small[k]->press();
+        ASSERT_EQ(press.exitCode, 0) << press.err.toStdString();
+        const QStringList lines = linesSaid(afterDirs[k]->path(), press);
+        expectNoFileTwiceOnALine(lines);
+        check(press, weekFiles(afterDirs[k]->path()), clean, lines, afterDirs[k]->path());
+    }
+}
+
 }  // namespace
+
+// The week's first ② on a nearly full disk: what it could not sort is
+// said, the run files it wrote empty for want of the sorted entries are
+// said by folder and count with why and what to do, and the box says the
+// cause and the remedy.
+TEST(FullDisk, TheWeeksFirstStructureProcessingSaysEveryFileItLeftEmpty) {
+    const auto week = weekBefore(QStringLiteral("Command4"));
+    ASSERT_FALSE(HasFailure());
+    const QString full = ErrorText(ENOSPC);
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、② をもう一度押してください");
+    pressOnSmallDisks(
+        week->path(), {QStringLiteral("Command4")}, {6 << 20, 1 << 20, 64 << 10},
+        [&](const rwtest::PressResult& press, const Files& after, const Files& clean, const QStringList& lines,
+            const QString& dir) {
+            EXPECT_EQ(press.line(QStringLiteral("Text4")).left(7), QString::fromUtf8("構造体処理終了"));
+            const QStringList other = expectEveryFileLeftOtherIsSaid(after, clean, lines);
+            qsizetype emptyRunFiles = 0;
+            for (const QString& name : other)
+                if (name.startsWith(QLatin1String("UMAGOTOTHISWEEKN/")) && after.at(name).isEmpty()) ++emptyRunFiles;
+            EXPECT_GT(emptyRunFiles, 1000);
+            const QStringList said = lines.filter(QString::fromUtf8("UMAGOTOTHISWEEKN/ のファイル")).filter(remedy);
+            ASSERT_FALSE(said.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said[0].contains(QString::fromUtf8("空で書いた走行ファイル"))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(full)) << said[0].toStdString();
+            expectTheBoxSaysWhatToDo(press, full, remedy);
+            expectCausesToActOnFirst(dir, remedy);
+        });
+}
+
+// The week's first ⑤ on a nearly full disk, and with its two extracts too
+// large to write: the horse files it could not write are said by folder
+// and count; where the extracts could not be written, every horse file
+// written in full without the week's statistics is named as such; the box
+// says the cause and the remedy.
+TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
+    const auto week = weekBefore(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1"));
+    ASSERT_FALSE(HasFailure());
+    const QStringList presses = {QStringLiteral("Command6"), QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")};
+    const QString withoutStats = QString::fromUtf8("今週の成績を使わずに計算した馬のファイル");
+    // Horse files written in full, with other bytes than a press with room
+    // writes: each is named on the line that says why.
+    auto expectWithoutStatsNamed = [&](const Files& after, const QStringList& other, const QStringList& lines) {
+        const QStringList said = lines.filter(withoutStats);
+        qsizetype full = 0;
+        for (const QString& name : other) {
+            if (!name.startsWith(QLatin1String("UMAGOTOEXTHISWEEKN/")) || after.at(name).isEmpty()) continue;
+            ++full;
+            EXPECT_FALSE(said.filter(name).isEmpty() &&
+                         said.filter(QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル")).isEmpty())
+                << name.toStdString();
+        }
+        return full;
+    };
+    const QString full = ErrorText(ENOSPC);
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑤ をもう一度押してください");
+    pressOnSmallDisks(week->path(), presses, {6 << 20, 1 << 20, 64 << 10},
+                      [&](const rwtest::PressResult& press, const Files& after, const Files& clean,
+                          const QStringList& lines, const QString& dir) {
+                          EXPECT_EQ(press.line(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text3")),
+                                    QString::fromUtf8("計算終了"));
+                          const QStringList other = expectEveryFileLeftOtherIsSaid(after, clean, lines);
+                          EXPECT_GT(other.size(), 0);
+                          const bool extractsLeft = after.at(QStringLiteral("OPTION1N/KYOSOBATHISWEEK.dat")).isEmpty();
+                          const qsizetype fullFiles = expectWithoutStatsNamed(after, other, lines);
+                          EXPECT_EQ(extractsLeft, !lines.filter(withoutStats).isEmpty());
+                          if (extractsLeft) {
+                              EXPECT_GT(fullFiles, 0);
+                          }
+                          expectTheBoxSaysWhatToDo(press, full, remedy);
+                          if (QFileInfo::exists(dir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)))
+                              expectCausesToActOnFirst(dir, remedy);
+                      });
+
+    // The extracts alone cannot be written (larger than a file may grow):
+    // every horse is computed without them, and each file is said.
+    QTemporaryDir cleanDir, limited;
+    ASSERT_NO_FATAL_FAILURE(copyFolder(week->path(), cleanDir.path()));
+    ASSERT_NO_FATAL_FAILURE(copyFolder(week->path(), limited.path()));
+    ASSERT_EQ(rwtest::runPress(cleanDir.path(), presses).exitCode, 0);
+    const rwtest::PressResult press = rwtest::runPress(limited.path(), presses, 200 << 10);
+    ASSERT_EQ(press.exitCode, 0) << press.err.toStdString();
+    const Files after = weekFiles(limited.path());
+    const QStringList lines = linesSaid(limited.path(), press);
+    expectNoFileTwiceOnALine(lines);
+    const QStringList other = expectEveryFileLeftOtherIsSaid(after, weekFiles(cleanDir.path()), lines);
+    EXPECT_GT(expectWithoutStatsNamed(after, other, lines), 1000);
+    const QStringList said = lines.filter(withoutStats);
+    ASSERT_FALSE(said.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].contains(QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください")))
+        << said[0].toStdString();
+    expectTheBoxSaysWhatToDo(press, ErrorText(EFBIG),
+                             QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください"));
+}
 
 TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEverySkippedRace) {
     const auto w = rwtest::PressedRoadWeek(sample::Scale::Typical, sample::Scenario::Monday);
@@ -299,7 +560,7 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
             }
         }
 
-        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press.err);
+        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }
 
@@ -386,6 +647,6 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
                 }
             EXPECT_GT(claims, 0) << line.toStdString();
         }
-        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press.err);
+        expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }

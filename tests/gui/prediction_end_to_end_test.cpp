@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -365,6 +366,34 @@ TEST(PredictionEndToEnd, ADiskThatFillsLeavesEveryFileAsItWasAndSaysSo) {
     }
 }
 
+namespace {
+
+// The kept line after a race skipped whole names each file of its day and
+// its date once, whichever races met it: the shared files and the day's
+// two WordPress pages; the race's own files, kept as they were, are said
+// by folder and count.
+void expectKeptFilesNamedOnce(const QByteArray& log, const QByteArray& keptLine, const QStringList& shared,
+                              const QString& date) {
+    const QString keptItems = QString::fromUtf8(keptLine.split('\t').value(2));
+    QStringList named = keptItems.split(QRegularExpression(QStringLiteral("; | \\+ ")));
+    EXPECT_EQ(named.size(), 13) << keptItems.toStdString();
+    EXPECT_EQ(QSet<QString>(named.cbegin(), named.cend()).size(), named.size()) << keptItems.toStdString();
+    for (const QString& name : shared) EXPECT_TRUE(named.contains(name)) << name.toStdString();
+    EXPECT_EQ(named.filter(QStringLiteral("ravelmont_wp/") + date).size(), 2) << keptItems.toStdString();
+    // The race's own files, kept as they were, by folder and count.
+    QList<QByteArray> ownLines;
+    for (const QByteArray& line : log.split('\n'))
+        if (line.contains(QString::fromUtf8("KAIME/ のファイル 7 件").toUtf8())) ownLines.append(line);
+    ASSERT_EQ(ownLines.size(), 1) << log.toStdString();
+    EXPECT_TRUE(ownLines[0].startsWith("14\t")) << ownLines[0].toStdString();
+    for (const char* folder : {"UMAREN", "WIDE", "UMATAN", "SANRENPUKU", "SANRENTAN", "TANSHO", "ravelmont_yosou"})
+        EXPECT_TRUE(ownLines[0].contains(QByteArray(folder) + QString::fromUtf8("/ のファイル 1 件").toUtf8()))
+            << folder << "\n"
+            << ownLines[0].toStdString();
+}
+
+}  // namespace
+
 // On the typical Monday week after ⑥, one race's entries
 // taken out of the week's entry file and a folder put where its runner file
 // stands, then ⑥ again. The race has no runner record and its runner file
@@ -432,12 +461,13 @@ TEST(PredictionEndToEnd, ARaceWithoutRunnerRecordsKeepsItsDay) {
     ASSERT_EQ(raceLines.size(), 1) << log.toStdString();
     EXPECT_TRUE(raceLines[0].startsWith("1\t")) << raceLines[0].toStdString();
     EXPECT_TRUE(raceLines[0].endsWith("\t" + raceItem)) << raceLines[0].toStdString();
-    EXPECT_TRUE(raceLines[0].contains(QString::fromUtf8("このレースのファイルは前の内容のまま").toUtf8()))
+    EXPECT_TRUE(raceLines[0].contains(QString::fromUtf8("レースのファイルは前の内容のまま").toUtf8()))
         << raceLines[0].toStdString();
     // The day's files are said by the kept lines, file by file: the race's
     // line claims nothing of them.
     EXPECT_FALSE(raceLines[0].contains(QString::fromUtf8("同じ日のファイル").toUtf8())) << raceLines[0].toStdString();
     ASSERT_EQ(keptLines.size(), 1) << log.toStdString();
     EXPECT_TRUE(keptLines[0].contains(day.toUtf8())) << keptLines[0].toStdString();
+    expectKeptFilesNamedOnce(log, keptLines[0], shared, date);
     EXPECT_EQ(rwtest::ForeignWords(log), QStringList()) << log.toStdString();
 }

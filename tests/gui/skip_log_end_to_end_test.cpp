@@ -39,11 +39,11 @@ QList<QList<QByteArray>> blocksOf(const QByteArray& log) {
     return blocks;
 }
 
-// The task a block's head line names: "[time] TASK: 飛ばした命令 …".
+// The task a block's head line names: "[time] TASK: できなかった処理 …".
 QString taskOf(const QByteArray& head) {
     const QString line = QString::fromUtf8(head);
     const qsizetype from = line.indexOf(QStringLiteral("] ")) + 2;
-    return line.mid(from, line.indexOf(QString::fromUtf8(": 飛ばした命令")) - from);
+    return line.mid(from, line.indexOf(QString::fromUtf8(": できなかった処理")) - from);
 }
 
 // A folder where the file `name` (the system's name, relative to the
@@ -72,7 +72,7 @@ TEST(SkipLogEndToEnd, TwentyComputePressesWithOneModelFileThatIsAFolder) {
     QByteArray earlier;
     for (int press = 0; earlier.size() < kSkipLogLimit - 2000; ++press)
         earlier += "[2024-12-01T10:00:00] earlier press " + QByteArray::number(press) + ": " +
-                   QString::fromUtf8("飛ばした命令 1 件（原因 1 種）").toUtf8() + "\n1\t" + QByteArray(200, 'x') +
+                   QString::fromUtf8("できなかった処理 1 件（原因 1 種）").toUtf8() + "\n1\t" + QByteArray(200, 'x') +
                    "\titem\n";
     rwtest::writeFile(logPath, earlier);
 

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <csignal>
 #ifdef __linux__
@@ -465,6 +466,39 @@ TEST(Structure, ADiskThatFillsLeavesEveryFileWholeAndSaysSo) {
     EXPECT_TRUE(listSkipped);
     // The end text stays the system's own.
     EXPECT_TRUE(run->ui.texts.value(kText4).startsWith(QString::fromUtf8("構造体処理終了")));
+}
+
+// Run files that cannot take this press's entries, as they could not be
+// sorted, are said file by file on one line with why and what to do:
+// written empty on the week's first ②, from the earlier ②'s sorted entries
+// on a later one.
+TEST(Structure, RunFilesWrittenWithoutThisPresssEntriesAreSaid) {
+    const Race a{"20240629", "05", "11"};
+    Week w;
+    w.se = {SE(a, '2', "01", H1, "20240628", "E1"), SE(a, '2', "02", H2, "20240628", "E2")};
+    w.um = {UM(H1, "1990000001", "U1"), UM(H2, "1990000002", "U2")};
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a later press" : "the week's first press");
+        AppFolder app;
+        w.writeTo(app.path());
+        if (earlier) runStructure(app);
+        decltype(runStructure(app)) run;
+        {
+            rwtest::FileSizeLimit full(600);  // a run file of one entry fits, the sorted entries do not
+            run = runStructure(app);
+        }
+        const std::string said = earlier ? "出走のレコードを整理できなかったため前回の整理の内容で書いた走行ファイル: "
+                                         : "出走のレコードを整理できなかったため空で書いた走行ファイル: ";
+        const std::vector<SkipLog::Cause> causes = run->log.causes();
+        const auto c =
+            std::find_if(causes.begin(), causes.end(), [&](const SkipLog::Cause& x) { return x.consequence == said; });
+        ASSERT_NE(c, causes.end()) << run->log.skipped().front();
+        EXPECT_EQ(c->cause, "書き込めません（ファイルの大きさの上限を超えます）");
+        EXPECT_EQ(c->remedy.rfind("その原因を取り除いてから、", 0), 0u) << c->remedy;
+        EXPECT_EQ(c->items, (std::vector<std::string>{"UMAGOTOTHISWEEKN/" + std::string(H1) + ".dat",
+                                                      "UMAGOTOTHISWEEKN/" + std::string(H2) + ".dat"}));
+        EXPECT_EQ(runFile(app, H1), earlier ? w.se[0] : QByteArray());
+    }
 }
 
 TEST(Structure, OneListLinePerHorseAndPerDam) {

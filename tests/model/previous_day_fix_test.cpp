@@ -174,7 +174,8 @@ TEST_F(PreviousDayFix, AFailureEndsTheFixBeforeItsMessage) {
     // Not its end message: the box says the fix stopped, the report why.
     EXPECT_EQ(ui.text(ctl::ExpandedText1), QStringLiteral("前日固定を中止しました。"));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("処理できずに飛ばした命令が")))
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("前日固定を中止しました: "))) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("できなかった処理が 1 件あります")))
         << ui.messages[0].toStdString();
     EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf(QString::fromUtf8("] ④ 前日固定: ").toUtf8()), -1);
 }
