@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "common/system_text.h"
 #include "common/task_names.h"
 #include "common/ui_port.h"
@@ -123,9 +124,13 @@ std::string RemedyText(std::string_view task, const std::exception& failure) {
     std::string again;
     if (task == kStartupTask) {
         again = "このプログラムをもう一度起動してください";
+    } else if (const PressEntry* entry = EntryOfTask(QString::fromUtf8(task.data(), qsizetype(task.size())))) {
+        // A press of the table by its button as its refusals name it.
+        const std::string button = entry->button;
+        again = button + (button.rfind("「", 0) == 0 ? "" : " ") + "をもう一度押してください";
     } else {
-        // The press without what part of it ran; a numbered button by its
-        // number ("②"), any other by its caption.
+        // Any other press (a viewer's) without what part of it ran; a
+        // numbered button by its number ("③"), any other by its caption.
         std::string press(task.substr(0, task.find("（")));
         const bool numbered = press.rfind("\xE2\x91", 0) == 0 || press.rfind("\xE2\x85", 0) == 0;
         again = numbered ? press.substr(0, press.find(' ')) + " をもう一度押してください"
