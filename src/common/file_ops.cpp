@@ -137,6 +137,27 @@ QString ScratchFileOf(const QString& path) { return path + QStringLiteral(".new"
 
 void SetAfterWriteHook(std::function<void(const QString& path)> hook) { writeHook() = std::move(hook); }
 
+namespace {
+// The tests' looks into the file layer; empty but in tests.
+struct Looks {
+    std::function<int(const QString&)> lengthFails;
+};
+Looks& looks() {
+    static Looks l;
+    return l;
+}
+}  // namespace
+
+void SetLengthLookHook(std::function<int(const QString& path)> hook) { looks().lengthFails = std::move(hook); }
+
+qint64 FileLength(const FileDescriptor& file, const QString& path, std::string_view action) {
+    if (looks().lengthFails)
+        if (const int error = looks().lengthFails(path)) failFileError(action, path, error);
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) failFileError(action, path, errno);
+    return qint64(st.st_size);
+}
+
 std::string fileError(std::string_view action, const QString& path, const QString& reason) {
     std::string text = "cannot ";
     text += action;
@@ -384,9 +405,7 @@ void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArray
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes) {
     refuseIfGuarded(path);
     if (bytes.isEmpty()) return;
-    struct stat st;
-    if (::fstat(file.get(), &st) != 0) failFileError("write", path, errno);
-    WriteAtOrRestore(file, path, offset, bytes, qint64(st.st_size));
+    WriteAtOrRestore(file, path, offset, bytes, FileLength(file, path, "write"));
 }
 
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes,

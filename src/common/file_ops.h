@@ -116,6 +116,11 @@ QString ScratchFileOf(const QString& path);
 // replace, an append, a whole write, a deletion); empty restores.
 void SetAfterWriteHook(std::function<void(const QString& path)> hook);
 
+// Tests: the look at an open file's length (FileLength) fails with the
+// error `hook` gives for the file's path, unless it gives 0; empty
+// restores.
+void SetLengthLookHook(std::function<int(const QString& path)> hook);
+
 // A file opened by the file layer itself (a system descriptor), closed when
 // it goes.
 class FileDescriptor {
@@ -156,6 +161,11 @@ enum class FileAccess { Read, ReadWrite, Write, Append };
 // ("write") before anything is created or emptied.
 FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size = nullptr,
                                std::string_view action = "open", bool followLinks = true);
+
+// The length of the open file `file` (which `path` names) as it is now;
+// StepFailure naming `action`, the file and the system's reason when the
+// look fails: a length never known is never taken for none.
+qint64 FileLength(const FileDescriptor& file, const QString& path, std::string_view action);
 
 // The same without throwing: a closed descriptor when it fails, with the
 // system's error in `error` (ENOENT or ENOTDIR when nothing stands there;

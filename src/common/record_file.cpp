@@ -29,9 +29,7 @@ void RecordFile::close() {
 
 qint64 RecordFile::count() const {
     if (!isOpen()) return 0;
-    struct stat st;
-    if (::fstat(file_.get(), &st) != 0) return 0;
-    return qint64(st.st_size) / length_;
+    return FileLength(file_, path_, "read") / length_;
 }
 
 QByteArray RecordFile::read(qint64 n) const {
@@ -70,13 +68,12 @@ qint64 RecordFile::append(QByteArrayView image) {
     if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
     // One look at the file gives both the record number and the length a
     // failed write cuts it back to.
-    struct stat st;
-    if (::fstat(file_.get(), &st) != 0) failFileError("write", path_, errno);
-    const qint64 n = qint64(st.st_size) / length_ + 1;
+    const qint64 size = FileLength(file_, path_, "write");
+    const qint64 n = size / length_ + 1;
     WriteAtOrRestore(
         file_, path_, (n - 1) * length_,
         image.size() == length_ ? QByteArray::fromRawData(image.data(), image.size()) : fixedBytes(image, length_),
-        qint64(st.st_size));
+        size);
     return n;
 }
 

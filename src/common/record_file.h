@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return file_.isOpen(); }
 
     qsizetype recordLength() const { return length_; }
+    // The records the file holds now (0 when it is not open). Throws
+    // StepFailure when its length cannot be looked at: a count that failed
+    // is a failed statement, never no records, after which the next record
+    // would be written over the first.
     qint64 count() const;
 
     // Record n. Where the file ends before the record does, the missing bytes

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "support/test_support.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -69,6 +72,42 @@ TEST(RecordFile, NumbersCountsAndAppends) {
     EXPECT_EQ(RecordFile::readAll(path, 4), (QList<QByteArray>{"cccc", "bb  "}));
     EXPECT_EQ(RecordFile::countOf(app.file("missing"), 4), 0);
     EXPECT_THROW(RecordFile(app.file("no/such/folder/x.dat"), 4), StepFailure);
+}
+
+// A record count whose look at the file's length fails is a failed
+// statement, in the user's words and naming the file, never no records:
+// the next record would go over the first.
+TEST(RecordFile, ACountThatCannotLookAtTheFileFails) {
+    AppFolder app;
+    const QString path = app.file("R.dat");
+    RecordFile f(path, 4);
+    f.append("aaaa");
+    f.append("bbbb");
+    struct Hook {
+        explicit Hook(const QString& failing) {
+            SetLengthLookHook([failing](const QString& p) { return p == failing ? EIO : 0; });
+        }
+        ~Hook() { SetLengthLookHook({}); }
+    };
+    FailureWords counted, appended;
+    {
+        const Hook hook(path);
+        try {
+            ADD_FAILURE() << "counted " << f.count() << " records";
+        } catch (const StepFailure& e) {
+            counted = SayFailure(e);
+        }
+        try {
+            ADD_FAILURE() << "appended record " << f.append("cccc");
+        } catch (const StepFailure& e) {
+            appended = SayFailure(e);
+        }
+    }
+    EXPECT_EQ(counted.cause, "読めません（ディスクの読み書きに失敗しました）");
+    EXPECT_EQ(counted.item, "R.dat");
+    EXPECT_EQ(appended.cause, "書き込めません（ディスクの読み書きに失敗しました）");
+    EXPECT_EQ(rwtest::readFile(path), "aaaabbbb");
+    EXPECT_EQ(f.count(), 2);
 }
 
 // Whole files are read in pieces of about a megabyte: records across the
