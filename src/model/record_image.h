@@ -20,9 +20,9 @@ namespace rw::model {
 // rule (dropped, or rounded to the nearest and padded with zero bytes).
 using PartRecord = RecordFile::PartRecord;
 
-// The whole file (created empty when missing); `count` receives the number
-// of records. With PartRecord::Nearest the image is cut or padded to whole
-// records; with Dropped it is the file's bytes as they are. Throws
+// The whole file (created empty when missing) as one block of its records;
+// `count` receives the number of records. A part record at its end is
+// padded with zero bytes or left out, as `part` counts it. Throws
 // StepFailure.
 QByteArray ReadRecordImage(const QString& path, qsizetype recordLength, PartRecord part, qint64* count);
 

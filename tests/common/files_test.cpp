@@ -112,7 +112,8 @@ TEST(RecordFile, ACountThatCannotLookAtTheFileFails) {
 
 // Whole files are read in pieces of about a megabyte: records across the
 // pieces' ends, a part record counted or not by either rule (ties to even),
-// and a read that starts inside the file.
+// and a read that starts inside the file; every reader gives the same
+// records.
 TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
     AppFolder app;
     const QString path = app.file("P.dat");
@@ -135,6 +136,16 @@ TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
                 expected.append(QByteArray(c.length - expected.size(), '\0'));
                 ASSERT_EQ(recs[i], expected) << "record " << i + 1;
             }
+            // Every reader gives those records and no byte more.
+            const QByteArray all = recs.join();
+            QByteArray each;
+            RecordFile::readEach(path, c.length, part, [&](QByteArrayView r) { each += r; });
+            qint64 count = -1;
+            const QByteArray whole =
+                RecordFile::readWhole(path, c.length, part, RecordFile::Missing::GivesNone, &count);
+            EXPECT_TRUE(each == all && whole == all && RecordFile::readAllBytes(path, c.length, part) == all)
+                << c.length << " " << c.records << " " << c.part;
+            EXPECT_EQ(count, want);
         }
     }
     rwtest::writeFile(path, "aaaabbbbccc");
