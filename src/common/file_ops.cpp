@@ -140,6 +140,7 @@ void SetAfterWriteHook(std::function<void(const QString& path)> hook) { writeHoo
 namespace {
 // The tests' looks into the file layer; empty but in tests.
 struct Looks {
+    std::function<void(const QString&)> beforeReading;
     std::function<int(const QString&)> lengthFails;
 };
 Looks& looks() {
@@ -147,6 +148,8 @@ Looks& looks() {
     return l;
 }
 }  // namespace
+
+void SetBeforeReadingHook(std::function<void(const QString& path)> hook) { looks().beforeReading = std::move(hook); }
 
 void SetLengthLookHook(std::function<int(const QString& path)> hook) { looks().lengthFails = std::move(hook); }
 
@@ -262,6 +265,8 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     *notRegular = false;
     // A refused file is left as it is: not created, not emptied.
     if (access != FileAccess::Read && (*error = refusalOf(path)) != 0) return {};
+    if ((access == FileAccess::Read || access == FileAccess::ReadWrite) && looks().beforeReading)
+        looks().beforeReading(path);
     const QByteArray native = nativePath(path);
     // Non-blocking, so that a FIFO is refused instead of waited on; it
     // changes nothing for a regular file.

@@ -116,6 +116,10 @@ QString ScratchFileOf(const QString& path);
 // replace, an append, a whole write, a deletion); empty restores.
 void SetAfterWriteHook(std::function<void(const QString& path)> hook);
 
+// Tests: a look before every opening of a file to be read (for Read or
+// ReadWrite); empty restores.
+void SetBeforeReadingHook(std::function<void(const QString& path)> hook);
+
 // Tests: the look at an open file's length (FileLength) fails with the
 // error `hook` gives for the file's path, unless it gives 0; empty
 // restores.
