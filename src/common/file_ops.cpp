@@ -462,6 +462,11 @@ NameKind LookUpName(const QString& path, bool followLinks) {
     return kindOf(result, st);
 }
 
+bool StandsAlone(const QString& path) {
+    struct stat st;
+    return ::lstat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 int LinkName(const QString& from, const QString& to) {
     return ::link(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
 }

@@ -191,13 +191,13 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = F
 // when it refuses).
 FileDescriptor CreateNewFile(const QString& path, int* error = nullptr);
 
-// Opens a file known to be empty or missing, to be written from its start:
-// created when missing, with one open and no look at what was opened, for
-// callers that write thousands of such files. A link in its place is not
-// followed and nothing is waited on. A closed descriptor when that fails,
-// with the system's error in `error` (if given; the write guard's reason
-// when it refuses); the caller then opens the file the ordinary way, which
-// names the reason.
+// Opens a file known to be empty or missing, or one whose bytes the caller
+// writes over, to be written from its start: created when missing, with one
+// open and no look at what was opened, for callers that write thousands of
+// such files. A link in its place is not followed and nothing is waited
+// on. A closed descriptor when that fails, with the system's error in
+// `error` (if given; the write guard's reason when it refuses); the caller
+// then opens the file the ordinary way, which names the reason.
 FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error = nullptr);
 
 // A file name as the bytes the system takes, for names made in place.
@@ -210,6 +210,9 @@ enum class NameKind { Nothing, Folder, NoFolder };
 // What stands at `path`; with `followLinks` false a link there is itself
 // something else.
 NameKind LookUpName(const QString& path, bool followLinks = true);
+// Whether a regular file stands at `path` itself (not a link to one) and
+// under no other name: writing over it changes nothing anywhere else.
+bool StandsAlone(const QString& path);
 
 // Gives `to` a second name for what stands at `from` (a link at `from`
 // itself, not what it leads to): 0, or the system's error.
