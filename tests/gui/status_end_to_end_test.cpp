@@ -16,6 +16,7 @@
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "jvdata/race_key.h"
+#include "jvdata/store_files.h"
 #include "jvdata/structure.h"
 #include "prediction/code_table.h"
 #include "support/road_week.h"
@@ -303,10 +304,11 @@ TEST_F(StatusEndToEnd, FiveEndsItsPassWithBothBarsFullBeforeItsEndMessage) {
     rwtest::closeWindow(expanded);
 }
 
-// ⑤ says that it starts before it reads a file, at its first press and at
-// a second one in the same session (the horses' files then stand): when it
-// opens its first file to read, its box shows and has painted the start
-// message, and the screen shows it, however soon the files follow.
+// ⑤ says that it starts before its work reads a file, at its first press
+// and at a second one in the same session (the horses' files then stand):
+// when it opens the first file its work reads, the dam list, its box shows
+// and has painted the start message, and the screen shows it, however soon
+// the files follow.
 TEST_F(StatusEndToEnd, FiveShowsItsStartMessageBeforeItReadsAFile) {
     const auto [expanded, bar3, bar4, text3] = openExpanded();
     ASSERT_TRUE(expanded && bar3 && bar4 && text3);
@@ -316,15 +318,16 @@ TEST_F(StatusEndToEnd, FiveShowsItsStartMessageBeforeItReadsAFile) {
         TurnWatch watch;
         watch.watch(text3);
         // What the box shows and last painted, and whether the screen shows
-        // it, when the first file is opened to be read.
+        // it, when the dam list is opened to be read.
+        const QString damList = AppFile(jv::kDamListFile);
         QStringList atFirstRead;
         struct Hook {
             explicit Hook(std::function<void(const QString&)> look) { SetBeforeReadingHook(std::move(look)); }
             ~Hook() { SetBeforeReadingHook({}); }
         };
         {
-            const Hook hook([&](const QString&) {
-                if (atFirstRead.isEmpty())
+            const Hook hook([&](const QString& path) {
+                if (atFirstRead.isEmpty() && path == damList)
                     atFirstRead << TurnWatch::valueOf(text3) << watch.lastPainted(text3)
                                 << QLatin1String(TurnWatch::onScreen(text3) ? "on the screen" : "not on the screen");
             });
