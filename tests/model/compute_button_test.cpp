@@ -163,9 +163,9 @@ TEST_F(ComputeButton, ALaterPressWritesOverTheHorseFilesOfAnEarlierOne) {
     ASSERT_TRUE(QFile::remove(app.file(ex(regs[3]))));
     app.write(QStringLiteral("TARGET.dat"), "t");
     ASSERT_TRUE(QFile::link(app.file(QStringLiteral("TARGET.dat")), app.file(ex(regs[3]))));
-    QStringList deleted;
+    QStringList deleted;  // the horse files deleted
     SetRemoveFileHook([&](const QString& path) {
-        deleted << QFileInfo(path).fileName();
+        if (QFileInfo(path).path() == QFileInfo(app.file(ex(regs[0]))).path()) deleted << QFileInfo(path).fileName();
         return QFile::remove(path);
     });
     const bool ran = press();
