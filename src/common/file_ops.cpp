@@ -137,6 +137,30 @@ QString ScratchFileOf(const QString& path) { return path + QStringLiteral(".new"
 
 void SetAfterWriteHook(std::function<void(const QString& path)> hook) { writeHook() = std::move(hook); }
 
+namespace {
+// The tests' looks into the file layer; empty but in tests.
+struct Looks {
+    std::function<void(const QString&)> beforeReading;
+    std::function<int(const QString&)> lengthFails;
+};
+Looks& looks() {
+    static Looks l;
+    return l;
+}
+}  // namespace
+
+void SetBeforeReadingHook(std::function<void(const QString& path)> hook) { looks().beforeReading = std::move(hook); }
+
+void SetLengthLookHook(std::function<int(const QString& path)> hook) { looks().lengthFails = std::move(hook); }
+
+qint64 FileLength(const FileDescriptor& file, const QString& path, std::string_view action) {
+    if (looks().lengthFails)
+        if (const int error = looks().lengthFails(path)) failFileError(action, path, error);
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) failFileError(action, path, errno);
+    return qint64(st.st_size);
+}
+
 std::string fileError(std::string_view action, const QString& path, const QString& reason) {
     std::string text = "cannot ";
     text += action;
@@ -241,6 +265,8 @@ FileDescriptor TryOpenRegularFile(const QString& path, FileAccess access, qint64
     *notRegular = false;
     // A refused file is left as it is: not created, not emptied.
     if (access != FileAccess::Read && (*error = refusalOf(path)) != 0) return {};
+    if ((access == FileAccess::Read || access == FileAccess::ReadWrite) && looks().beforeReading)
+        looks().beforeReading(path);
     const QByteArray native = nativePath(path);
     // Non-blocking, so that a FIFO is refused instead of waited on; it
     // changes nothing for a regular file.
@@ -384,9 +410,7 @@ void AppendOrRestore(const FileDescriptor& file, const QString& path, QByteArray
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes) {
     refuseIfGuarded(path);
     if (bytes.isEmpty()) return;
-    struct stat st;
-    if (::fstat(file.get(), &st) != 0) failFileError("write", path, errno);
-    WriteAtOrRestore(file, path, offset, bytes, qint64(st.st_size));
+    WriteAtOrRestore(file, path, offset, bytes, FileLength(file, path, "write"));
 }
 
 void WriteAtOrRestore(const FileDescriptor& file, const QString& path, qint64 offset, QByteArrayView bytes,
@@ -436,6 +460,11 @@ NameKind LookUpName(const QString& path, bool followLinks) {
     const QByteArray native = nativePath(path);
     const int result = followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
     return kindOf(result, st);
+}
+
+bool StandsAlone(const QString& path) {
+    struct stat st;
+    return ::lstat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 int LinkName(const QString& from, const QString& to) {

@@ -116,6 +116,15 @@ QString ScratchFileOf(const QString& path);
 // replace, an append, a whole write, a deletion); empty restores.
 void SetAfterWriteHook(std::function<void(const QString& path)> hook);
 
+// Tests: a look before every opening of a file to be read (for Read or
+// ReadWrite); empty restores.
+void SetBeforeReadingHook(std::function<void(const QString& path)> hook);
+
+// Tests: the look at an open file's length (FileLength) fails with the
+// error `hook` gives for the file's path, unless it gives 0; empty
+// restores.
+void SetLengthLookHook(std::function<int(const QString& path)> hook);
+
 // A file opened by the file layer itself (a system descriptor), closed when
 // it goes.
 class FileDescriptor {
@@ -157,6 +166,11 @@ enum class FileAccess { Read, ReadWrite, Write, Append };
 FileDescriptor OpenRegularFile(const QString& path, FileAccess access, qint64* size = nullptr,
                                std::string_view action = "open", bool followLinks = true);
 
+// The length of the open file `file` (which `path` names) as it is now;
+// StepFailure naming `action`, the file and the system's reason when the
+// look fails: a length never known is never taken for none.
+qint64 FileLength(const FileDescriptor& file, const QString& path, std::string_view action);
+
 // The same without throwing: a closed descriptor when it fails, with the
 // system's error in `error` (ENOENT or ENOTDIR when nothing stands there;
 // the write guard's reason when it refuses) and `notRegular` telling
@@ -177,13 +191,13 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, FileAccess access = F
 // when it refuses).
 FileDescriptor CreateNewFile(const QString& path, int* error = nullptr);
 
-// Opens a file known to be empty or missing, to be written from its start:
-// created when missing, with one open and no look at what was opened, for
-// callers that write thousands of such files. A link in its place is not
-// followed and nothing is waited on. A closed descriptor when that fails,
-// with the system's error in `error` (if given; the write guard's reason
-// when it refuses); the caller then opens the file the ordinary way, which
-// names the reason.
+// Opens a file known to be empty or missing, or one whose bytes the caller
+// writes over, to be written from its start: created when missing, with one
+// open and no look at what was opened, for callers that write thousands of
+// such files. A link in its place is not followed and nothing is waited
+// on. A closed descriptor when that fails, with the system's error in
+// `error` (if given; the write guard's reason when it refuses); the caller
+// then opens the file the ordinary way, which names the reason.
 FileDescriptor OpenEmptyOrNewFile(const QString& path, int* error = nullptr);
 
 // A file name as the bytes the system takes, for names made in place.
@@ -196,6 +210,9 @@ enum class NameKind { Nothing, Folder, NoFolder };
 // What stands at `path`; with `followLinks` false a link there is itself
 // something else.
 NameKind LookUpName(const QString& path, bool followLinks = true);
+// Whether a regular file stands at `path` itself (not a link to one) and
+// under no other name: writing over it changes nothing anywhere else.
+bool StandsAlone(const QString& path);
 
 // Gives `to` a second name for what stands at `from` (a link at `from`
 // itself, not what it leads to): 0, or the system's error.

@@ -29,9 +29,7 @@ void RecordFile::close() {
 
 qint64 RecordFile::count() const {
     if (!isOpen()) return 0;
-    struct stat st;
-    if (::fstat(file_.get(), &st) != 0) return 0;
-    return qint64(st.st_size) / length_;
+    return FileLength(file_, path_, "read") / length_;
 }
 
 QByteArray RecordFile::read(qint64 n) const {
@@ -70,13 +68,12 @@ qint64 RecordFile::append(QByteArrayView image) {
     if (!isOpen()) fail("record file not open", kInternalCause, "開いていないファイル");
     // One look at the file gives both the record number and the length a
     // failed write cuts it back to.
-    struct stat st;
-    if (::fstat(file_.get(), &st) != 0) failFileError("write", path_, errno);
-    const qint64 n = qint64(st.st_size) / length_ + 1;
+    const qint64 size = FileLength(file_, path_, "write");
+    const qint64 n = size / length_ + 1;
     WriteAtOrRestore(
         file_, path_, (n - 1) * length_,
         image.size() == length_ ? QByteArray::fromRawData(image.data(), image.size()) : fixedBytes(image, length_),
-        qint64(st.st_size));
+        size);
     return n;
 }
 
@@ -96,6 +93,17 @@ namespace {
 FileAccess accessFor(RecordFile::Missing missing) {
     return missing == RecordFile::Missing::Created ? FileAccess::ReadWrite : FileAccess::Read;
 }
+
+// The part record rule, said once for every reader: `bytes` are the file's
+// bytes from `before` on (a record's start) to its end; they are made the
+// records the file's count under `part` gives there, a part record the
+// count includes padded with zero bytes, one it drops cut off. Returns how
+// many records they are.
+qint64 countedRecords(QByteArray& bytes, qint64 before, qsizetype recordLength, RecordFile::PartRecord part) {
+    const qint64 n = RecordFile::recordsIn(before + bytes.size(), recordLength, part) - before / recordLength;
+    bytes.resize(qsizetype(n * recordLength), '\0');
+    return n;
+}
 }  // namespace
 
 QByteArray RecordFile::readWhole(const QString& path, qsizetype recordLength, PartRecord part, Missing missing,
@@ -103,17 +111,13 @@ QByteArray RecordFile::readWhole(const QString& path, qsizetype recordLength, Pa
     if (recordLength <= 0) fail("record length must be positive", kInternalCause, "レコードの長さ");
     QByteArray all;
     ReadWholeFile(path, all, accessFor(missing));
-    *count = recordsIn(all.size(), recordLength, part);
-    if (part == PartRecord::Nearest) all.resize(*count * recordLength, '\0');
+    *count = countedRecords(all, 0, recordLength, part);
     return all;
 }
 
 QByteArray RecordFile::readAllBytes(const QString& path, qsizetype recordLength, PartRecord part, Missing missing) {
     qint64 count = 0;
-    QByteArray all = readWhole(path, recordLength, part, missing, &count);
-    // A part record the count drops goes too.
-    all.truncate(qsizetype(count * recordLength));
-    return all;
+    return readWhole(path, recordLength, part, missing, &count);
 }
 
 namespace {
@@ -143,12 +147,9 @@ void eachRecord(Read&& read, FailRead&& failRead, qint64 left, qsizetype recordL
         if (held > 0 && whole > 0) std::memmove(piece.data(), piece.constData() + whole, size_t(held));
         if (got < want) break;  // the file ended sooner
     }
-    const qint64 count = RecordFile::recordsIn(total, recordLength, part);
-    if (held > 0 && count > total / recordLength) {
-        QByteArray last(piece.constData(), qsizetype(held));
-        last.append(QByteArray(recordLength - held, '\0'));
-        each(last);
-    }
+    // The bytes after the last whole record, as the count takes them.
+    piece.resize(qsizetype(held));
+    if (countedRecords(piece, total - held, recordLength, part) > 0) each(piece);
 }
 
 // The records of the regular file at `path` as it is now; a missing one as

@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return file_.isOpen(); }
 
     qsizetype recordLength() const { return length_; }
+    // The records the file holds now (0 when it is not open). Throws
+    // StepFailure when its length cannot be looked at: a count that failed
+    // is a failed statement, never no records, after which the next record
+    // would be written over the first.
     qint64 count() const;
 
     // Record n. Where the file ends before the record does, the missing bytes
@@ -43,36 +47,36 @@ public:
 
     // Record count of a file without opening (or creating) it; 0 when missing.
     static qint64 countOf(const QString& path, qsizetype recordLength);
-    // How the whole-file read counts a trailing part record: dropped, as
-    // count() says, or as the system counts the records of a file it reads
-    // whole (its length over the record length rounded to the nearest, ties
-    // to even), kept padded with zero bytes when that count includes it.
+    // How the readers of a whole file count a trailing part record: dropped,
+    // as count() says, or as the system counts the records of a file it
+    // reads whole (its length over the record length rounded to the
+    // nearest, ties to even). Every reader gives the records that count
+    // says, and no byte more: a part record the count includes is padded
+    // with zero bytes, one it drops is left out.
     enum class PartRecord { Dropped, Nearest };
     // The records that many bytes count as under that rule.
     static qint64 recordsIn(qint64 bytes, qsizetype recordLength, PartRecord part);
-    // What the whole-file readers do with a missing file: give no records,
-    // or create it empty first, as opening it for records would (one open,
-    // one look: the file is opened for reading and writing).
+    // What the readers of a whole file do with a missing file: give no
+    // records, or create it empty first, as opening it for records would
+    // (one open, one look: the file is opened for reading and writing).
     enum class Missing { GivesNone, Created };
-    // The whole file read at once, split into records. Throws StepFailure
-    // with the system's reason.
+    // Every record of the file, one buffer each, read as readEach reads
+    // them. Throws StepFailure with the system's reason.
     static QList<QByteArray> readAll(const QString& path, qsizetype recordLength, PartRecord part = PartRecord::Dropped,
                                      Missing missing = Missing::GivesNone);
-    // The same records as one block of bytes, record i (from 0) at
-    // i * recordLength, for callers that only look at them; the count is
-    // bytes.size() / recordLength.
+    // The file's records as one block of bytes, record i (from 0) at
+    // i * recordLength: readWhole without the count.
     static QByteArray readAllBytes(const QString& path, qsizetype recordLength, PartRecord part = PartRecord::Dropped,
                                    Missing missing = Missing::GivesNone);
-    // The whole file read at once (one open, one look, one read) as one
-    // block, `count` receiving the records it holds under `part`: a part
-    // record the count includes is padded with zero bytes, one it drops
-    // stays as the file holds it. The one whole-file reader of record
-    // files; readAllBytes is it with a dropped part record cut off.
+    // The file read at once (one open, one look, one read) as one block of
+    // its records, `count` receiving how many; the one reader that holds a
+    // whole file in one buffer.
     static QByteArray readWhole(const QString& path, qsizetype recordLength, PartRecord part, Missing missing,
                                 qint64* count);
     // The records readAll would give, handed to `each` one by one instead of
-    // kept; the file is read in pieces, never copied whole, so a file
-    // scanned once costs no more memory than a piece.
+    // kept; the file is read in pieces of about a megabyte of whole records
+    // (a small file in one), so that a file scanned once costs no more
+    // memory than a piece.
     static void readEach(const QString& path, qsizetype recordLength, PartRecord part,
                          const std::function<void(QByteArrayView)>& each, Missing missing = Missing::GivesNone);
 

@@ -1,9 +1,9 @@
 #pragma once
 // What core code needs of the screen: the texts of status boxes and labels,
 // label colours, OK-only message boxes, progress bars, a turn of the window
-// system's pending events and the end of a loop that reported progress. The
-// windows implement it over widgets; tests and the window-less driver record
-// through it.
+// system's pending events, the end of a loop that reported progress and a
+// step's start shown before its work. The windows implement it over
+// widgets; tests and the window-less driver record through it.
 //
 // Controls are named "WINDOW.CONTROL" ("KESF1THISWEEKNZ.Text1").
 #include <QString>
@@ -39,6 +39,10 @@ public:
     // A loop that reported its progress has ended while its step goes on:
     // the controls show the last values it gave now, not at the step's end.
     virtual void loopEnded() = 0;
+    // A step has said that it starts, and its work, which turns no event
+    // for a while (reading its files), follows: the controls show and paint
+    // what they were given now, not when the work next turns an event.
+    virtual void showNow() = 0;
     // Shows the dialog modally over `owner` ("KESF1THISWEEKNZ") and returns
     // when it has closed.
     virtual void runModal(TimedDialog& dialog, const QString& owner) = 0;

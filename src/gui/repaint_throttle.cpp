@@ -103,7 +103,7 @@ void RepaintThrottle::flush() {
         if (controls_[i].held) show(controls_[i], now);
 }
 
-void RepaintThrottle::loopEnded() {
+void RepaintThrottle::showAndPaintNow() {
     flush();
     paintNow();
 }

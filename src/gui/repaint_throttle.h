@@ -7,12 +7,12 @@
 // the end of every press (flush). The painting is never held back: a status
 // control stays drawn at every turn of the event loop, with a value at most
 // one interval old, and with its last value once a press has ended. Nor is
-// it left to an event turn that comes late: when a loop ends (loopEnded),
-// and whenever the work has gone an interval without an event turn (at the
-// next value it sets or the next turn the port lets go), each control takes
-// the value kept for it and paints at once. A progress bar given every value
-// would repaint itself synchronously at each one, which costs more than the
-// work it reports.
+// it left to an event turn that comes late: when a loop ends and when a
+// step has said that it starts (showAndPaintNow), and whenever the work has
+// gone an interval without an event turn (at the next value it sets or the
+// next turn the port lets go), each control takes the value kept for it and
+// paints at once. A progress bar given every value would repaint itself
+// synchronously at each one, which costs more than the work it reports.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -36,10 +36,10 @@ public:
     void change(QWidget* control, std::function<void()> show, std::optional<QString> text = std::nullopt);
     // Every value kept back is shown now; the event loop paints it next.
     void flush();
-    // A loop has ended and the work goes on: every value kept back is shown,
-    // and every control that took a value since the last event turn paints
-    // it, now.
-    void loopEnded();
+    // A loop has ended, or a step has said that it starts, and the work
+    // goes on: every value kept back is shown, and every control that took
+    // a value since the last event turn paints it, now.
+    void showAndPaintNow();
     // The port is about to turn the event loop: the values whose interval
     // has passed are shown, so that the turn paints them.
     void turnBegins();

@@ -61,6 +61,8 @@ void WidgetUi::setProgress(const QString& control, int value, int maximum) {
     }
 }
 
-void WidgetUi::loopEnded() { repaints().loopEnded(); }
+void WidgetUi::loopEnded() { repaints().showAndPaintNow(); }
+
+void WidgetUi::showNow() { repaints().showAndPaintNow(); }
 
 }  // namespace rw::gui

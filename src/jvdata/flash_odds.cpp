@@ -28,11 +28,14 @@ FetchStatement Unguarded() {
 
 void RequestFlashOdds(UiPort& ui, JvLink& JVLink1, QStringView raceFile, const QString& softwareId,
                       const FetchStatement& statement, const std::function<void(QByteArrayView read)>& onRead) {
-    // Opening the race file creates it when it is missing: no requests.
+    // Opening the race file creates it when it is missing: no requests; nor
+    // any when it cannot be opened or its records counted.
     RecordFile races;
     qint64 n = 0;
-    if (statement("レースのファイルを開く", [&] { races.open(AppFile(raceFile), imageLength(Kind::RA)); }))
+    statement("レースのファイルを開く", [&] {
+        races.open(AppFile(raceFile), imageLength(Kind::RA));
         n = races.count();
+    });
 
     // The newest records first, at most 97 of them.
     const qint64 last = std::max<qint64>(1, n - (kFlashOddsRaces - 1));

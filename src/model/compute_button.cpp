@@ -34,16 +34,32 @@ constexpr int kListScale = 2000;  // the list bar reaches 100 at 2000 values
 constexpr char kEmptyingWhat[] = "拡大構造体ファイルを空にする";
 constexpr char kBuildingWhat[] = "拡大構造体の展開";
 
+// What became of a listed horse's file.
+enum class Emptied { No, Created, LeftStanding };
+// The file deleted and created empty (Created: nothing else has written it
+// since), or, `mayStand`, a file of an earlier press that stands alone left
+// standing, to be written over.
+Emptied emptyHorseFile(const QString& file, bool mayStand) {
+    // Where nothing stands, creating the file is all there is to do.
+    if (CreateNewFile(file).isOpen()) return Emptied::Created;
+    if (mayStand && StandsAlone(file)) return Emptied::LeftStanding;
+    RemoveFile(file);
+    if (CreateNewFile(file).isOpen()) return Emptied::Created;
+    RecordFile created(file, kExRecordLength);  // says why, or opens what could not be deleted
+    return Emptied::No;
+}
+
 // The dam list or the horse list into WeekList, entries beyond the new count
-// kept. With `emptied`, every listed horse's file is emptied (deleted and
-// created empty) and emptied[k] says whether entry k's file was created
-// here, so that nothing else has written it since.
+// kept. With `listed`, every listed horse's file is emptied, and
+// listed->emptied[k] says whether entry k's file was created here; a horse
+// listed once whose file of an earlier press stands alone is left standing
+// instead (listed->standing[k]), to be written over (ListedFiles).
 // `reading` names the statement by the list it reads; a failure names the
 // file.
 void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* listFile, const char* reading,
-                  std::vector<bool>* emptied = nullptr) {
+                  ListedFiles* listed = nullptr) {
     s.WeekListCount = 0;
-    if (emptied) emptied->clear();
+    if (listed) *listed = {};
     const QString path = AppFile(listFile);
     if (!QFile::exists(path)) {
         log.record(reading, StepFailure("the file does not exist; the list is empty",
@@ -52,24 +68,22 @@ void readWeekList(UiPort& ui, ExpandedState& s, SkipLog& log, const char16_t* li
     }
     QList<QByteArray> values;
     log.step(reading, [&] { values = readValues(path); });
+    QHash<QByteArray, int> times;
+    if (listed)
+        for (const QByteArray& v : std::as_const(values)) ++times[v];
     for (const QByteArray& v : std::as_const(values)) {
         ++s.WeekListCount;
         if (s.WeekListCount <= s.WeekList.size()) s.WeekList[s.WeekListCount - 1] = v;
         else s.WeekList.append(v);
-        if (!emptied) continue;
-        emptied->push_back(false);
+        if (!listed) continue;
+        listed->emptied.push_back(false);
+        listed->standing.push_back(false);
         if (!NamesHorseFiles(log, kEmptyingWhat, v)) continue;
         const auto emptying = [&] { return HorseWhat(v, kEmptyingWhat); };
         log.stepNamedOnFailure(emptying, [&] {
-            // Where nothing stands, creating the file is all there is to do.
-            const QString file = ExpandedRecordFile(v);
-            if (CreateNewFile(file).isOpen()) {
-                emptied->back() = true;
-                return;
-            }
-            RemoveFile(file);
-            if (CreateNewFile(file).isOpen()) emptied->back() = true;
-            else RecordFile created(file, kExRecordLength);  // says why, or opens what could not be deleted
+            const Emptied e = emptyHorseFile(ExpandedRecordFile(v), times.value(v) == 1);
+            listed->emptied.back() = e != Emptied::No;
+            listed->standing.back() = e == Emptied::LeftStanding;
         });
     }
     // The bar is not repainted meanwhile; beyond 2000 values it stays at 100.
@@ -117,17 +131,21 @@ private:
 };
 
 // A horse's file of expanded run records in memory for ⑤'s steps: read
-// once (not at all when it is known to be empty) and written once.
+// once (not at all when it is known to be empty, or left standing to be
+// written over) and written once.
 class HorseFile {
 public:
-    HorseFile(QByteArrayView registrationNo, bool knownEmpty) : path_(ExpandedRecordFile(registrationNo)) {
+    HorseFile(QByteArrayView registrationNo, bool knownEmpty, bool standing = false)
+        : path_(ExpandedRecordFile(registrationNo)), standing_(standing) {
         if (!knownEmpty) read_.emplace(path_, kExRecordLength);
     }
     QList<QByteArray>& records() { return read_ ? read_->records : records_; }
-    // The records over the file as it was read, or into a file created
-    // anew where it was empty or the build deleted it.
+    // The records over the file as it was read, or over a file left
+    // standing, which then holds them alone (none: it is emptied), or into a
+    // file created anew where it was empty or the build deleted it.
     void write() {
         if (read_ && !deleted) read_->writeBack();
+        else if (standing_ && !deleted) WriteNewHorseFile(path_, records(), true);
         else if (!records().isEmpty()) WriteNewHorseFile(path_, records());
     }
 
@@ -135,6 +153,7 @@ public:
 
 private:
     QString path_;
+    bool standing_;
     std::optional<RecordImageFile> read_;
     QList<QByteArray> records_;
 };
@@ -147,12 +166,13 @@ std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算");
 // loops one after the other give them.
 class ExpandedRun {
 public:
-    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const std::vector<bool>& emptied, const std::string& task,
+    ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const ListedFiles& listed, const std::string& task,
                 const StatsLeftOut* statsLeftOut)
         : ui_(ui),
           s_(s),
           building_(building),
-          emptied_(emptied),
+          emptied_(listed.emptied),
+          standing_(listed.standing),
           statsLeftOut_(statsLeftOut),
           built_(task),
           computed_(task) {}
@@ -169,6 +189,7 @@ public:
         } else {
             overTheList(nullptr);
         }
+        for (int k = 0; k < int(standing_.size()); ++k) emptyStanding(k);
         if (build_) {
             ui_.processEvents();
             if (!opened_) {
@@ -226,6 +247,8 @@ private:
             pass->horseDone(b.first + 1, n_);
             return;
         }
+        // Through their files: one left standing is emptied first.
+        for (int k = b.first; k <= b.end; ++k) emptyStanding(k);
         if (build_)
             for (int k = b.first; k <= b.end; ++k) buildFile(k);
         if (pass)
@@ -275,7 +298,7 @@ private:
     // the horse computed through the file.
     void inOneGo(ComputeRunFactors& pass, int k) {
         const QByteArray reg = s_.WeekList.value(k);
-        HorseFile file(reg, true);
+        HorseFile file(reg, true, standing(k));
         built_.stepNamedOnFailure([&] { return buildingWhat(reg); },
                                   [&] { build_->horse(reg, file.records(), file.deleted); });
         build_->horseDone(k + 1, n_);
@@ -283,6 +306,7 @@ private:
         const ComputeRunFactors::Working before = pass.working();
         SkipLog horse(computed_.task());
         bool done = horse.stepNamedOnFailure([&] { return computingWhat(reg); }, [&] { pass.horse(file.records()); });
+        standing_[size_t(k)] = false;  // written over, or cut back to nothing when that failed
         if (!built_.stepNamedOnFailure([&] { return buildingWhat(reg); }, [&] { file.write(); })) {
             pass.restore(before);
             horse = SkipLog(computed_.task());
@@ -292,10 +316,24 @@ private:
         if (done) sayStatsLeftOut(reg);
     }
 
+    bool standing(int k) const { return k < int(standing_.size()) && standing_[size_t(k)]; }
+
+    // A file left standing that is not written over (no record built for
+    // it, or its horse built or computed through its file) is emptied as
+    // the list's reading empties the others.
+    void emptyStanding(int k) {
+        if (!standing(k)) return;
+        standing_[size_t(k)] = false;
+        const QByteArray reg = s_.WeekList.value(k);
+        built_.stepNamedOnFailure([&] { return HorseWhat(reg, kEmptyingWhat); },
+                                  [&] { emptyHorseFile(ExpandedRecordFile(reg), false); });
+    }
+
     UiPort& ui_;
     ExpandedState& s_;
     bool building_;
     const std::vector<bool>& emptied_;
+    std::vector<bool> standing_;  // entries whose files stand, not yet written over
     const StatsLeftOut* statsLeftOut_;
     SkipLog built_, computed_;
     std::optional<BuildExpandedRecords> build_;
@@ -348,9 +386,9 @@ void writeExtract(SkipLog& log, const char* what, QStringView package, QStringVi
 
 }  // namespace
 
-void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log, const std::vector<bool>& emptied,
+void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log, const ListedFiles& listed,
                       const StatsLeftOut* statsLeftOut) {
-    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, emptied, log.task(), statsLeftOut);
+    ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, listed, log.task(), statsLeftOut);
     run.run(steps != ExpandedSteps::Build);
     run.report(log);
 }
@@ -383,13 +421,14 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算を開始しました。標準で約10分かります。。。。。。"));
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
+    ui.showNow();  // on the screen before the files are read, which turns no event
 
     ExtractsLeftOut leftOut;
     readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");
     writeExtract(log, "今週の母馬の成績の抜き出し", kDamStatsFile, kDamExtractFile, SireStatsRecord::kLength, s,
                  leftOut);
-    std::vector<bool> emptied;
-    readWeekList(ui, s, log, jv::kHorseListFile, "今週の競走馬の一覧の読み込み", &emptied);
+    ListedFiles listed;
+    readWeekList(ui, s, log, jv::kHorseListFile, "今週の競走馬の一覧の読み込み", &listed);
     writeExtract(log, "今週の競走馬の成績の抜き出し", kHorseStatsFile, kHorseExtractFile, HorseStatsRecord::kLength, s,
                  leftOut);
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
@@ -398,7 +437,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
     const std::optional<StatsLeftOut> statsLeftOut = leftOut.said();
-    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, emptied, statsLeftOut ? &*statsLeftOut : nullptr);
+    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, listed, statsLeftOut ? &*statsLeftOut : nullptr);
     ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
     press.sayEnded(ui, QString::fromUtf8("計算終了"));

@@ -9,7 +9,9 @@
 //  4. The dam extract "OPTION1N\HAHAUMATHISWEEK.dat" from "OPTION1N\HAHAUMA.dat".
 //  5. WeekList := the horse list "KETTONUMTHISWEEKN.dat"; every listed
 //     horse's file "UMAGOTOEXTHISWEEKN\<number>EX.dat" deleted and created
-//     empty (a value that is not ten digits names no file: reported).
+//     empty (a value that is not ten digits names no file: reported), or,
+//     for a horse listed once, a file of an earlier press left standing to
+//     be written over whole (see ListedFiles).
 //  6. The horse extract "OPTION1N\KYOSOBATHISWEEK.dat" from "OPTION1N\KYOSOBA.dat".
 //  7. ProgressBar3 to 0 of 100.
 //  8. BuildExpandedRecords.  9. ComputeRunFactors (both through
@@ -52,13 +54,25 @@ bool RunComputeButton(UiPort& ui, ExpandedState& state, SkipLog& log);
 // horse built before any is computed: the build's messages come first, the
 // pass's after them; a horse listed again further on is built at each of
 // its places, with every horse between them, before any of them is
-// computed, each through its file. emptied[k] says that entry k's file was
-// emptied by this press and has not been written since, so it is not read.
-// A step left out gives the other alone, over the files as they stand (a
-// build alone ends with ExRecord as the build left it).
+// computed, each through its file. A step left out gives the other alone,
+// over the files as they stand (a build alone ends with ExRecord as the
+// build left it).
+//
+// The horses' files the list's reading emptied, by entry: emptied[k] says
+// that entry k's file holds nothing the press reads, so it is not read:
+// created empty by this press and not written since, or (standing[k]) a
+// file of an earlier press standing alone, left for the horse's records to
+// be written over, cut to them (deleting thousands of files whose bytes are
+// on the disk takes seconds; writing over them reuses their space). A file
+// left standing that the steps do not write over is emptied by their end,
+// so the files end as if every one had been emptied first.
 // `statsLeftOut`, when an extract of the week's statistics could not be
 // written: each horse file the pass writes in full is said in `log` with
 // it, as computed without them.
+struct ListedFiles {
+    std::vector<bool> emptied;
+    std::vector<bool> standing;
+};
 struct StatsLeftOut {
     std::string consequence;  // how the horses were computed
     std::string cause;        // why: the extract's failure in the user's words
@@ -66,7 +80,7 @@ struct StatsLeftOut {
 };
 enum class ExpandedSteps { Build, Compute, BuildAndCompute };
 void RunExpandedSteps(UiPort& ui, ExpandedState& state, ExpandedSteps steps, SkipLog& log,
-                      const std::vector<bool>& emptied = {}, const StatsLeftOut* statsLeftOut = nullptr);
+                      const ListedFiles& listed = {}, const StatsLeftOut* statsLeftOut = nullptr);
 
 // Writes the extract of the first `count` values of `list`; returns the
 // number of records written.

@@ -403,8 +403,9 @@ void BuildExpandedRecords::horseDone(int h, int count) {
     }
 }
 
-void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records) {
-    if (WriteNewRecords(path, records)) return;
+void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records, bool overWhatStands) {
+    if (WriteNewRecords(path, records, overWhatStands)) return;
+    if (overWhatStands) RemoveFile(path);  // as the list's reading deletes what it does not leave standing
     RecordFile file(path, kExRecordLength);
     file.writeRecords(1, joined(records, records.size()));
 }

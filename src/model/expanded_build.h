@@ -79,9 +79,11 @@ private:
 };
 
 // Writes `records` into a horse file that is empty or missing (⑤ emptied
-// it, or the build deleted it): in one write where it can, else through the
-// ordinary opening, which gives the reason (StepFailure).
-void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records);
+// it, or the build deleted it), or, with `overWhatStands`, over a file of an
+// earlier press that ⑤ left standing, which then holds the records alone:
+// in one write where it can, else through the ordinary opening, which gives
+// the reason (StepFailure), a standing file deleted first.
+void WriteNewHorseFile(const QString& path, const QList<QByteArray>& records, bool overWhatStands = false);
 
 // "OPTION1N\HNSKOPTION1N.dat" indexed: the first record of every dam.
 class DamFoalIndex {

@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rw::model {
@@ -28,13 +29,23 @@ void RecordImageFile::writeBack() {
     if (const int error = WriteRecords(file_.get(), records, 0)) failFileError("write", path_, error);
 }
 
-bool WriteNewRecords(const QString& path, const QList<QByteArray>& records) {
-    // One opening and no look at the file: a link in its place is not
+bool WriteNewRecords(const QString& path, const QList<QByteArray>& records, bool overWhatStands) {
+    // One opening and no look at a new file: a link in its place is not
     // followed, and anything odd there is left to the caller's ordinary
-    // opening, which reports it.
+    // opening, which reports it. A standing file is looked at once, for
+    // what it is and how long.
     FileDescriptor file = OpenEmptyOrNewFile(path);
     if (!file.isOpen()) return false;
+    struct stat st;
+    if (overWhatStands && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) return false;
     bool ok = WriteRecords(file.get(), records, -1) == 0;
+    // What stood beyond the records goes; a file as long as they are is not
+    // cut (cutting a file to its own length still costs the disk work).
+    if (ok && overWhatStands) {
+        qint64 written = 0;
+        for (const QByteArray& r : records) written += r.size();
+        ok = st.st_size <= written || ::ftruncate(file.get(), off_t(written)) == 0;
+    }
     // A write that failed leaves nothing of itself: the caller's ordinary
     // opening writes the file again from its start.
     if (!ok) (void)::ftruncate(file.get(), 0);

@@ -20,17 +20,21 @@ namespace rw::model {
 // rule (dropped, or rounded to the nearest and padded with zero bytes).
 using PartRecord = RecordFile::PartRecord;
 
-// The whole file (created empty when missing); `count` receives the number
-// of records. With PartRecord::Nearest the image is cut or padded to whole
-// records; with Dropped it is the file's bytes as they are. Throws
+// The whole file (created empty when missing) as one block of its records;
+// `count` receives the number of records. A part record at its end is
+// padded with zero bytes or left out, as `part` counts it. Throws
 // StepFailure.
 QByteArray ReadRecordImage(const QString& path, qsizetype recordLength, PartRecord part, qint64* count);
 
 // Writes `records` from the start of a file known to be empty or missing
-// (created when missing; a link in its place is not followed). False when
-// that fails (a write that failed is cut back to nothing): the caller redoes
-// the write through the ordinary opening, which reports the reason.
-bool WriteNewRecords(const QString& path, const QList<QByteArray>& records);
+// (created when missing; a link in its place is not followed), or, with
+// `overWhatStands`, of a file of an earlier press standing there alone
+// (common/file_ops.h, StandsAlone), whose bytes beyond the records are cut
+// off: the file then holds the records and nothing else. False when that
+// fails (a write that failed is cut back to nothing; a standing file that
+// is not a regular file alone is not written): the caller redoes the write
+// through the ordinary opening, which reports the reason.
+bool WriteNewRecords(const QString& path, const QList<QByteArray>& records, bool overWhatStands = false);
 
 // A record file read whole into one buffer per record and written back over
 // itself through the same opening (created empty when missing; anything but

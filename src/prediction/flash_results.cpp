@@ -147,10 +147,13 @@ void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log) {
 
 void ApplyFlashEntries(SkipLog& log) {
     RecordFile entries;
-    if (!log.step("速報の着順を開く", [&] { entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE)); }))
+    qint64 n = 0;
+    if (!log.step("速報の着順を開く", [&] {
+            entries.open(AppFile(jv::kSeFlashFile), jv::imageLength(Kind::SE));
+            n = entries.count();
+        }))
         return;
     RunnerFiles files(log, "速報の着順");
-    const qint64 n = entries.count();
     for (qint64 i = 1; i <= n; ++i) {
         const auto record = [&] { return RecordOfFile(jv::kSeFlashFile, i); };
         log.stepNamedOnFailure(record, [&] {

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/skip.h"
+#include "common/system_text.h"
 #include "common/text_file.h"
 #include "support/test_support.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -71,9 +74,46 @@ TEST(RecordFile, NumbersCountsAndAppends) {
     EXPECT_THROW(RecordFile(app.file("no/such/folder/x.dat"), 4), StepFailure);
 }
 
+// A record count whose look at the file's length fails is a failed
+// statement, in the user's words and naming the file, never no records:
+// the next record would go over the first.
+TEST(RecordFile, ACountThatCannotLookAtTheFileFails) {
+    AppFolder app;
+    const QString path = app.file("R.dat");
+    RecordFile f(path, 4);
+    f.append("aaaa");
+    f.append("bbbb");
+    struct Hook {
+        explicit Hook(const QString& failing) {
+            SetLengthLookHook([failing](const QString& p) { return p == failing ? EIO : 0; });
+        }
+        ~Hook() { SetLengthLookHook({}); }
+    };
+    FailureWords counted, appended;
+    {
+        const Hook hook(path);
+        try {
+            ADD_FAILURE() << "counted " << f.count() << " records";
+        } catch (const StepFailure& e) {
+            counted = SayFailure(e);
+        }
+        try {
+            ADD_FAILURE() << "appended record " << f.append("cccc");
+        } catch (const StepFailure& e) {
+            appended = SayFailure(e);
+        }
+    }
+    EXPECT_EQ(counted.cause, "読めません（ディスクの読み書きに失敗しました）");
+    EXPECT_EQ(counted.item, "R.dat");
+    EXPECT_EQ(appended.cause, "書き込めません（ディスクの読み書きに失敗しました）");
+    EXPECT_EQ(rwtest::readFile(path), "aaaabbbb");
+    EXPECT_EQ(f.count(), 2);
+}
+
 // Whole files are read in pieces of about a megabyte: records across the
 // pieces' ends, a part record counted or not by either rule (ties to even),
-// and a read that starts inside the file.
+// and a read that starts inside the file; every reader gives the same
+// records.
 TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
     AppFolder app;
     const QString path = app.file("P.dat");
@@ -96,6 +136,16 @@ TEST(RecordFile, WholeFileReadsGiveEveryRecordWhateverThePieces) {
                 expected.append(QByteArray(c.length - expected.size(), '\0'));
                 ASSERT_EQ(recs[i], expected) << "record " << i + 1;
             }
+            // Every reader gives those records and no byte more.
+            const QByteArray all = recs.join();
+            QByteArray each;
+            RecordFile::readEach(path, c.length, part, [&](QByteArrayView r) { each += r; });
+            qint64 count = -1;
+            const QByteArray whole =
+                RecordFile::readWhole(path, c.length, part, RecordFile::Missing::GivesNone, &count);
+            EXPECT_TRUE(each == all && whole == all && RecordFile::readAllBytes(path, c.length, part) == all)
+                << c.length << " " << c.records << " " << c.part;
+            EXPECT_EQ(count, want);
         }
     }
     rwtest::writeFile(path, "aaaabbbbccc");

@@ -4,17 +4,20 @@
 // Text5) every status control is drawn at every turn of the event loop,
 // showing what it was given, and when the step has ended each shows its
 // last value, also before the step's end message (a loop shows the last
-// value it gave when it ends, not when the press does). A second press of a running step (②②, ⑥⑥) is refused, and
-// once the step has ended its box still says so.
+// value it gave when it ends, not when the press does); ⑤'s box shows its
+// start message before ⑤ reads a file. A second press of a running step
+// (②②, ⑥⑥) is refused, and once the step has ended its box still says so.
 #include "common/cp932.h"
-#include "common/presses.h"
+#include "common/file_ops.h"
 #include "common/kestrav_path.h"
+#include "common/presses.h"
 #include "gui/KESF1THISWEEKNZ.h"
 #include "gui/KESTRAVEXPDTHISWEEKNZ.h"
 #include "gui/YOSOKEKKATHISWEEKNZ.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "jvdata/race_key.h"
+#include "jvdata/store_files.h"
 #include "jvdata/structure.h"
 #include "prediction/code_table.h"
 #include "support/road_week.h"
@@ -299,6 +302,43 @@ TEST_F(StatusEndToEnd, FiveEndsItsPassWithBothBarsFullBeforeItsEndMessage) {
     EXPECT_EQ(barsAtEnd.join(QLatin1Char(' ')).toStdString(), "100 100 100 100")
         << "⑤'s bars (each shown, painted) when its box takes its end message";
     EXPECT_TRUE(barsOnScreen);
+    rwtest::closeWindow(expanded);
+}
+
+// ⑤ says that it starts before its work reads a file, at its first press
+// and at a second one in the same session (the horses' files then stand):
+// when it opens the first file its work reads, the dam list, its box shows
+// and has painted the start message, and the screen shows it, however soon
+// the files follow.
+TEST_F(StatusEndToEnd, FiveShowsItsStartMessageBeforeItReadsAFile) {
+    const auto [expanded, bar3, bar4, text3] = openExpanded();
+    ASSERT_TRUE(expanded && bar3 && bar4 && text3);
+    const QString start = QString::fromUtf8("計算を開始しました。標準で約10分かります。。。。。。");
+    for (const char* press : {"first", "second"}) {
+        SCOPED_TRACE(press);
+        TurnWatch watch;
+        watch.watch(text3);
+        // What the box shows and last painted, and whether the screen shows
+        // it, when the dam list is opened to be read.
+        const QString damList = AppFile(jv::kDamListFile);
+        QStringList atFirstRead;
+        struct Hook {
+            explicit Hook(std::function<void(const QString&)> look) { SetBeforeReadingHook(std::move(look)); }
+            ~Hook() { SetBeforeReadingHook({}); }
+        };
+        {
+            const Hook hook([&](const QString& path) {
+                if (atFirstRead.isEmpty() && path == damList)
+                    atFirstRead << TurnWatch::valueOf(text3) << watch.lastPainted(text3)
+                                << QLatin1String(TurnWatch::onScreen(text3) ? "on the screen" : "not on the screen");
+            });
+            rwtest::press(expanded, "Command1");
+        }
+        settle();
+        EXPECT_EQ(atFirstRead.join(QLatin1Char('\n')).toStdString(),
+                  (QStringList{start, start, QStringLiteral("on the screen")}.join(QLatin1Char('\n')).toStdString()));
+        EXPECT_EQ(watch.lastPainted(text3), QString::fromUtf8("計算終了"));
+    }
     rwtest::closeWindow(expanded);
 }
 

@@ -10,7 +10,11 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <utility>
 
 using namespace rw;
 using namespace rw::jv;
@@ -36,6 +40,7 @@ protected:
     void TearDown() override {
         SetShellHandlers(shellWas);
         SetRemoveFileHook(nullptr);
+        SetLengthLookHook({});
     }
     void run() {
         jv.opens = opens;
@@ -214,6 +219,39 @@ TEST_F(WeekDownload, WeekFilesThatCannotBeDeletedAreNotAppendedTo) {
     ui.onModalTick = [](TimedDialog&, int) { return true; };
     run();
     EXPECT_TRUE(stored(u"RATHISWEEKN.dat", Kind::RA).isEmpty());
+}
+
+// The records wait and go out many at a time, each time after the records
+// stored so far: when the file's records cannot be counted, that save fails
+// and is said, and the records stored before it keep their places.
+TEST_F(WeekDownload, ASaveWhoseCountFailsLeavesTheRecordsBeforeIt) {
+    constexpr int kRecords = 300;  // more than one save's worth
+    QList<QByteArray> entries;
+    for (int i = 0; i < kRecords; ++i) {
+        entries.append(RecordBuilder(Kind::SE).raceKey(QByteArray::number(2024120705040000LL + i)));
+        jv.reads.push_back(ReadStep::rec(entries.last()));
+    }
+    jv.reads.push_back(ReadStep::code(0));
+    // The count after the first save fails, once.
+    const QString entryFile = AppFile(u"SETHISWEEKN.dat");
+    bool failed = false;
+    SetLengthLookHook([&](const QString& p) {
+        return p == entryFile && QFileInfo(p).size() > 0 && !std::exchange(failed, true) ? EIO : 0;
+    });
+    jv.opens = opens;
+    SkipLog log("download");
+    DownloadThisWeek(ui, jv, state, log);
+    SetLengthLookHook({});
+    const QList<QByteArray> kept = stored(u"SETHISWEEKN.dat", Kind::SE);
+    ASSERT_GT(kept.size(), 0);
+    ASSERT_LT(kept.size(), kRecords);
+    qsizetype moved = 0;  // records not where their save put them
+    for (qsizetype i = 0; i < kept.size(); ++i) moved += kept[i] != entries[i];
+    EXPECT_EQ(moved, 0);
+    const std::vector<SkipLog::Cause> causes = log.causes();
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_EQ(causes[0].text, "読めません（ディスクの読み書きに失敗しました）");
+    EXPECT_EQ(causes[0].items, std::vector<std::string>{"レコードの保存（SETHISWEEKN.dat）"});
 }
 
 TEST_F(WeekDownload, ADamagedFileWithoutANameIsReopenedOnce) {

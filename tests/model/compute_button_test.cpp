@@ -15,6 +15,8 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace rw;
@@ -131,6 +133,52 @@ TEST_F(ComputeButton, ABadListValueAndAnUnreadableRunFileCostOnlyTheirHorse) {
     for (const auto& s : skipped)
         named += s.find("../x") != std::string::npos || s.find("2019100002") != std::string::npos;
     EXPECT_EQ(named, 4);  // the bad value when emptying, building and computing; the unreadable run file
+}
+
+// A later press writes over the horse files of an earlier one where they
+// stand alone, instead of deleting them one by one (thousands of files whose
+// bytes are on the disk take seconds to delete): each file ends as a first
+// press leaves it, a longer one cut to its records, one whose horse has no
+// run emptied; a file under a second name and a link are deleted as before,
+// the other name and what the link leads to left as they were.
+TEST_F(ComputeButton, ALaterPressWritesOverTheHorseFilesOfAnEarlierOne) {
+    const QStringList regs{QStringLiteral("2019100001"), QStringLiteral("2019100002"), QStringLiteral("2019100003"),
+                           QStringLiteral("2019100004")};
+    horses("\"" + regs.join(QStringLiteral("\",\"")).toLatin1() + "\"\r\n");
+    dams("");
+    const auto ex = [](const QString& reg) {
+        return QStringLiteral("UMAGOTOEXTHISWEEKN\\") + reg + QStringLiteral("EX.dat");
+    };
+    for (const QString& reg : regs)
+        if (reg != regs[1])
+            app.write(QStringLiteral("UMAGOTOTHISWEEKN\\") + reg + QStringLiteral(".dat"),
+                      RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, reg.toLatin1()));
+    ASSERT_TRUE(press());
+    QList<QByteArray> first;
+    for (const QString& reg : regs) first << app.read(ex(reg));
+    ASSERT_EQ(first[0].size(), 2603);
+    // What stands at the later press.
+    app.write(ex(regs[0]), first[0] + QByteArray(2603, 'x'));
+    app.write(ex(regs[1]), QByteArray(2603, 'y'));
+    ASSERT_EQ(LinkName(app.file(ex(regs[2])), app.file(QStringLiteral("OTHER.dat"))), 0);
+    ASSERT_TRUE(QFile::remove(app.file(ex(regs[3]))));
+    app.write(QStringLiteral("TARGET.dat"), "t");
+    ASSERT_TRUE(QFile::link(app.file(QStringLiteral("TARGET.dat")), app.file(ex(regs[3]))));
+    QStringList deleted;  // the horse files deleted
+    SetRemoveFileHook([&](const QString& path) {
+        if (QFileInfo(path).path() == QFileInfo(app.file(ex(regs[0]))).path()) deleted << QFileInfo(path).fileName();
+        return QFile::remove(path);
+    });
+    const bool ran = press();
+    SetRemoveFileHook(nullptr);
+    ASSERT_TRUE(ran);
+    for (int h = 0; h < regs.size(); ++h) EXPECT_EQ(app.read(ex(regs[h])), first[h]) << h;
+    EXPECT_FALSE(QFileInfo(app.file(ex(regs[3]))).isSymLink());
+    EXPECT_EQ(app.read(QStringLiteral("OTHER.dat")), first[2]);
+    EXPECT_EQ(app.read(QStringLiteral("TARGET.dat")), "t");
+    deleted.sort();
+    EXPECT_EQ(deleted.join(u' ').toStdString(), "2019100002EX.dat 2019100003EX.dat 2019100004EX.dat");
+    EXPECT_TRUE(skipped.empty());
 }
 
 // Each horse is built and computed in one go, yet the messages stand as if

@@ -25,8 +25,8 @@ TEST(RecordImage, PartRecordsAreDroppedOrCountedToTheNearest) {
     const Case cases[] = {
         {rec + "rr", PartRecord::Nearest, rec + QByteArray("rr\0", 3)},
         {rec + "r", PartRecord::Nearest, rec},
-        {rec + "rr", PartRecord::Dropped, rec + "rr"},  // the whole read keeps the file's bytes
-        {rec + "r", PartRecord::Dropped, rec + "r"},
+        {rec + "rr", PartRecord::Dropped, rec},  // as every reader of records gives them
+        {rec + "r", PartRecord::Dropped, rec},
         {{}, PartRecord::Nearest, {}},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #pragma once
 // A UiPort that keeps everything in memory: the texts and colours last set,
 // every message box in order (each answered OK at once), how often events
-// were processed and loops ended. Test equipment: the tests and the
-// benchmarks use it.
+// were processed, loops ended and the controls were shown at once. Test
+// equipment: the tests and the benchmarks use it.
 #include "common/ui_port.h"
 
 #include <QHash>
@@ -20,6 +20,7 @@ public:
     void setProgress(const QString& control, int value, int maximum) override;
     void processEvents() override;
     void loopEnded() override { loopEnds.append(textLog.size()); }
+    void showNow() override { shownNow.append(textLog.size()); }
     // Ticks the dialog until it closes. onModalTick, when set, is asked
     // before every tick and returns true to press the dialog's cancel
     // button. A dialog still open after maxModalTicks is cancelled, as a
@@ -33,6 +34,7 @@ public:
     QStringList textLog;  // "control: text" for every write, in order
     int eventTurns = 0;
     QList<qsizetype> loopEnds;  // the length of textLog at each loop's end
+    QList<qsizetype> shownNow;  // the length of textLog at each showNow
     // Called at every message box and every turn of events (tests use them
     // to act "meanwhile", as a user would).
     std::function<void(const QString&)> onMessage;
