@@ -139,12 +139,12 @@ std::string RemedyText(std::string_view task, const std::exception& failure) {
     return (IsFullDisk(failure) ? "ディスクに空きを作ってから、" : "その原因を取り除いてから、") + again;
 }
 
-SkipLog::Part::Part(SkipLog& log, std::string name, std::string consequence)
-    : log_(log), outer_(log.part_), name_(oneLine(name)), consequence_(oneLine(consequence)) {
-    log_.part_ = this;
+SkipLog::Scope::Scope(SkipLog& log, std::string name, std::string consequence)
+    : log_(log), outer_(log.scope_), name_(oneLine(name)), consequence_(oneLine(consequence)) {
+    log_.scope_ = this;
 }
 
-SkipLog::Part::~Part() { log_.part_ = outer_; }
+SkipLog::Scope::~Scope() { log_.scope_ = outer_; }
 
 void SkipLog::record(std::string_view what, std::string_view why) {
     std::string line(what);
@@ -173,7 +173,7 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     e.consequence = oneLine(telling.consequence);
     e.remedy = oneLine(telling.remedy);
     // A full disk is the user's to clear, whatever statement met it: the
-    // part it left incomplete is named, or else its files, by folder where
+    // scope it left incomplete is named, or else its files, by folder where
     // many.
     const bool fullDisk = e.remedy.empty() && IsFullDisk(failure);
     if (fullDisk) e.remedy = RemedyText(task_, failure);
@@ -181,9 +181,9 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     // says what became of the file, is named: the files are few, a file
     // many statements met being one item.
     e.everyItem = telling.everyItem || !e.remedy.empty() || words.aboutTheFile;
-    if (fullDisk && e.consequence.empty() && part_) {
-        e.consequence = part_->consequence_;
-        e.item = part_->name_;
+    if (fullDisk && e.consequence.empty() && scope_) {
+        e.consequence = scope_->consequence_;
+        e.item = scope_->name_;
     } else {
         e.item = words.aboutTheFile ? words.item : std::string(what);
         if (!words.aboutTheFile && !words.item.empty()) e.item += "（" + words.item + "）";

@@ -77,20 +77,20 @@ public:
     // of such a cause is named.
     void recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder = false);
 
-    // A part of the task the user knows by name (a race): while it lives, a
-    // full disk told without a consequence of its own is said with
-    // `consequence` and names the part instead of its statement, each part
-    // once ("the races a full disk left incomplete").
-    class Part {
+    // A scope of the task the user knows by name (a race): while it lives,
+    // a full disk told without a consequence of its own is said with
+    // `consequence` and names the scope instead of its statement, each
+    // scope once ("the races a full disk left incomplete").
+    class Scope {
     public:
-        Part(SkipLog& log, std::string name, std::string consequence);
-        ~Part();
-        Part(const Part&) = delete;
-        Part& operator=(const Part&) = delete;
+        Scope(SkipLog& log, std::string name, std::string consequence);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
 
     private:
         SkipLog& log_;
-        const Part* outer_;
+        const Scope* outer_;
         std::string name_, consequence_;
         friend class SkipLog;
     };
@@ -105,7 +105,7 @@ public:
 
     // The causes the user must act on first, then the others, each group in
     // the order of first occurrence, each cause with how often it was
-    // recorded and its first few distinct items (statements, files, parts,
+    // recorded and its first few distinct items (statements, files, scopes,
     // folders with their count of files); every item of a cause told with
     // everyItem or with a remedy.
     struct Cause {
@@ -118,7 +118,7 @@ public:
         std::string consequence;  // what the failure left, before the cause; may be empty
         std::string cause;        // the failure in the user's words
         std::string remedy;       // what the user does; empty when nothing
-        size_t things = 0;        // distinct statements, files or parts, a folder's files each one
+        size_t things = 0;        // distinct statements, files or scopes, a folder's files each one
     };
     static constexpr size_t kItemsShown = 3;
     std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
@@ -151,7 +151,7 @@ private:
     std::string task_;
     std::vector<std::string> skipped_;
     std::vector<Entry> entries_;
-    const Part* part_ = nullptr;
+    const Scope* scope_ = nullptr;
 };
 
 // Whether a failure is a full disk (or a full quota): the user makes room.

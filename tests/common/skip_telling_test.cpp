@@ -96,15 +96,15 @@ TEST(SkipTelling, TheCausesToActOnComeFirstEachWithWhatToDo) {
 }
 
 // A file many statements met, said by what became of it (put back, kept as
-// found), is one item; a full disk met in a part the user knows (a race)
-// names the part, each once; a cause's files in one folder are counted by
+// found), is one item; a full disk met in a scope the user knows (a race)
+// names the scope, each once; a cause's files in one folder are counted by
 // folder where they are many, or always where asked, and named where few.
 TEST(SkipTelling, EachFileRaceOrFolderIsNamedOnceOnALine) {
     AppFolder app;
     SkipLog log(kPredictionTask);
     const QString day = app.file("SOKUDO/HR20241208.csv");
     for (int race = 1; race <= 24; ++race) {
-        const SkipLog::Part part(log, "20241208中山" + std::to_string(race) + "R", "途中のレース: ");
+        const SkipLog::Scope scope(log, "20241208中山" + std::to_string(race) + "R", "途中のレース: ");
         log.record("20241208中山" + std::to_string(race) + "R の外部指数ファイル",
                    fileFailure(day, kRefusedAfterFailure));
         if (race <= 2)
