@@ -3,6 +3,7 @@
 #include "common/kestrav_path.h"
 #include "common/presses.h"
 #include "common/shell.h"
+#include "common/skip.h"
 #include "common/task_names.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
@@ -498,6 +499,37 @@ TEST(Structure, RunFilesWrittenWithoutThisPresssEntriesAreSaid) {
         EXPECT_EQ(c->items, (std::vector<std::string>{"UMAGOTOTHISWEEKN/" + std::string(H1) + ".dat",
                                                       "UMAGOTOTHISWEEKN/" + std::string(H2) + ".dat"}));
         EXPECT_EQ(runFile(app, H1), earlier ? w.se[0] : QByteArray());
+    }
+}
+
+// The sorted entries written to SETHISWEEKNNEW.dat are what the run files
+// take, even when their copy SETHISWEEKNNEWd.dat cannot be written: the run
+// files hold this press's entries and are not said as written without
+// them; the copy's failure is said on its own.
+TEST(Structure, RunFilesTakeTheSortedEntriesOnceTheNewFileIsWritten) {
+    const Race a{"20240629", "05", "11"};
+    Week w;
+    w.se = {SE(a, '2', "01", H1, "20240628", "E1"), SE(a, '2', "02", H2, "20240628", "E2")};
+    w.um = {UM(H1, "1990000001", "U1"), UM(H2, "1990000002", "U2")};
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a later press" : "the week's first press");
+        AppFolder app;
+        w.writeTo(app.path());
+        if (earlier) runStructure(app);
+        // A folder with a file in it stands where the copy goes.
+        const QString copy = app.file(QStringLiteral("SETHISWEEKNNEWd.dat"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QDir().mkpath(copy));
+        rwtest::writeFile(copy + QStringLiteral("/x"), "x");
+        const auto run = runStructure(app);
+        EXPECT_EQ(app.read(QStringLiteral("SETHISWEEKNNEW.dat")), w.se[0] + w.se[1]);
+        EXPECT_EQ(runFile(app, H1), w.se[0]);
+        EXPECT_EQ(runFile(app, H2), w.se[1]);
+        const std::vector<SkipLog::Cause> causes = run->log.causes();
+        ASSERT_EQ(causes.size(), 1u) << (causes.empty() ? std::string() : causes[1].text);
+        EXPECT_TRUE(causes[0].consequence.empty()) << causes[0].text;
+        EXPECT_EQ(causes[0].items, std::vector<std::string>{"出走のレコードの整理（SETHISWEEKNNEWd.dat）"});
+        EXPECT_EQ(run->log.skipped().size(), 1u);
     }
 }
 
