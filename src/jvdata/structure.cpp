@@ -412,6 +412,10 @@ void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement&
         } catch (const std::exception& e) {
             cause = SayFailure(e).cause;
             remedy = RemedyText(log.task(), e);
+        } catch (...) {
+            // As the log says a failure that says nothing of itself.
+            cause = kUnknownFailureCause;
+            remedy = RemedyText(log.task(), StepFailure("unknown failure", kUnknownFailureCause));
         }
     }
     const SkipLog::Telling said{noEntries

@@ -5,6 +5,7 @@
 #include "common/shell.h"
 #include "common/skip.h"
 #include "common/task_names.h"
+#include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -531,6 +532,41 @@ TEST(Structure, RunFilesTakeTheSortedEntriesOnceTheNewFileIsWritten) {
         EXPECT_EQ(causes[0].items, std::vector<std::string>{"出走のレコードの整理（SETHISWEEKNNEWd.dat）"});
         EXPECT_EQ(run->log.skipped().size(), 1u);
     }
+}
+
+// A failure that says nothing of itself (no standard exception) met while
+// the entries are sorted is said with the run files written without them,
+// as the log says such a failure; it never escapes the press.
+TEST(Structure, AFailureThatSaysNothingOfItselfIsSaidWithTheRunFiles) {
+    struct Throwing : WriteGuard {
+        int refusal(const QString& path) override {
+            if (path.endsWith(QStringLiteral("SETHISWEEKNNEW.dat"))) throw 42;
+            return 0;
+        }
+        void beforeReplace(const QString&) override {}
+        void replaced(const QString&) override {}
+        void failed(const QString&) override {}
+    } throwing;
+    const Race a{"20240629", "05", "11"};
+    Week w;
+    w.se = {SE(a, '2', "01", H1, "20240628", "E1")};
+    w.um = {UM(H1, "1990000001", "U1")};
+    AppFolder app;
+    w.writeTo(app.path());
+    WriteGuard* const old = SetWriteGuard(&throwing);
+    decltype(runStructure(app)) run;
+    EXPECT_NO_THROW(run = runStructure(app));
+    SetWriteGuard(old);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->ui.text(kText4).left(7), QString::fromUtf8("構造体処理終了"));
+    const std::vector<SkipLog::Cause> causes = run->log.causes();
+    const auto c = std::find_if(causes.begin(), causes.end(), [](const SkipLog::Cause& x) {
+        return x.consequence == "出走のレコードを整理できなかったため空で書いた走行ファイル: ";
+    });
+    ASSERT_NE(c, causes.end()) << run->log.skipped().front();
+    EXPECT_EQ(c->cause, kUnknownFailureCause);
+    EXPECT_EQ(c->remedy.rfind("その原因を取り除いてから、", 0), 0u) << c->remedy;
+    EXPECT_EQ(c->items, std::vector<std::string>{"UMAGOTOTHISWEEKN/" + std::string(H1) + ".dat"});
 }
 
 TEST(Structure, OneListLinePerHorseAndPerDam) {
