@@ -171,7 +171,8 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     Entry e;
     e.cause = oneLine(words.cause);
     e.consequence = oneLine(telling.consequence);
-    e.remedy = oneLine(telling.remedy);
+    // What to do: as told, else as the failure says it.
+    e.remedy = oneLine(telling.remedy.empty() ? std::string_view(words.remedy) : telling.remedy);
     // A full disk is the user's to clear, whatever statement met it: the
     // scope it left incomplete is named, or else its files, by folder where
     // many.

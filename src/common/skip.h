@@ -52,8 +52,10 @@ public:
     // before the cause, `remedy` (what the user can do, a sentence of its
     // own) after it. A cause told with a remedy is one the user must act on:
     // the log says it first, every item named, and the box names it (a full
-    // disk always is one: RemedyText). `everyItem`: every item of the cause
-    // is named, in the log and on stderr, and stderr never leaves it off.
+    // disk always is one: RemedyText). A failure told without one is said
+    // with the remedy it carries, if any (StepFailure::remedy). `everyItem`:
+    // every item of the cause is named, in the log and on stderr, and stderr
+    // never leaves it off.
     struct Telling {
         std::string_view consequence;
         std::string_view remedy;
