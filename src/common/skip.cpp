@@ -201,7 +201,7 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
 void SkipLog::recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder) {
     Entry e;
     e.file = oneLine(ShownFileName(path));
-    skipped_.push_back(e.file + ": " + std::string(telling.consequence) + std::string(cause));
+    e.fileSaid = true;
     e.consequence = oneLine(telling.consequence);
     e.cause = oneLine(cause);
     e.remedy = oneLine(telling.remedy);
@@ -249,6 +249,7 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
         const size_t k = causeOf[i];
         Cause& c = out[k];
         ++c.count;
+        if (e.fileSaid) ++c.files;
         if (things[k].insert(e.item).second) ++c.things;
         std::string item = e.item;
         if (e.byFolder != ByFolder::Never && !e.folder.empty()) {
@@ -266,13 +267,18 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
     return out;
 }
 
+size_t UndoneCauses(const std::vector<SkipLog::Cause>& causes) {
+    return size_t(
+        std::count_if(causes.begin(), causes.end(), [](const SkipLog::Cause& c) { return c.count > c.files; }));
+}
+
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time) {
     QByteArray b = '[' + time.toUtf8() + "] " + QByteArray::fromStdString(oneLine(task)) + ": " +
                    QString::fromUtf8("%1 %2 件（原因 %3 種）")
                        .arg(QString::fromUtf8(kUndoneWords))
                        .arg(qulonglong(skipped))
-                       .arg(qulonglong(causes.size()))
+                       .arg(qulonglong(UndoneCauses(causes)))
                        .toUtf8() +
                    '\n';
     size_t restCount = 0;
@@ -352,18 +358,18 @@ QString actOnText(const std::vector<SkipLog::Cause>& causes) {
 QString SkipSummaryText(const std::vector<SkipLog::Cause>& causes, size_t skipped, const QString& logPath,
                         const QString& logFailure) {
     QString text = actOnText(causes);
-    if (text.isEmpty() && !causes.empty()) {
-        // Nothing for the user to do: the cause met most often.
-        const auto most =
-            std::max_element(causes.begin(), causes.end(),
-                             [](const SkipLog::Cause& a, const SkipLog::Cause& b) { return a.count < b.count; });
+    if (text.isEmpty() && UndoneCauses(causes) > 0) {
+        // Nothing for the user to do: the cause of the most statements.
+        const auto most = std::max_element(
+            causes.begin(), causes.end(),
+            [](const SkipLog::Cause& a, const SkipLog::Cause& b) { return a.count - a.files < b.count - b.files; });
         text += QString::fromUtf8("主な原因: ") + QString::fromStdString(most->said) +
                 QString::fromUtf8("（%1 件）。").arg(qulonglong(most->things));
     }
     text += QString::fromUtf8("%1が %2 件あります（原因 %3 種）。")
                 .arg(QString::fromUtf8(kUndoneWords))
                 .arg(qulonglong(skipped))
-                .arg(qulonglong(causes.size()));
+                .arg(qulonglong(UndoneCauses(causes)));
     if (logFailure.isEmpty()) text += QString::fromUtf8("一覧: ") + logPath;
     else text += QString::fromUtf8("一覧を %1 に書けませんでした（%2）。").arg(logPath, logFailure);
     return text;
@@ -375,7 +381,7 @@ std::string StderrSummary(const std::string& task, size_t skipped, const std::ve
     std::string out = head + QString::fromUtf8("%1 %2 件（原因 %3 種）。")
                                  .arg(QString::fromUtf8(kUndoneWords))
                                  .arg(qulonglong(skipped))
-                                 .arg(qulonglong(causes.size()))
+                                 .arg(qulonglong(UndoneCauses(causes)))
                                  .toStdString();
     if (logFailure.isEmpty()) out += QString::fromUtf8("一覧: %1\n").arg(logPath).toStdString();
     else out += QString::fromUtf8("一覧を %1 に書けませんでした（%2）\n").arg(logPath, logFailure).toStdString();
@@ -399,7 +405,7 @@ std::string StderrSummary(const std::string& task, size_t skipped, const std::ve
 }
 
 size_t SkipLog::report(UiPort& ui) const {
-    if (skipped_.empty()) return 0;
+    if (entries_.empty()) return 0;
     const QString folder = CurrentAppPath();
     const QString path = folder + QString::fromUtf16(kSkipLogFile);
     const std::vector<Cause> all = causes();

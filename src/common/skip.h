@@ -76,7 +76,8 @@ public:
     // words, empty for none). A cause's files are named by folder and
     // count, "UMAGOTOTHISWEEKN/ のファイル 1368 件", where one folder holds
     // more than kItemsShown of them, or always with `byFolder`; every item
-    // of such a cause is named.
+    // of such a cause is named. The file is no statement left undone: it
+    // is said on its line, and counted apart from the statements.
     void recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder = false);
 
     // A scope of the task the user knows by name (a race): while it lives,
@@ -100,9 +101,11 @@ public:
     // Adds what `other` recorded, in its order, causes and items kept.
     void append(const SkipLog& other);
 
-    // Each skipped statement as "what: why", in order.
+    // Each skipped statement as "what: why", in order (the files said by
+    // recordFile are none).
     const std::vector<std::string>& skipped() const { return skipped_; }
-    bool empty() const { return skipped_.empty(); }
+    // Nothing to say: no statement skipped, no file said.
+    bool empty() const { return entries_.empty(); }
     const std::string& task() const { return task_; }
 
     // The causes the user must act on first, then the others, each group in
@@ -121,20 +124,22 @@ public:
         std::string cause;        // the failure in the user's words
         std::string remedy;       // what the user does; empty when nothing
         size_t things = 0;        // distinct statements, files or scopes, a folder's files each one
+        size_t files = 0;         // of count, the files said by recordFile, no statements
     };
     static constexpr size_t kItemsShown = 3;
     std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
 
-    // When anything was skipped: adds one block to the log file (kSkipLogFile
-    // in the application folder): a head line with the time, the task and
-    // the counts, then one line per cause (its count, the cause, its first
-    // items). The log is a regular file standing in the folder itself (a
+    // When anything was skipped or said: adds one block to the log file
+    // (kSkipLogFile in the application folder): a head line with the time,
+    // the task and the counts of the statements left undone and of their
+    // causes, then one line per cause (its count, the cause, its first
+    // items), the files said on lines of their own. The log is a regular file standing in the folder itself (a
     // link there is replaced, never written through) and keeps the newest
     // blocks within kSkipLogLimit bytes. Writes to stderr, in the log's
     // words, one summary line, every cause told with everyItem and as many
     // of the first other causes as a screenful holds, and shows an OK
     // message box (SkipSummaryText). Shown after the press's own end text.
-    // Returns the number skipped.
+    // Returns the number of statements skipped.
     size_t report(UiPort& ui) const;
 
 private:
@@ -149,6 +154,7 @@ private:
         std::string file;
         ByFolder byFolder = ByFolder::Never;
         bool everyItem = false;
+        bool fileSaid = false;  // a file said by recordFile, no statement
     };
     std::string task_;
     std::vector<std::string> skipped_;
@@ -174,7 +180,12 @@ inline constexpr size_t kSkipLogCauses = 60;
 // "[time] task: できなかった処理 N 件（原因 M 種）".
 inline constexpr char kUndoneWords[] = "できなかった処理";
 
-// One block of the log: "[time] task: ..." and its cause lines.
+// The causes of statements left undone among `causes` (a line that says
+// files alone is none).
+size_t UndoneCauses(const std::vector<SkipLog::Cause>& causes);
+
+// One block of the log: "[time] task: ..." and its cause lines; `skipped`
+// counts the statements left undone.
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time);
 
