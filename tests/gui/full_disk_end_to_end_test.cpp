@@ -580,6 +580,72 @@ TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
                              QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください"));
 }
 
+namespace {
+
+// Each file holds what it held, or what a run with room writes, and the
+// disk filled part-way: some files old, some new.
+void expectEachFileOldOrNew(const Files& before, const Files& after, const Files& clean) {
+    int old = 0, renewed = 0;
+    for (const auto& [name, bytes] : before) {
+        const auto a = after.find(name);
+        ASSERT_TRUE(a != after.end()) << "gone: " << name.toStdString();
+        if (!bytes.isEmpty()) {
+            EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
+        }
+        const auto n = clean.find(name);
+        const bool asBefore = a->second == bytes, asNew = n != clean.end() && a->second == n->second;
+        EXPECT_TRUE(asBefore || asNew) << "neither old nor new: " << name.toStdString();
+        if (n != clean.end() && n->second != bytes) (asBefore ? old : renewed)++;
+    }
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(before.count(name) || clean.count(name)) << "left over: " << name.toStdString();
+    EXPECT_GT(old, 0);
+    EXPECT_GT(renewed, 0);
+}
+
+// A day file and its hit table (and the two rate files of a day) end
+// alike: both old or both new.
+void expectDayFilesEndAlike(const Files& before, const Files& after) {
+    for (const auto& [name, bytes] : before) {
+        if (!name.startsWith(QLatin1String("TEKICHU/"))) continue;
+        for (const auto& [first, second] :
+             {std::pair{"lupRCM.txt", "tekichu.txt"}, std::pair{"lupRCMPC.txt", "tekichuPC.txt"},
+              std::pair{"kaiteki.txt", "kaitekiPC.txt"}}) {
+            if (!endsWith(name, first) ||
+                (QLatin1String(first) == QLatin1String("lupRCM.txt") && endsWith(name, "lupRCMPC.txt")))
+                continue;
+            const QString partner = name.chopped(int(qstrlen(first))) + QLatin1String(second);
+            ASSERT_TRUE(before.count(partner)) << partner.toStdString();
+            EXPECT_EQ(after.at(name) == bytes, after.at(partner) == before.at(partner))
+                << name.toStdString() << " and " << partner.toStdString();
+        }
+    }
+}
+
+// Each file a line of the log says was put back or kept holds what it held
+// before the run (absent where it was absent).
+void expectPutBackOnlyWhereItIs(const QString& afterDir, const Files& before, const Files& after, const Files& clean) {
+    const QString putBack = ErrorText(kRefusedAfterFailure), keptAsFound = ErrorText(kKeptForSkippedRace);
+    const QString log =
+        QString::fromUtf8(rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)));
+    EXPECT_TRUE(log.contains(ErrorText(ENOSPC))) << log.toStdString();
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (!line.contains(putBack) && !line.contains(keptAsFound)) continue;
+        int claims = 0;
+        for (const Files* files : {&before, &clean})
+            for (const auto& [name, bytes] : *files) {
+                if (!names(line, name) || (files == &clean && before.count(name))) continue;
+                ++claims;
+                const auto b = before.find(name), a = after.find(name);
+                const bool asBefore = b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
+                EXPECT_TRUE(asBefore) << "said put back, is not: " << name.toStdString() << "\n" << line.toStdString();
+            }
+        EXPECT_GT(claims, 0) << line.toStdString();
+    }
+}
+
+}  // namespace
+
 TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEverySkippedRace) {
     const auto w = rwtest::PressedRoadWeek(sample::Scale::Typical, sample::Scenario::Monday);
     // Last run's files differ from this run's, as they would after a new
@@ -630,42 +696,8 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
         const QString afterDir = afterDirs[k]->path();
         const Files after = weekFiles(afterDir);
 
-        // Each file holds what it held, or what a run with room writes.
-        int old = 0, renewed = 0;
-        for (const auto& [name, bytes] : before) {
-            const auto a = after.find(name);
-            ASSERT_TRUE(a != after.end()) << "gone: " << name.toStdString();
-            if (!bytes.isEmpty()) {
-                EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
-            }
-            const auto n = clean.find(name);
-            const bool asBefore = a->second == bytes, asNew = n != clean.end() && a->second == n->second;
-            EXPECT_TRUE(asBefore || asNew) << "neither old nor new: " << name.toStdString();
-            if (n != clean.end() && n->second != bytes) (asBefore ? old : renewed)++;
-        }
-        for (const auto& [name, bytes] : after)
-            EXPECT_TRUE(before.count(name) || clean.count(name)) << "left over: " << name.toStdString();
-        // The disk filled part-way.
-        EXPECT_GT(old, 0);
-        EXPECT_GT(renewed, 0);
-
-        // A day file and its hit table (and the two rate files of a day)
-        // end alike: both old or both new.
-        for (const auto& [name, bytes] : before) {
-            if (!name.startsWith(QLatin1String("TEKICHU/"))) continue;
-            for (const auto& [first, second] :
-                 {std::pair{"lupRCM.txt", "tekichu.txt"}, std::pair{"lupRCMPC.txt", "tekichuPC.txt"},
-                  std::pair{"kaiteki.txt", "kaitekiPC.txt"}}) {
-                if (!endsWith(name, first) ||
-                    (QLatin1String(first) == QLatin1String("lupRCM.txt") && endsWith(name, "lupRCMPC.txt")))
-                    continue;
-                const QString partner = name.chopped(int(qstrlen(first))) + QLatin1String(second);
-                ASSERT_TRUE(before.count(partner)) << partner.toStdString();
-                EXPECT_EQ(after.at(name) == bytes, after.at(partner) == before.at(partner))
-                    << name.toStdString() << " and " << partner.toStdString();
-            }
-        }
-
+        ASSERT_NO_FATAL_FAILURE(expectEachFileOldOrNew(before, after, clean));
+        ASSERT_NO_FATAL_FAILURE(expectDayFilesEndAlike(before, after));
         expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }
@@ -701,7 +733,6 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
         presses.push_back(
             std::make_unique<SmallDiskPress>(week->path(), written * permille / 1000, afterDirs.back()->path()));
     }
-    const QString putBack = ErrorText(kRefusedAfterFailure), keptAsFound = ErrorText(kKeptForSkippedRace);
     for (size_t k = 0; k < permilles.size(); ++k) {
         SCOPED_TRACE(std::to_string(permilles[k]) + " ‰ of what the run writes");
         if (const QString why = presses[k]->finish(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -733,26 +764,7 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
         EXPECT_GT(absent, 0);
         EXPECT_GT(made, 0);
 
-        // Each file a line says was put back or kept holds what it held
-        // before the run (absent where it was absent).
-        const QString log =
-            QString::fromUtf8(rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)));
-        EXPECT_TRUE(log.contains(ErrorText(ENOSPC))) << log.toStdString();
-        for (const QString& line : log.split(QLatin1Char('\n'))) {
-            if (!line.contains(putBack) && !line.contains(keptAsFound)) continue;
-            int claims = 0;
-            for (const Files* files : {&before, &clean})
-                for (const auto& [name, bytes] : *files) {
-                    if (!names(line, name) || (files == &clean && before.count(name))) continue;
-                    ++claims;
-                    const auto b = before.find(name), a = after.find(name);
-                    const bool asBefore =
-                        b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
-                    EXPECT_TRUE(asBefore) << "said put back, is not: " << name.toStdString() << "\n"
-                                          << line.toStdString();
-                }
-            EXPECT_GT(claims, 0) << line.toStdString();
-        }
+        expectPutBackOnlyWhereItIs(afterDir, before, after, clean);
         expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }
