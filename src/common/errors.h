@@ -13,23 +13,29 @@ namespace rw {
 // cause() says it in the user's, in Japanese, for the log of skipped
 // statements, without the thing it met, which item() names (a value, a
 // record, a place in a file): one cause met by many items is one line of
-// the log. A failure without a cause is said by its what().
+// the log. A failure without a cause is said by its what(). remedy() says
+// what the user does about it, a sentence of its own ("⑤、⑥ の順にもう一度
+// 押して下さい"), empty when the cause says all: a cause told with a remedy
+// is one the user must act on, said first in the log and in the box.
 class StepFailure : public std::runtime_error {
 public:
     explicit StepFailure(const std::string& what) : std::runtime_error(what) {}
-    StepFailure(const std::string& what, std::string cause, std::string item = {})
-        : std::runtime_error(what), cause_(std::move(cause)), item_(std::move(item)) {}
+    StepFailure(const std::string& what, std::string cause, std::string item = {}, std::string remedy = {})
+        : std::runtime_error(what), cause_(std::move(cause)), item_(std::move(item)), remedy_(std::move(remedy)) {}
     const std::string& cause() const { return cause_; }
     const std::string& item() const { return item_; }
+    const std::string& remedy() const { return remedy_; }
 
 private:
     std::string cause_;
     std::string item_;
+    std::string remedy_;
 };
 
 [[noreturn]] inline void fail(const std::string& what) { throw StepFailure(what); }
-[[noreturn]] inline void fail(const std::string& what, std::string cause, std::string item = {}) {
-    throw StepFailure(what, std::move(cause), std::move(item));
+[[noreturn]] inline void fail(const std::string& what, std::string cause, std::string item = {},
+                              std::string remedy = {}) {
+    throw StepFailure(what, std::move(cause), std::move(item), std::move(remedy));
 }
 
 // Causes several statements meet, said once.

@@ -139,12 +139,12 @@ std::string RemedyText(std::string_view task, const std::exception& failure) {
     return (IsFullDisk(failure) ? "ディスクに空きを作ってから、" : "その原因を取り除いてから、") + again;
 }
 
-SkipLog::Part::Part(SkipLog& log, std::string name, std::string consequence)
-    : log_(log), outer_(log.part_), name_(oneLine(name)), consequence_(oneLine(consequence)) {
-    log_.part_ = this;
+SkipLog::Scope::Scope(SkipLog& log, std::string name, std::string consequence)
+    : log_(log), outer_(log.scope_), name_(oneLine(name)), consequence_(oneLine(consequence)) {
+    log_.scope_ = this;
 }
 
-SkipLog::Part::~Part() { log_.part_ = outer_; }
+SkipLog::Scope::~Scope() { log_.scope_ = outer_; }
 
 void SkipLog::record(std::string_view what, std::string_view why) {
     std::string line(what);
@@ -171,9 +171,10 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     Entry e;
     e.cause = oneLine(words.cause);
     e.consequence = oneLine(telling.consequence);
-    e.remedy = oneLine(telling.remedy);
+    // What to do: as told, else as the failure says it.
+    e.remedy = oneLine(telling.remedy.empty() ? std::string_view(words.remedy) : telling.remedy);
     // A full disk is the user's to clear, whatever statement met it: the
-    // part it left incomplete is named, or else its files, by folder where
+    // scope it left incomplete is named, or else its files, by folder where
     // many.
     const bool fullDisk = e.remedy.empty() && IsFullDisk(failure);
     if (fullDisk) e.remedy = RemedyText(task_, failure);
@@ -181,9 +182,9 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
     // says what became of the file, is named: the files are few, a file
     // many statements met being one item.
     e.everyItem = telling.everyItem || !e.remedy.empty() || words.aboutTheFile;
-    if (fullDisk && e.consequence.empty() && part_) {
-        e.consequence = part_->consequence_;
-        e.item = part_->name_;
+    if (fullDisk && e.consequence.empty() && scope_) {
+        e.consequence = scope_->consequence_;
+        e.item = scope_->name_;
     } else {
         e.item = words.aboutTheFile ? words.item : std::string(what);
         if (!words.aboutTheFile && !words.item.empty()) e.item += "（" + words.item + "）";
@@ -200,7 +201,7 @@ void SkipLog::record(std::string_view what, const std::exception& failure, const
 void SkipLog::recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder) {
     Entry e;
     e.file = oneLine(ShownFileName(path));
-    skipped_.push_back(e.file + ": " + std::string(telling.consequence) + std::string(cause));
+    e.fileSaid = true;
     e.consequence = oneLine(telling.consequence);
     e.cause = oneLine(cause);
     e.remedy = oneLine(telling.remedy);
@@ -248,6 +249,7 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
         const size_t k = causeOf[i];
         Cause& c = out[k];
         ++c.count;
+        if (e.fileSaid) ++c.files;
         if (things[k].insert(e.item).second) ++c.things;
         std::string item = e.item;
         if (e.byFolder != ByFolder::Never && !e.folder.empty()) {
@@ -265,13 +267,18 @@ std::vector<SkipLog::Cause> SkipLog::causes(size_t itemsShown) const {
     return out;
 }
 
+size_t UndoneCauses(const std::vector<SkipLog::Cause>& causes) {
+    return size_t(
+        std::count_if(causes.begin(), causes.end(), [](const SkipLog::Cause& c) { return c.count > c.files; }));
+}
+
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time) {
     QByteArray b = '[' + time.toUtf8() + "] " + QByteArray::fromStdString(oneLine(task)) + ": " +
                    QString::fromUtf8("%1 %2 件（原因 %3 種）")
                        .arg(QString::fromUtf8(kUndoneWords))
                        .arg(qulonglong(skipped))
-                       .arg(qulonglong(causes.size()))
+                       .arg(qulonglong(UndoneCauses(causes)))
                        .toUtf8() +
                    '\n';
     size_t restCount = 0;
@@ -351,18 +358,18 @@ QString actOnText(const std::vector<SkipLog::Cause>& causes) {
 QString SkipSummaryText(const std::vector<SkipLog::Cause>& causes, size_t skipped, const QString& logPath,
                         const QString& logFailure) {
     QString text = actOnText(causes);
-    if (text.isEmpty() && !causes.empty()) {
-        // Nothing for the user to do: the cause met most often.
-        const auto most =
-            std::max_element(causes.begin(), causes.end(),
-                             [](const SkipLog::Cause& a, const SkipLog::Cause& b) { return a.count < b.count; });
+    if (text.isEmpty() && UndoneCauses(causes) > 0) {
+        // Nothing for the user to do: the cause of the most statements.
+        const auto most = std::max_element(
+            causes.begin(), causes.end(),
+            [](const SkipLog::Cause& a, const SkipLog::Cause& b) { return a.count - a.files < b.count - b.files; });
         text += QString::fromUtf8("主な原因: ") + QString::fromStdString(most->said) +
                 QString::fromUtf8("（%1 件）。").arg(qulonglong(most->things));
     }
     text += QString::fromUtf8("%1が %2 件あります（原因 %3 種）。")
                 .arg(QString::fromUtf8(kUndoneWords))
                 .arg(qulonglong(skipped))
-                .arg(qulonglong(causes.size()));
+                .arg(qulonglong(UndoneCauses(causes)));
     if (logFailure.isEmpty()) text += QString::fromUtf8("一覧: ") + logPath;
     else text += QString::fromUtf8("一覧を %1 に書けませんでした（%2）。").arg(logPath, logFailure);
     return text;
@@ -374,7 +381,7 @@ std::string StderrSummary(const std::string& task, size_t skipped, const std::ve
     std::string out = head + QString::fromUtf8("%1 %2 件（原因 %3 種）。")
                                  .arg(QString::fromUtf8(kUndoneWords))
                                  .arg(qulonglong(skipped))
-                                 .arg(qulonglong(causes.size()))
+                                 .arg(qulonglong(UndoneCauses(causes)))
                                  .toStdString();
     if (logFailure.isEmpty()) out += QString::fromUtf8("一覧: %1\n").arg(logPath).toStdString();
     else out += QString::fromUtf8("一覧を %1 に書けませんでした（%2）\n").arg(logPath, logFailure).toStdString();
@@ -398,7 +405,7 @@ std::string StderrSummary(const std::string& task, size_t skipped, const std::ve
 }
 
 size_t SkipLog::report(UiPort& ui) const {
-    if (skipped_.empty()) return 0;
+    if (entries_.empty()) return 0;
     const QString folder = CurrentAppPath();
     const QString path = folder + QString::fromUtf16(kSkipLogFile);
     const std::vector<Cause> all = causes();

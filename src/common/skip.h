@@ -52,8 +52,10 @@ public:
     // before the cause, `remedy` (what the user can do, a sentence of its
     // own) after it. A cause told with a remedy is one the user must act on:
     // the log says it first, every item named, and the box names it (a full
-    // disk always is one: RemedyText). `everyItem`: every item of the cause
-    // is named, in the log and on stderr, and stderr never leaves it off.
+    // disk always is one: RemedyText). A failure told without one is said
+    // with the remedy it carries, if any (StepFailure::remedy). `everyItem`:
+    // every item of the cause is named, in the log and on stderr, and stderr
+    // never leaves it off.
     struct Telling {
         std::string_view consequence;
         std::string_view remedy;
@@ -74,23 +76,24 @@ public:
     // words, empty for none). A cause's files are named by folder and
     // count, "UMAGOTOTHISWEEKN/ のファイル 1368 件", where one folder holds
     // more than kItemsShown of them, or always with `byFolder`; every item
-    // of such a cause is named.
+    // of such a cause is named. The file is no statement left undone: it
+    // is said on its line, and counted apart from the statements.
     void recordFile(const QString& path, std::string_view cause, const Telling& telling, bool byFolder = false);
 
-    // A part of the task the user knows by name (a race): while it lives, a
-    // full disk told without a consequence of its own is said with
-    // `consequence` and names the part instead of its statement, each part
-    // once ("the races a full disk left incomplete").
-    class Part {
+    // A scope of the task the user knows by name (a race): while it lives,
+    // a full disk told without a consequence of its own is said with
+    // `consequence` and names the scope instead of its statement, each
+    // scope once ("the races a full disk left incomplete").
+    class Scope {
     public:
-        Part(SkipLog& log, std::string name, std::string consequence);
-        ~Part();
-        Part(const Part&) = delete;
-        Part& operator=(const Part&) = delete;
+        Scope(SkipLog& log, std::string name, std::string consequence);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
 
     private:
         SkipLog& log_;
-        const Part* outer_;
+        const Scope* outer_;
         std::string name_, consequence_;
         friend class SkipLog;
     };
@@ -98,14 +101,16 @@ public:
     // Adds what `other` recorded, in its order, causes and items kept.
     void append(const SkipLog& other);
 
-    // Each skipped statement as "what: why", in order.
+    // Each skipped statement as "what: why", in order (the files said by
+    // recordFile are none).
     const std::vector<std::string>& skipped() const { return skipped_; }
-    bool empty() const { return skipped_.empty(); }
+    // Nothing to say: no statement skipped, no file said.
+    bool empty() const { return entries_.empty(); }
     const std::string& task() const { return task_; }
 
     // The causes the user must act on first, then the others, each group in
     // the order of first occurrence, each cause with how often it was
-    // recorded and its first few distinct items (statements, files, parts,
+    // recorded and its first few distinct items (statements, files, scopes,
     // folders with their count of files); every item of a cause told with
     // everyItem or with a remedy.
     struct Cause {
@@ -118,21 +123,23 @@ public:
         std::string consequence;  // what the failure left, before the cause; may be empty
         std::string cause;        // the failure in the user's words
         std::string remedy;       // what the user does; empty when nothing
-        size_t things = 0;        // distinct statements, files or parts, a folder's files each one
+        size_t things = 0;        // distinct statements, files or scopes, a folder's files each one
+        size_t files = 0;         // of count, the files said by recordFile, no statements
     };
     static constexpr size_t kItemsShown = 3;
     std::vector<Cause> causes(size_t itemsShown = kItemsShown) const;
 
-    // When anything was skipped: adds one block to the log file (kSkipLogFile
-    // in the application folder): a head line with the time, the task and
-    // the counts, then one line per cause (its count, the cause, its first
-    // items). The log is a regular file standing in the folder itself (a
+    // When anything was skipped or said: adds one block to the log file
+    // (kSkipLogFile in the application folder): a head line with the time,
+    // the task and the counts of the statements left undone and of their
+    // causes, then one line per cause (its count, the cause, its first
+    // items), the files said on lines of their own. The log is a regular file standing in the folder itself (a
     // link there is replaced, never written through) and keeps the newest
     // blocks within kSkipLogLimit bytes. Writes to stderr, in the log's
     // words, one summary line, every cause told with everyItem and as many
     // of the first other causes as a screenful holds, and shows an OK
     // message box (SkipSummaryText). Shown after the press's own end text.
-    // Returns the number skipped.
+    // Returns the number of statements skipped.
     size_t report(UiPort& ui) const;
 
 private:
@@ -147,11 +154,12 @@ private:
         std::string file;
         ByFolder byFolder = ByFolder::Never;
         bool everyItem = false;
+        bool fileSaid = false;  // a file said by recordFile, no statement
     };
     std::string task_;
     std::vector<std::string> skipped_;
     std::vector<Entry> entries_;
-    const Part* part_ = nullptr;
+    const Scope* scope_ = nullptr;
 };
 
 // Whether a failure is a full disk (or a full quota): the user makes room.
@@ -172,7 +180,12 @@ inline constexpr size_t kSkipLogCauses = 60;
 // "[time] task: できなかった処理 N 件（原因 M 種）".
 inline constexpr char kUndoneWords[] = "できなかった処理";
 
-// One block of the log: "[time] task: ..." and its cause lines.
+// The causes of statements left undone among `causes` (a line that says
+// files alone is none).
+size_t UndoneCauses(const std::vector<SkipLog::Cause>& causes);
+
+// One block of the log: "[time] task: ..." and its cause lines; `skipped`
+// counts the statements left undone.
 QByteArray SkipLogBlock(const std::string& task, size_t skipped, const std::vector<SkipLog::Cause>& causes,
                         const QString& time);
 

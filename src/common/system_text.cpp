@@ -107,7 +107,7 @@ FailureWords SayFailure(const std::exception& failure) {
         return {FailureCauseText(*f).toStdString(), files, aboutTheFile};
     }
     if (const auto* s = dynamic_cast<const StepFailure*>(&failure); s && !s->cause().empty())
-        return {s->cause(), s->item()};
+        return {s->cause(), s->item(), false, s->remedy()};
     if (dynamic_cast<const StepFailure*>(&failure)) return {failure.what(), {}};
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return {ErrorText(ENOMEM).toStdString(), {}};
     return {"予期しないエラーです", failure.what()};

@@ -23,7 +23,8 @@ QString FailureCauseText(const FileFailure& failure);
 
 // A failure as the log of skipped statements says it: the cause in the
 // user's words, and apart from it the item it met (a file operation's files
-// relative to the application folder, a value, a place), empty when none.
+// relative to the application folder, a value, a place), empty when none,
+// and what the user does about it where the failure says so (its remedy).
 // A failure that says no cause of its own is said by its what().
 // `aboutTheFile`: the cause says what became of the file (given back, kept
 // as the run found it), whichever statement met it.
@@ -31,6 +32,7 @@ struct FailureWords {
     std::string cause;
     std::string item;
     bool aboutTheFile = false;
+    std::string remedy = {};
 };
 FailureWords SayFailure(const std::exception& failure);
 

@@ -184,13 +184,14 @@ Records filterAnnouncedEntries() {
 
 // Entries into SETHISWEEKNNEW.dat and SETHISWEEKNNEWd.dat; `week` holds
 // the records of SETHISWEEKN.dat when the entry filter has just written
-// them. Returns the records written.
-Records sortEntries(const std::optional<Records>& week) {
+// them. `sorted` takes the records once SETHISWEEKNNEW.dat holds them,
+// whether or not its copy can be written: they are what the run files take.
+void sortEntries(const std::optional<Records>& week, std::optional<Records>& sorted) {
     const Records recs = week ? *week : readRecords(AppFile(kSeWeekFile), seLength());
     Records out = onePerKey(recs, sortKeys<SeSortKey>(recs), keptInNewFiles);
     ReplaceFile(AppFile(kSeNewFile), out.bytes);
-    ReplaceFile(AppFile(kSeNewdFile), out.bytes);
-    return out;
+    sorted = std::move(out);
+    ReplaceFile(AppFile(kSeNewdFile), sorted->bytes);
 }
 
 // One list line: the key as a quoted value.
@@ -411,6 +412,10 @@ void writeRunFiles(SkipLog& log, const ListedHorses& listed, const RunPlacement&
         } catch (const std::exception& e) {
             cause = SayFailure(e).cause;
             remedy = RemedyText(log.task(), e);
+        } catch (...) {
+            // As the log says a failure that says nothing of itself.
+            cause = kUnknownFailureCause;
+            remedy = RemedyText(log.task(), StepFailure("unknown failure", kUnknownFailureCause));
         }
     }
     const SkipLog::Telling said{noEntries
@@ -474,9 +479,9 @@ bool RunStructureProcessing(UiPort& ui, SkipLog& log) {
     std::exception_ptr unsorted;  // why the run files cannot take this press's entries
     log.step("出走のレコードの整理", [&] {
         try {
-            newEntries = sortEntries(week);
+            sortEntries(week, newEntries);
         } catch (...) {
-            unsorted = std::current_exception();
+            if (!newEntries) unsorted = std::current_exception();
             throw;
         }
     });

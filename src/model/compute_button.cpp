@@ -167,7 +167,7 @@ std::string computingWhat(QByteArrayView reg) { return HorseWhat(reg, "計算");
 class ExpandedRun {
 public:
     ExpandedRun(UiPort& ui, ExpandedState& s, bool building, const ListedFiles& listed, const std::string& task,
-                const StatsLeftOut* statsLeftOut)
+                const std::vector<StatsLeftOut>& statsLeftOut)
         : ui_(ui),
           s_(s),
           building_(building),
@@ -285,11 +285,11 @@ private:
         }) && any;
     }
 
-    // A horse file written in full by a pass without the week's statistics.
+    // A horse file written in full by a pass without the week's statistics,
+    // said once per extract left out.
     void sayStatsLeftOut(const QByteArray& reg) {
-        if (statsLeftOut_)
-            computed_.recordFile(ExpandedRecordFile(reg), statsLeftOut_->cause,
-                                 {statsLeftOut_->consequence, statsLeftOut_->remedy});
+        for (const StatsLeftOut& left : statsLeftOut_)
+            computed_.recordFile(ExpandedRecordFile(reg), left.cause, {left.consequence, left.remedy});
     }
 
     // A horse whose file this press emptied, built and computed in memory
@@ -334,7 +334,7 @@ private:
     bool building_;
     const std::vector<bool>& emptied_;
     std::vector<bool> standing_;  // entries whose files stand, not yet written over
-    const StatsLeftOut* statsLeftOut_;
+    const std::vector<StatsLeftOut>& statsLeftOut_;
     SkipLog built_, computed_;
     std::optional<BuildExpandedRecords> build_;
     int n_ = 0;
@@ -342,32 +342,46 @@ private:
 };
 
 // The extracts of the week's statistics that could not be written: what
-// the log says of each horse computed without them (the first failure says
-// why), with an earlier press's extract where one stands, else with none.
+// the log says of each horse computed without them, per extract: its own
+// failure's words, and whether an earlier press's extract stands for the
+// pass to read ("前回の抜き出しの成績で") or none ("今週の成績を使わずに");
+// extracts said alike share a line.
 class ExtractsLeftOut {
 public:
     void add(const QString& extract, int length, const std::exception& failure, const std::string& task) {
-        if (files_.empty()) {
-            cause_ = SayFailure(failure).cause;
-            remedy_ = RemedyText(task, failure);
-            earlier_ = RecordFile::countOf(AppFile(extract), length) > 0;
+        bool earlier = false;
+        try {
+            earlier = RecordFile::countOf(AppFile(extract), length) > 0;
+        } catch (const std::exception&) {
+            // Not to be read: the pass finds no statistics in it either.
         }
-        files_.push_back(ShownFileName(AppFile(extract)));
+        StatsLeftOut said{{}, SayFailure(failure).cause, RemedyText(task, failure)};
+        auto alike = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+            return l.earlier == earlier && l.said.cause == said.cause && l.said.remedy == said.remedy;
+        });
+        if (alike == lines_.end()) alike = lines_.insert(alike, Line{{}, earlier, std::move(said)});
+        alike->files.push_back(ShownFileName(AppFile(extract)));
     }
-    std::optional<StatsLeftOut> said() const {
-        if (files_.empty()) return std::nullopt;
-        std::string files;
-        for (const std::string& f : files_) files += (files.empty() ? "" : "、") + f;
-        return StatsLeftOut{"今週の成績を " + files + " に抜き出せなかったため、" +
-                                (earlier_ ? "前回の抜き出しの成績で計算した馬のファイル: "
-                                          : "今週の成績を使わずに計算した馬のファイル: "),
-                            cause_, remedy_};
+    std::vector<StatsLeftOut> said() const {
+        std::vector<StatsLeftOut> out;
+        for (const Line& l : lines_) {
+            std::string files;
+            for (const std::string& f : l.files) files += (files.empty() ? "" : "、") + f;
+            out.push_back(l.said);
+            out.back().consequence = "今週の成績を " + files + " に抜き出せなかったため、" +
+                                     (l.earlier ? "前回の抜き出しの成績で計算した馬のファイル: "
+                                                : "今週の成績を使わずに計算した馬のファイル: ");
+        }
+        return out;
     }
 
 private:
-    std::vector<std::string> files_;
-    std::string cause_, remedy_;
-    bool earlier_ = false;
+    struct Line {
+        std::vector<std::string> files;
+        bool earlier = false;
+        StatsLeftOut said;  // its cause and remedy
+    };
+    std::vector<Line> lines_;
 };
 
 // An extract of the week's statistics written as a step of `log`; one that
@@ -387,7 +401,7 @@ void writeExtract(SkipLog& log, const char* what, QStringView package, QStringVi
 }  // namespace
 
 void RunExpandedSteps(UiPort& ui, ExpandedState& s, ExpandedSteps steps, SkipLog& log, const ListedFiles& listed,
-                      const StatsLeftOut* statsLeftOut) {
+                      const std::vector<StatsLeftOut>& statsLeftOut) {
     ExpandedRun run(ui, s, steps != ExpandedSteps::Compute, listed, log.task(), statsLeftOut);
     run.run(steps != ExpandedSteps::Build);
     run.report(log);
@@ -436,8 +450,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     // The build and the compute pass, one horse at a time; the statistics
     // index is cleared first (the pass reads this press's extract).
     s.Stats.clear();
-    const std::optional<StatsLeftOut> statsLeftOut = leftOut.said();
-    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, listed, statsLeftOut ? &*statsLeftOut : nullptr);
+    RunExpandedSteps(ui, s, ExpandedSteps::BuildAndCompute, log, listed, leftOut.said());
     ui.loopEnded();  // the bars at their last values before the end message
     s.Stats.clear();
     press.sayEnded(ui, QString::fromUtf8("計算終了"));

@@ -66,9 +66,9 @@ bool RunComputeButton(UiPort& ui, ExpandedState& state, SkipLog& log);
 // on the disk takes seconds; writing over them reuses their space). A file
 // left standing that the steps do not write over is emptied by their end,
 // so the files end as if every one had been emptied first.
-// `statsLeftOut`, when an extract of the week's statistics could not be
-// written: each horse file the pass writes in full is said in `log` with
-// it, as computed without them.
+// `statsLeftOut`, one for each group of extracts of the week's statistics
+// that could not be written alike: each horse file the pass writes in full
+// is said in `log` with each, as computed without them.
 struct ListedFiles {
     std::vector<bool> emptied;
     std::vector<bool> standing;
@@ -80,7 +80,7 @@ struct StatsLeftOut {
 };
 enum class ExpandedSteps { Build, Compute, BuildAndCompute };
 void RunExpandedSteps(UiPort& ui, ExpandedState& state, ExpandedSteps steps, SkipLog& log,
-                      const ListedFiles& listed = {}, const StatsLeftOut* statsLeftOut = nullptr);
+                      const ListedFiles& listed = {}, const std::vector<StatsLeftOut>& statsLeftOut = {});
 
 // Writes the extract of the first `count` values of `list`; returns the
 // number of records written.

@@ -509,7 +509,7 @@ void RunRaceLoop(UiPort& ui, RunState& s, RunWork& work, const RaceWriterSlots& 
         const QByteArray id = s.RaceIdList.value(s.RaceIndex);
         const RaceSteps step{log, RaceWords(s.CodeTable, id)};
         if (skippedWhole(s, work, id, step, writers)) continue;
-        const SkipLog::Part part(log, step.raceName, kRaceLeftIncomplete);
+        const SkipLog::Scope race(log, step.raceName, kRaceLeftIncomplete);
         readRacePayoff(s, work, step);
         const QList<QByteArray> records = raceRunners(work, id, step);
         computeRaceState(s, records, step);

@@ -37,9 +37,8 @@ jv::RaceKey WritersRaceKey(const RunState& s) {
         item = "出走馬のレコード";  // a race listed without a RaceID of digits names no file
     }
     fail("the race key (day key and race number) of the race's last runner record is not 16 digits",
-         "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています。"
-         "⑤、⑥ の順にもう一度押して下さい）",
-         item);
+         "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています）", item,
+         "⑤、⑥ の順にもう一度押して下さい");
 }
 
 }  // namespace rw::prediction

@@ -10,7 +10,7 @@ namespace {
 // The tables fill cell by cell; a cell that failed is reported as the
 // failure of the click's statement once the rest is filled.
 void reportFirst(const SkipLog& log) {
-    if (log.empty()) return;
+    if (log.skipped().empty()) return;  // no statement failed
     const SkipLog::Cause first = log.causes(1).front();
     fail(log.skipped().front(), first.text, first.items.front());
 }

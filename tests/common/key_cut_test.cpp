@@ -212,15 +212,21 @@ std::vector<std::string> keyCuts(const std::string& text) {
     return found;
 }
 
-TEST(KeyCut, PlantedCutsAreFound) {
-    const char* const found[] = {
+// Each planted line is found once.
+void expectFound(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
+}
+
+// A member cut of a text whose names say it holds a key text, however it
+// is named, wrapped, called or listed, at a number, a local that holds one
+// or a layout's position.
+TEST(KeyCut, PlantedMemberCutsAreFound) {
+    expectFound({
         "    const QByteArray c = id.mid(8, 2);\n",
         "T(dayKey.left(8))\n",
         "x = raceId.sliced(10, 2);\n",
         "k.monthDay.mid(2, 2)\n",
         "viewer.List1Text.right(12).toLatin1()\n",
-        "const QByteArray key = name.first(14).toByteArray();\n",
-        "item.right(14).toLatin1()\n",
         // Wrapped, called, or named otherwise.
         "    const auto course = QByteArray(id).sliced(8, 2);\n",
         "    const QString course = raceText.mid(8, 2);\n",
@@ -230,23 +236,50 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "    c = QByteArrayView{dayKey_}.sliced(12, 2);\n",
         "    const QByteArray no = keys[i].mid(14, 2);\n",
         "    m = member(ra, jv::head::RaceKey16).toByteArray().mid(10, 2);\n",
-        "    const char first = raceId[8];\n",
-        "    return id[10] == '0';\n",
         "    if (key16.at(14) == '0') {}\n",
         "    const QByteArray n = checkedRaceId(raceId)\n        .mid(10, 2);\n",
-        "    const QByteArrayView course = member(raceId, 9, 2);\n",
-        "    std::memcpy(out, key.constData() + 8, 2);\n",
-        "    const QByteArray date = raceKey16.left(jv::kRaceDateLength);\n",
         "    const QByteArray course = id.mid(jv::head::Racecourse.pos - 1, 2);\n",
-        // An item of a list of key texts, a function's key text, and the
-        // free 1-based cut of the race loop.
+        // An item of a list of key texts and a function's key text.
         "    const QByteArray course = s.RaceIdList.value(i).mid(8, 2);\n",
         "    if (s.RaceIdList[k].mid(8, 2) == course) {}\n",
         "    const QByteArray course = raceIdOf(se).mid(8, 2);\n",
-        "    const QByteArray course = mid(id, 9, 2);\n",
-        // At a place a local holds, and any text cut by a key's length.
+        // At a place a local holds, and the other names of a key text.
         "    const QByteArray c = id.mid(courseAt, 2);\n",
+        "    const QByteArray m = date.mid(4, 2);\n",
+        "    const QByteArray c = dayText.mid(8, 2);\n",
+    });
+}
+
+// An index or a pointer into a key text at a fixed place, a local's
+// included.
+TEST(KeyCut, PlantedIndexesAndPointersAreFound) {
+    expectFound({
+        "    const char first = raceId[8];\n",
+        "    return id[10] == '0';\n",
+        "    std::memcpy(out, key.constData() + 8, 2);\n",
         "    const int courseAt = 8;\n    const char c = id[courseAt];\n",
+    });
+}
+
+// A free cut of a key text: the file layout's, the system's and the race
+// loop's 1-based one.
+TEST(KeyCut, PlantedFreeCutsAreFound) {
+    expectFound({
+        "    const QByteArrayView course = member(raceId, 9, 2);\n",
+        "    const QByteArray course = mid(id, 9, 2);\n",
+        "    const QByteArray c = CutBytes(raceId, pos, 2);\n",
+        "    const QByteArray d = Left(id, 8);\n",
+        "    const QByteArray n = right(key, 2);\n",
+    });
+}
+
+// Any text cut by a key's length: named, in any cut or a pointer, or the
+// number of a race date, RaceID or DayKey as a member cut's only argument.
+TEST(KeyCut, PlantedCutsByAKeysLengthAreFound) {
+    expectFound({
+        "const QByteArray key = name.first(14).toByteArray();\n",
+        "item.right(14).toLatin1()\n",
+        "    const QByteArray date = raceKey16.left(jv::kRaceDateLength);\n",
         "    const QByteArray key = name.first(jv::kDayKeyLength).toByteArray();\n",
         "    const QByteArrayView tail = name.sliced(jv::kDayKeyLength);\n",
         "    if (there) add(name.left(kDayKeyLength));\n",
@@ -255,16 +288,12 @@ TEST(KeyCut, PlantedCutsAreFound) {
         "    const QByteArrayView d = member(text, 1, jv::kRaceDateLength);\n",
         "    const auto tail = name.sliced(14);\n",
         "    const QByteArray date = text.left(jv::kRaceKey16Length);\n",
-        // The other names of a key text and the other free cuts.
-        "    const QByteArray m = date.mid(4, 2);\n",
-        "    const QByteArray c = dayText.mid(8, 2);\n",
-        "    const QByteArray c = CutBytes(raceId, pos, 2);\n",
-        "    const QByteArray d = Left(id, 8);\n",
-        "    const QByteArray n = right(key, 2);\n",
-    };
-    for (const char* line : found) EXPECT_EQ(keyCuts(line).size(), 1u) << line;
-    // Cuts of other texts, a pair's or trio's key, and comments and strings
-    // pass.
+    });
+}
+
+// Cuts of other texts, a pair's or trio's key, and comments and strings
+// pass.
+TEST(KeyCut, PlantedLookAlikesPass) {
     const char* const passed[] = {
         "pair.mid(2, 2) + pair.left(2)\n",
         "trioKey.sliced(2 * at, 2)\n",

@@ -96,15 +96,15 @@ TEST(SkipTelling, TheCausesToActOnComeFirstEachWithWhatToDo) {
 }
 
 // A file many statements met, said by what became of it (put back, kept as
-// found), is one item; a full disk met in a part the user knows (a race)
-// names the part, each once; a cause's files in one folder are counted by
+// found), is one item; a full disk met in a scope the user knows (a race)
+// names the scope, each once; a cause's files in one folder are counted by
 // folder where they are many, or always where asked, and named where few.
 TEST(SkipTelling, EachFileRaceOrFolderIsNamedOnceOnALine) {
     AppFolder app;
     SkipLog log(kPredictionTask);
     const QString day = app.file("SOKUDO/HR20241208.csv");
     for (int race = 1; race <= 24; ++race) {
-        const SkipLog::Part part(log, "20241208中山" + std::to_string(race) + "R", "途中のレース: ");
+        const SkipLog::Scope scope(log, "20241208中山" + std::to_string(race) + "R", "途中のレース: ");
         log.record("20241208中山" + std::to_string(race) + "R の外部指数ファイル",
                    fileFailure(day, kRefusedAfterFailure));
         if (race <= 2)
@@ -165,7 +165,7 @@ TEST(SkipTelling, TheBoxSaysWhatToDoThenHowMuchAndWhere) {
          structure,
          {},
          QString::fromStdString(kFull + "（空で書いた走行ファイル 1368 件、ほか 4 件）。" + remedy +
-                                "。できなかった処理が 1373 件あります（原因 3 種）。一覧: ") +
+                                "。できなかった処理が 5 件あります（原因 2 種）。一覧: ") +
              logPath},
         {"nothing to act on",
          quiet,
@@ -190,4 +190,44 @@ TEST(SkipTelling, TheBoxSaysWhatToDoThenHowMuchAndWhere) {
     QString box;
     reported(structure, app, &box);
     EXPECT_EQ(box, cases[0].box);
+}
+
+// The files a press said it left other (written empty, computed without
+// what they need, kept as they were) are no statements left undone: the
+// head line, the box and stderr count the statements and their causes;
+// the files stay said on their line, and by count in the box.
+TEST(SkipTelling, FilesSaidAreNotCountedAsUndone) {
+    AppFolder app;
+    SkipLog log(kStructureTask);
+    const FileFailure full = fileFailure(app.file("SETHISWEEKNNEW.dat"), ENOSPC);
+    log.record("出走のレコードの整理", full);
+    log.record("馬の一覧", StepFailure("bad", kNotANumberCause, "「x」"));
+    const std::string remedy = RemedyText(kStructureTask, full);
+    for (int horse = 0; horse < 1368; ++horse)
+        log.recordFile(app.file(QStringLiteral("UMAGOTOTHISWEEKN/%1.dat").arg(2016100000 + horse)), kFull,
+                       {"空で書いた走行ファイル: ", remedy, false});
+    EXPECT_EQ(log.skipped().size(), 2u);
+    EXPECT_FALSE(log.empty());
+    RecordingUi ui;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(log.report(ui), 2u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const QString box = ui.messages.value(0);
+    QList<QByteArray> lines = app.read(QString::fromUtf16(kSkipLogFile)).split('\n');
+    lines.removeAll(QByteArray());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(": " + QString::fromUtf8("できなかった処理 2 件（原因 2 種）").toUtf8()))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("1368\t")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("\tUMAGOTOTHISWEEKN/ のファイル 1368 件")) << lines[2].toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8("（空で書いた走行ファイル 1368 件、ほか 1 件）"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8("できなかった処理が 2 件あります（原因 2 種）"))) << box.toStdString();
+    EXPECT_NE(err.find("できなかった処理 2 件（原因 2 種）"), std::string::npos) << err;
+
+    // A log of files alone has no statement left undone, yet has them to say.
+    SkipLog files(kStructureTask);
+    files.recordFile(app.file(QStringLiteral("UMAGOTOTHISWEEKN/1.dat")), kFull,
+                     {"空で書いた走行ファイル: ", remedy, false});
+    EXPECT_TRUE(files.skipped().empty());
+    EXPECT_FALSE(files.empty());
 }

@@ -8,7 +8,7 @@
 // one least of all), and the log says a file was put back only where it
 // was. The week's first ② and first ⑤ on a nearly full disk: every file
 // they leave empty or other than a press with room does is said, by name
-// or by folder and count. Each time the box says the cause and what to do,
+// or by folder and count, on the line that says what became of it. Each time the box says the cause and what to do,
 // and no line names a file twice.
 #include "common/errors.h"
 #include "common/skip.h"
@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace rw;
@@ -273,35 +274,62 @@ void expectNoFileTwiceOnALine(const QStringList& lines) {
     }
 }
 
-// Every file the press left empty or other than a press with room leaves
-// it (one it wrote in part, from less than it needs, or not at all) is said:
-// named on a line, or its folder counted, "FOLDER/ のファイル N 件", with N
-// at least the files of the folder that no line names. Returns the files
-// it left other.
-QStringList expectEveryFileLeftOtherIsSaid(const Files& after, const Files& clean, const QStringList& lines) {
-    QSet<QString> named;
-    std::map<QString, qsizetype> counted;
+// Which lines may say a file a press left other: those that hold the words
+// of its consequence (any line where none are given) and not the words of
+// another.
+struct SaidOn {
+    QString holds, lacks;
+    bool says(const QString& line) const { return line.contains(holds) && (lacks.isEmpty() || !line.contains(lacks)); }
+    bool operator<(const SaidOn& o) const { return std::tie(holds, lacks) < std::tie(o.holds, o.lacks); }
+};
+using SaidOnOf = std::function<SaidOn(const QString& name, const QByteArray& after)>;
+SaidOn anyLine(const QString&, const QByteArray&) { return {}; }
+
+// The files a press left empty or other than a press with room leaves them
+// (`other` gets them all) that no line of their consequence says: each is
+// named on such a line, or its folder counted on one, "FOLDER/ のファイル N
+// 件", with N at least the files of the folder such lines do not name.
+QStringList unsaidFiles(const Files& after, const Files& clean, const QStringList& lines, const SaidOnOf& saidOn,
+                        QStringList* other = nullptr) {
     static const QRegularExpression folder(QString::fromUtf8("([A-Za-z0-9_]+)/ のファイル (\\d+) 件"));
-    for (const QString& line : lines) {
-        for (const QString& f : filesNamed(line)) named.insert(f);
-        for (auto m = folder.globalMatch(line); m.hasNext();) {
-            const auto match = m.next();
-            counted[match.captured(1)] = std::max(counted[match.captured(1)], match.captured(2).toLongLong());
-        }
-    }
-    QStringList other;
-    std::map<QString, qsizetype> unnamed;
+    std::map<std::pair<SaidOn, QString>, QStringList> unnamed;  // by their lines and their folder
+    QStringList unsaid;
     for (const auto& [name, bytes] : after) {
         const auto c = clean.find(name);
         if (c == clean.end() || c->second == bytes) continue;
-        other << name;
-        if (named.contains(name)) continue;
-        const QString in = name.section(QLatin1Char('/'), 0, 0);
-        EXPECT_TRUE(name.contains(QLatin1Char('/')) && counted.count(in)) << "not said: " << name.toStdString();
-        ++unnamed[in];
+        if (other) *other << name;
+        const SaidOn on = saidOn(name, bytes);
+        const bool named = std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
+            return on.says(line) && filesNamed(line).contains(name);
+        });
+        if (named) continue;
+        if (name.contains(QLatin1Char('/'))) unnamed[{on, name.section(QLatin1Char('/'), 0, 0)}] << name;
+        else unsaid << name;
     }
-    for (const auto& [in, n] : unnamed)
-        EXPECT_GE(counted[in], n) << in.toStdString() << ": " << n << " files not named";
+    for (const auto& [where, names] : unnamed) {
+        qsizetype counted = 0;
+        for (const QString& line : lines) {
+            if (!where.first.says(line)) continue;
+            for (auto m = folder.globalMatch(line); m.hasNext();) {
+                const auto match = m.next();
+                if (match.captured(1) == where.second) counted = std::max(counted, match.captured(2).toLongLong());
+            }
+        }
+        if (counted < names.size()) unsaid += names;
+    }
+    return unsaid;
+}
+
+// Every file the press left empty or other than a press with room leaves
+// it (one it wrote in part, from less than it needs, or not at all) is said
+// on a line of its consequence (`saidOn`; any line unless given). Returns the
+// files it left other.
+QStringList expectEveryFileLeftOtherIsSaid(const Files& after, const Files& clean, const QStringList& lines,
+                                           const SaidOnOf& saidOn = anyLine) {
+    QStringList other;
+    const QStringList unsaid = unsaidFiles(after, clean, lines, saidOn, &other);
+    EXPECT_TRUE(unsaid.isEmpty()) << unsaid.size() << " files not said, the first: "
+                                  << unsaid.mid(0, 5).join(QStringLiteral(", ")).toStdString();
     return other;
 }
 
@@ -351,9 +379,9 @@ void expectCausesToActOnFirst(const QString& dir, const QString& remedy) {
 
 // A first press of the road (`presses`, the last of them the one on a full
 // disk) on a copy of `week` with each room of `rooms` free, and on one with
-// room enough; `check` sees each press beside the clean one.
+// room enough; `check` sees each press beside the clean one, with its room.
 using FullPressCheck = std::function<void(const rwtest::PressResult&, const Files& after, const Files& clean,
-                                          const QStringList& lines, const QString& dir)>;
+                                          const QStringList& lines, const QString& dir, qint64 room)>;
 void pressOnSmallDisks(const QString& week, const QStringList& presses, const std::vector<qint64>& rooms,
                        const FullPressCheck& check) {
     QTemporaryDir cleanDir;
@@ -375,7 +403,7 @@ void pressOnSmallDisks(const QString& week, const QStringList& presses, const st
         ASSERT_EQ(press.exitCode, 0) << press.err.toStdString();
         const QStringList lines = linesSaid(afterDirs[k]->path(), press);
         expectNoFileTwiceOnALine(lines);
-        check(press, weekFiles(afterDirs[k]->path()), clean, lines, afterDirs[k]->path());
+        check(press, weekFiles(afterDirs[k]->path()), clean, lines, afterDirs[k]->path(), rooms[k]);
     }
 }
 
@@ -383,75 +411,153 @@ void pressOnSmallDisks(const QString& week, const QStringList& presses, const st
 
 // The week's first ② on a nearly full disk: what it could not sort is
 // said, the run files it wrote empty for want of the sorted entries are
-// said by folder and count with why and what to do, and the box says the
-// cause and the remedy.
+// said by folder and count on the line that says so, with why and what to
+// do, and the box says the cause and the remedy. Where the sorted entries
+// were written and only their copy could not be (9 MB free), the run files
+// take them and no line says otherwise.
 TEST(FullDisk, TheWeeksFirstStructureProcessingSaysEveryFileItLeftEmpty) {
     const auto week = weekBefore(QStringLiteral("Command4"));
     ASSERT_FALSE(HasFailure());
     const QString full = ErrorText(ENOSPC);
     const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、② をもう一度押してください");
     pressOnSmallDisks(
-        week->path(), {QStringLiteral("Command4")}, {6 << 20, 1 << 20, 64 << 10},
+        week->path(), {QStringLiteral("Command4")}, {9 << 20, 6 << 20, 1 << 20, 64 << 10},
         [&](const rwtest::PressResult& press, const Files& after, const Files& clean, const QStringList& lines,
-            const QString& dir) {
+            const QString& dir, qint64 room) {
             EXPECT_EQ(press.line(QStringLiteral("Text4")).left(7), QString::fromUtf8("構造体処理終了"));
-            const QStringList other = expectEveryFileLeftOtherIsSaid(after, clean, lines);
+            // A run file written empty is said on the line of the run files
+            // written without the sorted entries.
+            const QStringList other =
+                expectEveryFileLeftOtherIsSaid(after, clean, lines, [](const QString& name, const QByteArray& bytes) {
+                    return name.startsWith(QLatin1String("UMAGOTOTHISWEEKN/")) && bytes.isEmpty()
+                               ? SaidOn{QString::fromUtf8("で書いた走行ファイル"), {}}
+                               : SaidOn{};
+                });
             qsizetype emptyRunFiles = 0;
             for (const QString& name : other)
                 if (name.startsWith(QLatin1String("UMAGOTOTHISWEEKN/")) && after.at(name).isEmpty()) ++emptyRunFiles;
-            EXPECT_GT(emptyRunFiles, 1000);
+            const QString sorted = QStringLiteral("SETHISWEEKNNEW.dat"), copy = QStringLiteral("SETHISWEEKNNEWd.dat");
+            const bool sortWritten = after.at(sorted) == clean.at(sorted);
+            if (room == 9 << 20) {
+                EXPECT_TRUE(sortWritten && !(after.count(copy) && after.at(copy) == clean.at(copy)));
+            }
             const QStringList said = lines.filter(QString::fromUtf8("UMAGOTOTHISWEEKN/ のファイル")).filter(remedy);
             ASSERT_FALSE(said.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(said[0].contains(QString::fromUtf8("空で書いた走行ファイル"))) << said[0].toStdString();
+            if (sortWritten) {
+                EXPECT_EQ(emptyRunFiles, 0);
+                EXPECT_TRUE(lines.filter(QString::fromUtf8("整理できなかったため")).isEmpty())
+                    << lines.join(QLatin1Char('\n')).toStdString();
+                EXPECT_FALSE(lines.filter(copy).filter(remedy).isEmpty())
+                    << lines.join(QLatin1Char('\n')).toStdString();
+            } else {
+                EXPECT_GT(emptyRunFiles, 1000);
+                EXPECT_TRUE(said[0].contains(QString::fromUtf8("空で書いた走行ファイル"))) << said[0].toStdString();
+            }
             EXPECT_TRUE(said[0].contains(full)) << said[0].toStdString();
             expectTheBoxSaysWhatToDo(press, full, remedy);
             expectCausesToActOnFirst(dir, remedy);
         });
 }
 
+namespace {
+
+// ⑤'s horse files computed without the week's statistics (or with an
+// earlier press's) are said on the line that says so; the horse files it
+// could not write on a line that does not.
+const QString kComputedFrom = QString::fromUtf8("計算した馬のファイル");
+SaidOn horseFileSaidOn(const QString& name, const QByteArray& bytes) {
+    if (!name.startsWith(QLatin1String("UMAGOTOEXTHISWEEKN/"))) return {};
+    return bytes.isEmpty() ? SaidOn{{}, kComputedFrom} : SaidOn{kComputedFrom, {}};
+}
+
+}  // namespace
+
+// A file is said only on the line of its consequence: a horse file written
+// in full with other bytes is not said by a count of the horse files that
+// could not be written, nor those by a count of the files computed without
+// the week's statistics; files named or counted on their own line are said.
+TEST(FullDisk, AFileLeftOtherIsSaidOnlyOnTheLineOfItsConsequence) {
+    Files clean, after;
+    for (int h = 1; h <= 5; ++h) clean[QStringLiteral("UMAGOTOEXTHISWEEKN/%1EX.dat").arg(h)] = "computed";
+    after = clean;
+    after[QStringLiteral("UMAGOTOEXTHISWEEKN/1EX.dat")] = "computed without the statistics";
+    for (int h = 2; h <= 5; ++h) after[QStringLiteral("UMAGOTOEXTHISWEEKN/%1EX.dat").arg(h)] = {};
+    const QString full = QString::fromUtf8("4\t書き込めません（ディスクの空き容量が足りません）\t");
+    const QString without = QString::fromUtf8("1\t今週の成績を使わずに計算した馬のファイル: 書き込めません\t");
+    const QString five = QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル 5 件");
+    const QString four = QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル 4 件");
+    const QString three = QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル 3 件");
+    const QString one = QStringLiteral("UMAGOTOEXTHISWEEKN/1EX.dat");
+    const QStringList empty = {
+        QStringLiteral("UMAGOTOEXTHISWEEKN/2EX.dat"), QStringLiteral("UMAGOTOEXTHISWEEKN/3EX.dat"),
+        QStringLiteral("UMAGOTOEXTHISWEEKN/4EX.dat"), QStringLiteral("UMAGOTOEXTHISWEEKN/5EX.dat")};
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList unsaid;
+    } cases[] = {
+        {"written with other bytes, no line says why", {full + five}, {one}},
+        {"named on its line", {full + four, without + one}, {}},
+        {"counted on its line", {full + four, without + QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル 1 件")}, {}},
+        {"the empty ones counted on the other line", {full + three, without + five}, empty},
+        {"named on the other line", {full + four + QStringLiteral("; ") + one}, {one}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList other;
+        EXPECT_EQ(unsaidFiles(after, clean, c.lines, horseFileSaidOn, &other), c.unsaid);
+        EXPECT_EQ(other.size(), 5);
+    }
+}
+
 // The week's first ⑤ on a nearly full disk, and with its two extracts too
 // large to write: the horse files it could not write are said by folder
 // and count; where the extracts could not be written, every horse file
-// written in full without the week's statistics is named as such; the box
-// says the cause and the remedy.
+// written in full without the week's statistics is named or counted as
+// such on the line that says so, named one by one where they are few (at
+// 64 KB free, the three written in full); the box says the cause and the
+// remedy.
 TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
     const auto week = weekBefore(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1"));
     ASSERT_FALSE(HasFailure());
     const QStringList presses = {QStringLiteral("Command6"), QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Command1")};
     const QString withoutStats = QString::fromUtf8("今週の成績を使わずに計算した馬のファイル");
-    // Horse files written in full, with other bytes than a press with room
-    // writes: each is named on the line that says why.
-    auto expectWithoutStatsNamed = [&](const Files& after, const QStringList& other, const QStringList& lines) {
-        const QStringList said = lines.filter(withoutStats);
-        qsizetype full = 0;
-        for (const QString& name : other) {
-            if (!name.startsWith(QLatin1String("UMAGOTOEXTHISWEEKN/")) || after.at(name).isEmpty()) continue;
-            ++full;
-            EXPECT_FALSE(said.filter(name).isEmpty() &&
-                         said.filter(QString::fromUtf8("UMAGOTOEXTHISWEEKN/ のファイル")).isEmpty())
-                << name.toStdString();
+    // The horse files written in full, with other bytes than a press with
+    // room writes; where they are few, each is named on the line that says
+    // why.
+    auto writtenInFull = [&](const Files& after, const QStringList& other, const QStringList& lines) {
+        QStringList full;
+        for (const QString& name : other)
+            if (name.startsWith(QLatin1String("UMAGOTOEXTHISWEEKN/")) && !after.at(name).isEmpty()) full << name;
+        if (full.size() <= qsizetype(SkipLog::kItemsShown)) {
+            for (const QString& name : full)
+                EXPECT_FALSE(lines.filter(withoutStats).filter(name).isEmpty()) << name.toStdString();
         }
         return full;
     };
     const QString full = ErrorText(ENOSPC);
     const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑤ をもう一度押してください");
-    pressOnSmallDisks(week->path(), presses, {6 << 20, 1 << 20, 64 << 10},
-                      [&](const rwtest::PressResult& press, const Files& after, const Files& clean,
-                          const QStringList& lines, const QString& dir) {
-                          EXPECT_EQ(press.line(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text3")),
-                                    QString::fromUtf8("計算終了"));
-                          const QStringList other = expectEveryFileLeftOtherIsSaid(after, clean, lines);
-                          EXPECT_GT(other.size(), 0);
-                          const bool extractsLeft = after.at(QStringLiteral("OPTION1N/KYOSOBATHISWEEK.dat")).isEmpty();
-                          const qsizetype fullFiles = expectWithoutStatsNamed(after, other, lines);
-                          EXPECT_EQ(extractsLeft, !lines.filter(withoutStats).isEmpty());
-                          if (extractsLeft) {
-                              EXPECT_GT(fullFiles, 0);
-                          }
-                          expectTheBoxSaysWhatToDo(press, full, remedy);
-                          if (QFileInfo::exists(dir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)))
-                              expectCausesToActOnFirst(dir, remedy);
-                      });
+    pressOnSmallDisks(
+        week->path(), presses, {6 << 20, 1 << 20, 64 << 10},
+        [&](const rwtest::PressResult& press, const Files& after, const Files& clean, const QStringList& lines,
+            const QString& dir, qint64 room) {
+            EXPECT_EQ(press.line(QStringLiteral("KESTRAVEXPDTHISWEEKNZ.Text3")), QString::fromUtf8("計算終了"));
+            const QStringList other = expectEveryFileLeftOtherIsSaid(after, clean, lines, horseFileSaidOn);
+            EXPECT_GT(other.size(), 0);
+            const bool extractsLeft = after.at(QStringLiteral("OPTION1N/KYOSOBATHISWEEK.dat")).isEmpty();
+            const QStringList fullFiles = writtenInFull(after, other, lines);
+            EXPECT_EQ(extractsLeft, !lines.filter(withoutStats).isEmpty());
+            if (extractsLeft) {
+                EXPECT_GT(fullFiles.size(), 0);
+            }
+            if (room == 64 << 10) {
+                EXPECT_TRUE(extractsLeft);
+                EXPECT_EQ(fullFiles.size(), 3) << fullFiles.join(QStringLiteral(", ")).toStdString();
+            }
+            expectTheBoxSaysWhatToDo(press, full, remedy);
+            if (QFileInfo::exists(dir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)))
+                expectCausesToActOnFirst(dir, remedy);
+        });
 
     // The extracts alone cannot be written (larger than a file may grow):
     // every horse is computed without them, and each file is said.
@@ -464,8 +570,8 @@ TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
     const Files after = weekFiles(limited.path());
     const QStringList lines = linesSaid(limited.path(), press);
     expectNoFileTwiceOnALine(lines);
-    const QStringList other = expectEveryFileLeftOtherIsSaid(after, weekFiles(cleanDir.path()), lines);
-    EXPECT_GT(expectWithoutStatsNamed(after, other, lines), 1000);
+    const QStringList other = expectEveryFileLeftOtherIsSaid(after, weekFiles(cleanDir.path()), lines, horseFileSaidOn);
+    EXPECT_GT(writtenInFull(after, other, lines).size(), 1000);
     const QStringList said = lines.filter(withoutStats);
     ASSERT_FALSE(said.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].contains(QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください")))
@@ -473,6 +579,72 @@ TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
     expectTheBoxSaysWhatToDo(press, ErrorText(EFBIG),
                              QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください"));
 }
+
+namespace {
+
+// Each file holds what it held, or what a run with room writes, and the
+// disk filled part-way: some files old, some new.
+void expectEachFileOldOrNew(const Files& before, const Files& after, const Files& clean) {
+    int old = 0, renewed = 0;
+    for (const auto& [name, bytes] : before) {
+        const auto a = after.find(name);
+        ASSERT_TRUE(a != after.end()) << "gone: " << name.toStdString();
+        if (!bytes.isEmpty()) {
+            EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
+        }
+        const auto n = clean.find(name);
+        const bool asBefore = a->second == bytes, asNew = n != clean.end() && a->second == n->second;
+        EXPECT_TRUE(asBefore || asNew) << "neither old nor new: " << name.toStdString();
+        if (n != clean.end() && n->second != bytes) (asBefore ? old : renewed)++;
+    }
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(before.count(name) || clean.count(name)) << "left over: " << name.toStdString();
+    EXPECT_GT(old, 0);
+    EXPECT_GT(renewed, 0);
+}
+
+// A day file and its hit table (and the two rate files of a day) end
+// alike: both old or both new.
+void expectDayFilesEndAlike(const Files& before, const Files& after) {
+    for (const auto& [name, bytes] : before) {
+        if (!name.startsWith(QLatin1String("TEKICHU/"))) continue;
+        for (const auto& [first, second] :
+             {std::pair{"lupRCM.txt", "tekichu.txt"}, std::pair{"lupRCMPC.txt", "tekichuPC.txt"},
+              std::pair{"kaiteki.txt", "kaitekiPC.txt"}}) {
+            if (!endsWith(name, first) ||
+                (QLatin1String(first) == QLatin1String("lupRCM.txt") && endsWith(name, "lupRCMPC.txt")))
+                continue;
+            const QString partner = name.chopped(int(qstrlen(first))) + QLatin1String(second);
+            ASSERT_TRUE(before.count(partner)) << partner.toStdString();
+            EXPECT_EQ(after.at(name) == bytes, after.at(partner) == before.at(partner))
+                << name.toStdString() << " and " << partner.toStdString();
+        }
+    }
+}
+
+// Each file a line of the log says was put back or kept holds what it held
+// before the run (absent where it was absent).
+void expectPutBackOnlyWhereItIs(const QString& afterDir, const Files& before, const Files& after, const Files& clean) {
+    const QString putBack = ErrorText(kRefusedAfterFailure), keptAsFound = ErrorText(kKeptForSkippedRace);
+    const QString log =
+        QString::fromUtf8(rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)));
+    EXPECT_TRUE(log.contains(ErrorText(ENOSPC))) << log.toStdString();
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (!line.contains(putBack) && !line.contains(keptAsFound)) continue;
+        int claims = 0;
+        for (const Files* files : {&before, &clean})
+            for (const auto& [name, bytes] : *files) {
+                if (!names(line, name) || (files == &clean && before.count(name))) continue;
+                ++claims;
+                const auto b = before.find(name), a = after.find(name);
+                const bool asBefore = b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
+                EXPECT_TRUE(asBefore) << "said put back, is not: " << name.toStdString() << "\n" << line.toStdString();
+            }
+        EXPECT_GT(claims, 0) << line.toStdString();
+    }
+}
+
+}  // namespace
 
 TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEverySkippedRace) {
     const auto w = rwtest::PressedRoadWeek(sample::Scale::Typical, sample::Scenario::Monday);
@@ -524,42 +696,8 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
         const QString afterDir = afterDirs[k]->path();
         const Files after = weekFiles(afterDir);
 
-        // Each file holds what it held, or what a run with room writes.
-        int old = 0, renewed = 0;
-        for (const auto& [name, bytes] : before) {
-            const auto a = after.find(name);
-            ASSERT_TRUE(a != after.end()) << "gone: " << name.toStdString();
-            if (!bytes.isEmpty()) {
-                EXPECT_FALSE(a->second.isEmpty()) << "emptied: " << name.toStdString();
-            }
-            const auto n = clean.find(name);
-            const bool asBefore = a->second == bytes, asNew = n != clean.end() && a->second == n->second;
-            EXPECT_TRUE(asBefore || asNew) << "neither old nor new: " << name.toStdString();
-            if (n != clean.end() && n->second != bytes) (asBefore ? old : renewed)++;
-        }
-        for (const auto& [name, bytes] : after)
-            EXPECT_TRUE(before.count(name) || clean.count(name)) << "left over: " << name.toStdString();
-        // The disk filled part-way.
-        EXPECT_GT(old, 0);
-        EXPECT_GT(renewed, 0);
-
-        // A day file and its hit table (and the two rate files of a day)
-        // end alike: both old or both new.
-        for (const auto& [name, bytes] : before) {
-            if (!name.startsWith(QLatin1String("TEKICHU/"))) continue;
-            for (const auto& [first, second] :
-                 {std::pair{"lupRCM.txt", "tekichu.txt"}, std::pair{"lupRCMPC.txt", "tekichuPC.txt"},
-                  std::pair{"kaiteki.txt", "kaitekiPC.txt"}}) {
-                if (!endsWith(name, first) ||
-                    (QLatin1String(first) == QLatin1String("lupRCM.txt") && endsWith(name, "lupRCMPC.txt")))
-                    continue;
-                const QString partner = name.chopped(int(qstrlen(first))) + QLatin1String(second);
-                ASSERT_TRUE(before.count(partner)) << partner.toStdString();
-                EXPECT_EQ(after.at(name) == bytes, after.at(partner) == before.at(partner))
-                    << name.toStdString() << " and " << partner.toStdString();
-            }
-        }
-
+        ASSERT_NO_FATAL_FAILURE(expectEachFileOldOrNew(before, after, clean));
+        ASSERT_NO_FATAL_FAILURE(expectDayFilesEndAlike(before, after));
         expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }
@@ -595,7 +733,6 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
         presses.push_back(
             std::make_unique<SmallDiskPress>(week->path(), written * permille / 1000, afterDirs.back()->path()));
     }
-    const QString putBack = ErrorText(kRefusedAfterFailure), keptAsFound = ErrorText(kKeptForSkippedRace);
     for (size_t k = 0; k < permilles.size(); ++k) {
         SCOPED_TRACE(std::to_string(permilles[k]) + " ‰ of what the run writes");
         if (const QString why = presses[k]->finish(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -627,26 +764,7 @@ TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBa
         EXPECT_GT(absent, 0);
         EXPECT_GT(made, 0);
 
-        // Each file a line says was put back or kept holds what it held
-        // before the run (absent where it was absent).
-        const QString log =
-            QString::fromUtf8(rwtest::readFile(afterDir + QLatin1Char('/') + QString::fromUtf16(kSkipLogFile)));
-        EXPECT_TRUE(log.contains(ErrorText(ENOSPC))) << log.toStdString();
-        for (const QString& line : log.split(QLatin1Char('\n'))) {
-            if (!line.contains(putBack) && !line.contains(keptAsFound)) continue;
-            int claims = 0;
-            for (const Files* files : {&before, &clean})
-                for (const auto& [name, bytes] : *files) {
-                    if (!names(line, name) || (files == &clean && before.count(name))) continue;
-                    ++claims;
-                    const auto b = before.find(name), a = after.find(name);
-                    const bool asBefore =
-                        b == before.end() ? a == after.end() : a != after.end() && a->second == b->second;
-                    EXPECT_TRUE(asBefore) << "said put back, is not: " << name.toStdString() << "\n"
-                                          << line.toStdString();
-                }
-            EXPECT_GT(claims, 0) << line.toStdString();
-        }
+        expectPutBackOnlyWhereItIs(afterDir, before, after, clean);
         expectTheLogNamesEverySkippedRace(before, after, clean, afterDir, press);
     }
 }

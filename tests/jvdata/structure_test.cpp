@@ -3,7 +3,9 @@
 #include "common/kestrav_path.h"
 #include "common/presses.h"
 #include "common/shell.h"
+#include "common/skip.h"
 #include "common/task_names.h"
+#include "common/file_ops.h"
 #include "common/fixed_text.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <csignal>
 #ifdef __linux__
@@ -468,20 +471,34 @@ TEST(Structure, ADiskThatFillsLeavesEveryFileWholeAndSaysSo) {
     EXPECT_TRUE(run->ui.texts.value(kText4).startsWith(QString::fromUtf8("構造体処理終了")));
 }
 
-// Run files that cannot take this press's entries, as they could not be
-// sorted, are said file by file on one line with why and what to do:
-// written empty on the week's first ②, from the earlier ②'s sorted entries
-// on a later one.
-TEST(Structure, RunFilesWrittenWithoutThisPresssEntriesAreSaid) {
+// One race, two horses, one entry each.
+Week twoHorsesOneEntryEach() {
     const Race a{"20240629", "05", "11"};
     Week w;
     w.se = {SE(a, '2', "01", H1, "20240628", "E1"), SE(a, '2', "02", H2, "20240628", "E2")};
     w.um = {UM(H1, "1990000001", "U1"), UM(H2, "1990000002", "U2")};
+    return w;
+}
+
+// `check` in a folder holding the week, on its first ② and on a later one
+// (`earlier`: a ② ran before).
+void onTheFirstAndALaterPress(const Week& w, const std::function<void(const AppFolder&, bool earlier)>& check) {
     for (const bool earlier : {false, true}) {
         SCOPED_TRACE(earlier ? "a later press" : "the week's first press");
         AppFolder app;
         w.writeTo(app.path());
         if (earlier) runStructure(app);
+        check(app, earlier);
+    }
+}
+
+// Run files that cannot take this press's entries, as they could not be
+// sorted, are said file by file on one line with why and what to do:
+// written empty on the week's first ②, from the earlier ②'s sorted entries
+// on a later one.
+TEST(Structure, RunFilesWrittenWithoutThisPresssEntriesAreSaid) {
+    const Week w = twoHorsesOneEntryEach();
+    onTheFirstAndALaterPress(w, [&](const AppFolder& app, bool earlier) {
         decltype(runStructure(app)) run;
         {
             rwtest::FileSizeLimit full(600);  // a run file of one entry fits, the sorted entries do not
@@ -498,7 +515,66 @@ TEST(Structure, RunFilesWrittenWithoutThisPresssEntriesAreSaid) {
         EXPECT_EQ(c->items, (std::vector<std::string>{"UMAGOTOTHISWEEKN/" + std::string(H1) + ".dat",
                                                       "UMAGOTOTHISWEEKN/" + std::string(H2) + ".dat"}));
         EXPECT_EQ(runFile(app, H1), earlier ? w.se[0] : QByteArray());
-    }
+    });
+}
+
+// The sorted entries written to SETHISWEEKNNEW.dat are what the run files
+// take, even when their copy SETHISWEEKNNEWd.dat cannot be written: the run
+// files hold this press's entries and are not said as written without
+// them; the copy's failure is said on its own.
+TEST(Structure, RunFilesTakeTheSortedEntriesOnceTheNewFileIsWritten) {
+    const Week w = twoHorsesOneEntryEach();
+    onTheFirstAndALaterPress(w, [&](const AppFolder& app, bool) {
+        // A folder with a file in it stands where the copy goes.
+        const QString copy = app.file(QStringLiteral("SETHISWEEKNNEWd.dat"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QDir().mkpath(copy));
+        rwtest::writeFile(copy + QStringLiteral("/x"), "x");
+        const auto run = runStructure(app);
+        EXPECT_EQ(app.read(QStringLiteral("SETHISWEEKNNEW.dat")), w.se[0] + w.se[1]);
+        EXPECT_EQ(runFile(app, H1), w.se[0]);
+        EXPECT_EQ(runFile(app, H2), w.se[1]);
+        const std::vector<SkipLog::Cause> causes = run->log.causes();
+        ASSERT_EQ(causes.size(), 1u) << (causes.empty() ? std::string() : causes[1].text);
+        EXPECT_TRUE(causes[0].consequence.empty()) << causes[0].text;
+        EXPECT_EQ(causes[0].items, std::vector<std::string>{"出走のレコードの整理（SETHISWEEKNNEWd.dat）"});
+        EXPECT_EQ(run->log.skipped().size(), 1u);
+    });
+}
+
+// A failure that says nothing of itself (no standard exception) met while
+// the entries are sorted is said with the run files written without them,
+// as the log says such a failure; it never escapes the press.
+TEST(Structure, AFailureThatSaysNothingOfItselfIsSaidWithTheRunFiles) {
+    struct Throwing : WriteGuard {
+        int refusal(const QString& path) override {
+            if (path.endsWith(QStringLiteral("SETHISWEEKNNEW.dat"))) throw 42;
+            return 0;
+        }
+        void beforeReplace(const QString&) override {}
+        void replaced(const QString&) override {}
+        void failed(const QString&) override {}
+    } throwing;
+    const Race a{"20240629", "05", "11"};
+    Week w;
+    w.se = {SE(a, '2', "01", H1, "20240628", "E1")};
+    w.um = {UM(H1, "1990000001", "U1")};
+    AppFolder app;
+    w.writeTo(app.path());
+    WriteGuard* const old = SetWriteGuard(&throwing);
+    decltype(runStructure(app)) run;
+    EXPECT_NO_THROW(run = runStructure(app));
+    SetWriteGuard(old);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->ui.text(kText4).left(7), QString::fromUtf8("構造体処理終了"));
+    const std::vector<SkipLog::Cause> causes = run->log.causes();
+    const auto c = std::find_if(causes.begin(), causes.end(), [](const SkipLog::Cause& x) {
+        return x.consequence == "出走のレコードを整理できなかったため空で書いた走行ファイル: ";
+    });
+    ASSERT_NE(c, causes.end()) << run->log.skipped().front();
+    EXPECT_EQ(c->cause, kUnknownFailureCause);
+    EXPECT_EQ(c->remedy.rfind("その原因を取り除いてから、", 0), 0u) << c->remedy;
+    EXPECT_EQ(c->items, std::vector<std::string>{"UMAGOTOTHISWEEKN/" + std::string(H1) + ".dat"});
 }
 
 TEST(Structure, OneListLinePerHorseAndPerDam) {

@@ -11,6 +11,7 @@
 #include "model/package_files.h"
 #include "support/literal_expanded.h"
 #include "support/random_expanded_week.h"
+#include "support/file_size_limit.h"
 #include "support/record_builder.h"
 #include "support/test_support.h"
 
@@ -179,6 +180,54 @@ TEST_F(ComputeButton, ALaterPressWritesOverTheHorseFilesOfAnEarlierOne) {
     deleted.sort();
     EXPECT_EQ(deleted.join(u' ').toStdString(), "2019100002EX.dat 2019100003EX.dat 2019100004EX.dat");
     EXPECT_TRUE(skipped.empty());
+}
+
+// Extracts of the week's statistics that cannot be written (larger than a
+// file may grow): each horse file computed without them is said per
+// extract, with an earlier press's extract where one stands ("前回の抜き出し
+// の成績で"), else without ("今週の成績を使わずに"); extracts alike are said
+// on one line.
+TEST_F(ComputeButton, EachExtractLeftOutIsSaidWithWhatTheHorsesWereComputedFrom) {
+    const std::string dam = "OPTION1N/HAHAUMATHISWEEK.dat", horse = "OPTION1N/KYOSOBATHISWEEK.dat";
+    const std::string left = "今週の成績を ", cannot = " に抜き出せなかったため、";
+    const std::string earlier = "前回の抜き出しの成績で計算した馬のファイル: ";
+    const std::string without = "今週の成績を使わずに計算した馬のファイル: ";
+    const struct {
+        bool damEarlier, horseEarlier;
+        std::vector<std::string> said;  // the consequences, in the order of the extracts
+    } cases[] = {
+        {true, false, {left + dam + cannot + earlier, left + horse + cannot + without}},
+        {false, true, {left + dam + cannot + without, left + horse + cannot + earlier}},
+        {false, false, {left + dam + "、" + horse + cannot + without}},
+        {true, true, {left + dam + "、" + horse + cannot + earlier}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.damEarlier) + std::to_string(c.horseEarlier));
+        for (const char16_t* extract : {kDamExtractFile, kHorseExtractFile})
+            QFile::remove(app.file(QString::fromUtf16(extract)));
+        dams("\"1100000001\"\r\n");
+        horses("\"2019100001\"\r\n");
+        app.write(QStringLiteral("UMAGOTOTHISWEEKN\\2019100001.dat"),
+                  RecordBuilder(Kind::SE).set(jv::se::RegistrationNumber, "2019100001"));
+        // Each extract larger than a file may grow, a horse file not.
+        app.write(QString::fromUtf16(kDamStatsFile), stat(402, "1100000001", 'a').repeated(10));
+        app.write(QString::fromUtf16(kHorseStatsFile), stat(228, "2019100001", 'h').repeated(20));
+        if (c.damEarlier) app.write(QString::fromUtf16(kDamExtractFile), stat(402, "1100000077", 'z').repeated(2));
+        if (c.horseEarlier) app.write(QString::fromUtf16(kHorseExtractFile), stat(228, "2019100077", 'z').repeated(2));
+        {
+            rwtest::FileSizeLimit limit(3000);
+            ASSERT_TRUE(press());
+        }
+        ASSERT_EQ(exFile("2019100001").size(), 2603);
+        std::vector<std::string> said;
+        for (const SkipLog::Cause& cause : causes) {
+            if (cause.consequence.find("計算した馬のファイル") == std::string::npos) continue;
+            said.push_back(cause.consequence);
+            EXPECT_EQ(cause.items, std::vector<std::string>{"UMAGOTOEXTHISWEEKN/2019100001EX.dat"});
+            EXPECT_EQ(cause.cause, "書き込めません（ファイルの大きさの上限を超えます）");
+        }
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 // Each horse is built and computed in one go, yet the messages stand as if

@@ -54,7 +54,8 @@ TEST(RaceWriters, EmptySlotsDoNothing) {
 // A race whose last runner record holds no race key (its horse's expanded
 // records were not written: ⑤ killed on its way): every writer fails naming
 // the runner file's record and the horse's expanded file, never the key's
-// bytes, which would show as "????".
+// bytes, which would show as "????"; what to do is the cause's remedy, so
+// that the log says it first and the box says it.
 TEST(RaceWriters, ARaceKeyOfZeroBytesIsNamedByTheRecordThatHoldsIt) {
     rwtest::AppFolder app;
     RunState s = rwtest::FixtureRun(false);
@@ -64,14 +65,20 @@ TEST(RaceWriters, ARaceKeyOfZeroBytesIsNamedByTheRecordThatHoldsIt) {
     const QByteArray reg = "2019100001";
     rw::putFixed(s.CurrentHorse, s0::RegistrationNo.pos, s0::RegistrationNo.width, reg);
     rw::SkipLog log("test");
+    log.record("前の処理", rw::StepFailure("bad", rw::kNotANumberCause, "「x」"));  // nothing to do about it
     CallRaceWriters(s, rw::app::InstallRaceWriters(), log);
     const std::string held =
         rw::RecordOfFile(QString::fromStdString(rw::ShownFileName(RunnerFile(s.RaceIdList[1]))), s.HorseCount) + "、" +
         rw::ShownFileName(rw::model::ExpandedRecordFile(reg)) + " の馬";
     const auto causes = log.causes(kRaceWriterCount);
-    ASSERT_EQ(causes.size(), 1u);
+    ASSERT_EQ(causes.size(), 2u);
     EXPECT_EQ(causes[0].count, size_t(kRaceWriterCount));
-    EXPECT_NE(causes[0].text.find("⑤、⑥ の順にもう一度押して下さい"), std::string::npos) << causes[0].text;
+    EXPECT_EQ(causes[0].cause,
+              "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています）");
+    EXPECT_EQ(causes[0].remedy, "⑤、⑥ の順にもう一度押して下さい");
+    const QString box = rw::SkipSummaryText(causes, log.skipped().size(), QStringLiteral("SKIPLOG.txt"), {});
+    EXPECT_TRUE(box.startsWith(QString::fromStdString(causes[0].cause))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8("⑤、⑥ の順にもう一度押して下さい。"))) << box.toStdString();
     for (const std::string& item : causes[0].items) {
         EXPECT_NE(item.find(held), std::string::npos) << item;
         EXPECT_EQ(item.find('?'), std::string::npos) << item;

@@ -155,17 +155,19 @@ TEST_F(DaySheets, ADayKeyThatIsNotDigitsNamesNoFile) {
     LoadRace(s, r);
     struct Namer {
         std::function<void()> name;
-        std::string cause, item;
+        std::string cause, item, remedy;
     };
     const std::string ofRecord =
-        "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています。"
-        "⑤、⑥ の順にもう一度押して下さい）";
+        "出走馬のレコードのレースのキーが数字ではありません（この馬の拡大走行レコードがないか壊れています）";
+    const std::string again = "⑤、⑥ の順にもう一度押して下さい";
     const Namer namers[] = {
-        {[&] { WriteTanfukuCsv(s); }, ofRecord, "出走馬のレコード"},
+        {[&] { WriteTanfukuCsv(s); }, ofRecord, "出走馬のレコード", again},
         {[&] { reports::WriteDayFileBlock(s, reports::kUploadDayFile, [](reports::TaggedDayFile&) {}); }, ofRecord,
-         "出走馬のレコード"},
+         "出走馬のレコード", again},
         {[&] { prediction::TekichuDayFile(r.key16.left(14), prediction::kKaitekiSuffix); },
-         "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）", "「2024../.060301」"},
+         "開催日キーが14桁の数字ではありません（この値ではファイルを名付けません）",
+         "「2024../.060301」",
+         {}},
     };
     for (size_t i = 0; i < std::size(namers); ++i) {
         try {
@@ -174,6 +176,7 @@ TEST_F(DaySheets, ADayKeyThatIsNotDigitsNamesNoFile) {
         } catch (const StepFailure& e) {
             EXPECT_EQ(e.cause(), namers[i].cause) << i;
             EXPECT_EQ(e.item(), namers[i].item) << i;
+            EXPECT_EQ(e.remedy(), namers[i].remedy) << i;
         }
     }
     EXPECT_TRUE(rwtest::filesUnder(app.path() + "TANFUKU").empty());
