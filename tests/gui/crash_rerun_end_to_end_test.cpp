@@ -209,6 +209,9 @@ TEST(CrashAndRerun, AKilledPressIsSaidAtTheStartAndAtTheNextPressThatReadsWhatIt
                     return since.isValid() && since.elapsed() >= after;
                 }))
                 continue;  // it ended first
+            // Killed after the press took itself off the record, on the
+            // program's way out: the press had ended.
+            if (!notes(record)) continue;
             ++killed;
             const rwtest::PressResult next = w->press(step.next);
             ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
