@@ -31,7 +31,7 @@ constexpr PressEntry kPresses[] = {
     {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               &ctl::FlashText1,
      kSortedStore,                                                kFlashOdds},
     {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               &ctl::FlashText1,
-     kWeekFiles | kSortedStore | kFlashDays | kFlashOdds | kRunnerFiles, kFlashDays | kFlashOdds | kRunnerFiles},
+     kWeekFiles | kSortedStore | kFlashDays | kFlashWinOdds | kRunnerFiles, kFlashDays | kFlashWinOdds | kRunnerFiles},
     {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               &ctl::MenuText3,
      kFlashOdds,                                                  kOddsTables},
     {Press::Structure,        kStructureTask,            "②",               &ctl::MenuText4,

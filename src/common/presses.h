@@ -46,9 +46,11 @@ inline constexpr FileGroups kFlashDays = 1u << 4;
 // ⑤ the two weekly extracts of OPTION1N and the horse files of
 // UMAGOTOEXTHISWEEKN.
 inline constexpr FileGroups kExtracts = 1u << 5;
-// The week's odds O2 … O6THISWEEKN.dat.
+// The week's odds O2, O4, O5THISWEEKN.dat (今週のオッズ) and O6THISWEEKN.dat
+// (今週の3連単), one group: the two downloads also share the odds window's
+// JV-Link and its download state, so neither runs inside the other.
 inline constexpr FileGroups kWeekOdds = 1u << 6;
-// The flash odds O1 … O6RIALTIME.dat.
+// The flash odds O2, O4, O5, O6RIALTIME.dat: Ⅱ writes them, Ⅳ reads them.
 inline constexpr FileGroups kFlashOdds = 1u << 7;
 // The odds tables of KAIME (…ODDS.dat).
 inline constexpr FileGroups kOddsTables = 1u << 8;
@@ -65,6 +67,8 @@ inline constexpr FileGroups kExternalIndex = 1u << 11;
 inline constexpr FileGroups kPastDayList = 1u << 12;
 // TEKICHU\ATARILIST.txt, the hit list.
 inline constexpr FileGroups kHitList = 1u << 13;
+// The flash win odds O1RIALTIME.dat, which Ⅲ alone fetches and reads.
+inline constexpr FileGroups kFlashWinOdds = 1u << 14;
 }  // namespace files
 
 enum class Press {

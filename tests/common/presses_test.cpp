@@ -50,6 +50,13 @@ TEST(Presses, APressThatSharesFilesWithARunningOneIsRefusedAndAnyOtherRuns) {
         {Press::Prediction, Press::OddsTables, false, "KESF1THISWEEKNZ.Text2", nullptr},
         {Press::Prediction, Press::PastResults, true, "KESF1THISWEEKNZ.Text6", "「過去予想成績」"},
         {Press::FlashResults, Press::Cancellation, true, "KESF1THISWEEKNZ.Text4", "②"},
+        // Ⅲ fetches and reads only the win odds of O1RIALTIME.dat; Ⅱ writes
+        // the other flash odds, which Ⅳ reads.
+        {Press::FlashOddsTables, Press::FlashResults, false, "KESP2RIALTIME.Text1", nullptr},
+        {Press::FlashResults, Press::FlashOdds, false, "KESP2RIALTIME.Text1", nullptr},
+        {Press::FlashOdds, Press::FlashOddsTables, true, "KESF1THISWEEKNZ.Text3", "Ⅳ"},
+        // The two week's odds downloads share the odds window's JV-Link.
+        {Press::WeekOdds, Press::WeekTrifectaOdds, true, "KESFOTHISWEEKNZ.Text1", "「今週の3連単」"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(task(c.running).toStdString() + " / " + task(c.pressed).toStdString());
