@@ -20,33 +20,33 @@ using namespace files;
 
 // clang-format off
 constexpr PressEntry kPresses[] = {
-    {Press::WeekDownload,     kWeekDownloadTask,         "①",               &ctl::MenuText1,
+    {Press::WeekDownload,     kWeekDownloadTask,         "①",               nullptr,    &ctl::MenuText1,
      0,                                                           kWeekFiles},
-    {Press::WeekOdds,         kOddsDownloadTask,         "「今週のオッズ」", &ctl::OddsText1,
+    {Press::WeekOdds,         kOddsDownloadTask,         "「今週のオッズ」", nullptr,    &ctl::OddsText1,
      0,                                                           kWeekOdds},
-    {Press::WeekTrifectaOdds, kTrifectaOddsDownloadTask, "「今週の3連単」", &ctl::OddsText1,
+    {Press::WeekTrifectaOdds, kTrifectaOddsDownloadTask, "「今週の3連単」", nullptr,    &ctl::OddsText1,
      0,                                                           kWeekOdds},
-    {Press::OddsTables,       kOddsTablesTask,           "「オッズ処理」",   &ctl::MenuText2,
+    {Press::OddsTables,       kOddsTablesTask,           "「オッズ処理」",   nullptr,    &ctl::MenuText2,
      kWeekOdds,                                                   kOddsTables},
-    {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               &ctl::FlashText1,
+    {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               nullptr,    &ctl::FlashText1,
      kSortedStore,                                                kFlashOdds},
-    {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               &ctl::FlashText1,
+    {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               nullptr,    &ctl::FlashText1,
      kWeekFiles | kSortedStore | kFlashDays | kFlashWinOdds | kRunnerFiles, kFlashDays | kFlashWinOdds | kRunnerFiles},
-    {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               &ctl::MenuText3,
+    {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               nullptr,    &ctl::MenuText3,
      kFlashOdds,                                                  kOddsTables},
-    {Press::Structure,        kStructureTask,            "②",               &ctl::MenuText4,
+    {Press::Structure,        kStructureTask,            "②",               nullptr,    &ctl::MenuText4,
      kWeekFiles,                                                  kWeekFiles | kSortedStore | kScratch},
-    {Press::Cancellation,     kCancellationTask,         "②",               &ctl::MenuText4,
+    {Press::Cancellation,     kCancellationTask,         "②",               "中止処理", &ctl::MenuText4,
      kSortedStore | kFlashDays,                                   kSortedStore | kFlashDays},
-    {Press::PreviousDayFix,   kPreviousDayFixTask,       "④",               &ctl::ExpandedText1,
+    {Press::PreviousDayFix,   kPreviousDayFixTask,       "④",               nullptr,    &ctl::ExpandedText1,
      kWeekFiles | kSortedStore,                                   kSortedStore | kWeekRaceList},
-    {Press::Compute,          kComputeTask,              "⑤",               &ctl::ExpandedText3,
+    {Press::Compute,          kComputeTask,              "⑤",               nullptr,    &ctl::ExpandedText3,
      kWeekFiles | kSortedStore,                                   kExtracts | kScratch},
-    {Press::Prediction,       kPredictionTask,           "⑥",               &ctl::MenuText5,
+    {Press::Prediction,       kPredictionTask,           "⑥",               nullptr,    &ctl::MenuText5,
      kWeekFiles | kSortedStore | kExtracts,                       kWeekRaceList | kRunnerFiles | kPredictionOutputs | kExternalIndex},
-    {Press::PastResults,      kPastResultsTask,          "「過去予想成績」", &ctl::MenuText6,
+    {Press::PastResults,      kPastResultsTask,          "「過去予想成績」", nullptr,    &ctl::MenuText6,
      kPredictionOutputs,                                          kPastDayList | kExternalIndex},
-    {Press::HitList,          kHitListTask,              "「万馬券リスト」", &ctl::MenuText6,
+    {Press::HitList,          kHitListTask,              "「万馬券リスト」", nullptr,    &ctl::MenuText6,
      kPredictionOutputs,                                          kHitList},
 };
 // clang-format on
@@ -96,6 +96,15 @@ void sayRefused(UiPort& ui, Press press) {
 }  // namespace
 
 const PressEntry& EntryOf(Press press) { return kPresses[size_t(press)]; }
+
+QString PressAgainText(const PressEntry& e) {
+    const QString button = QString::fromUtf8(e.button);
+    // A numbered button stands apart from the words; a caption in its
+    // brackets needs no space.
+    QString again = button.startsWith(QString::fromUtf8("「")) ? button : button + QLatin1Char(' ');
+    if (e.chosen) again = QString::fromUtf8(e.chosen) + QString::fromUtf8("を選んで ") + again;
+    return again + QString::fromUtf8("をもう一度押して下さい");
+}
 const PressEntry* PressesBegin() { return std::begin(kPresses); }
 const PressEntry* PressesEnd() { return std::end(kPresses); }
 

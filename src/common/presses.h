@@ -92,6 +92,7 @@ struct PressEntry {
     Press press;
     const char* task;    // as the skip log and the run record name it
     const char* button;  // as the refusals name it: "②", "「オッズ処理」"
+    const char* chosen;  // what is chosen before the button is pressed ("中止処理"), if anything
     const QString* box;  // the status box its texts and refusals go to
     FileGroups reads;
     FileGroups writes;
@@ -104,6 +105,12 @@ const PressEntry* PressesBegin();
 const PressEntry* PressesEnd();
 // The entry of a task name; nullptr for a task not in the table.
 const PressEntry* EntryOfTask(QStringView task);
+
+// What the user does to run the press again, by its button as the user
+// knows it: "② をもう一度押して下さい", "「オッズ処理」をもう一度押して下さい",
+// "中止処理を選んで ② をもう一度押して下さい". The remedies of the skip log
+// (RemedyText) and the unfinished runs' boxes (UnfinishedRunText) say it.
+QString PressAgainText(const PressEntry& e);
 
 // Whether one press writes what the other reads or writes.
 bool SharesFiles(Press a, Press b);

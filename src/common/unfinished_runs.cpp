@@ -8,10 +8,13 @@ namespace rw {
 QString RunRecordPath() { return GetAppPath() + QString::fromUtf16(kRunJournalFile); }
 
 QString UnfinishedRunText(const QString& task) {
+    // A task the table does not know (a record of another build) by its name.
+    const PressEntry* e = EntryOfTask(task);
+    const QString again = e ? PressAgainText(*e) : QString::fromUtf8("「%1」をもう一度押して下さい").arg(task);
     return QString::fromUtf8(
                "前回の「%1」は最後まで終わっていません（途中で止まりました）。"
-               "途中までしか書かれていないファイルがあります。「%1」をもう一度押して下さい。")
-        .arg(task);
+               "途中までしか書かれていないファイルがあります。%2。")
+        .arg(task, again);
 }
 
 void SayUnfinishedRunsAtStart(UiPort& ui) {

@@ -20,8 +20,8 @@ inline constexpr char kHitListTask[] = "万馬券リスト";
 // The application folder's record of the journalled runs.
 QString RunRecordPath();
 
-// "前回の「⑥ 予想・結果」は最後まで終わっていません。…": the run did not
-// finish, press its button again.
+// "前回の「⑥ 予想・結果」は最後まで終わっていません。…⑥ をもう一度押して
+// 下さい。": the run did not finish, press its button again (PressAgainText).
 QString UnfinishedRunText(const QString& task);
 
 // At the start of the program: the leftovers of the unfinished runs are

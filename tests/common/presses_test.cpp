@@ -4,9 +4,11 @@
 // not even when a journalled run starts and ends inside it; a press killed
 // on its way is said at the presses that read what it writes.
 #include "common/control_names.h"
+#include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/presses.h"
 #include "common/run_journal.h"
+#include "common/skip.h"
 #include "common/task_names.h"
 #include "common/unfinished_runs.h"
 #include "support/recording_ui.h"
@@ -182,6 +184,30 @@ TEST(Presses, AnUnfinishedPressIsSaidAtThePressesThatReadWhatItWrites) {
     RecordingUi after;
     { PressGuard sixth(after, Press::Prediction); }
     EXPECT_TRUE(after.messages.isEmpty());
+}
+
+// A failure's remedy and an unfinished run's box tell the same press to be
+// pressed again, from the table, by its button as the user knows it.
+TEST(Presses, TheRemedyAndTheUnfinishedRunSayTheSamePressAgain) {
+    const struct {
+        Press press;
+        const char* again;
+    } cases[] = {
+        {Press::Structure, "② をもう一度押して下さい"},
+        {Press::Cancellation, "中止処理を選んで ② をもう一度押して下さい"},
+        {Press::OddsTables, "「オッズ処理」をもう一度押して下さい"},
+        {Press::Prediction, "⑥ をもう一度押して下さい"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PressAgainText(EntryOf(c.press)), QString::fromUtf8(c.again));
+    const StepFailure failure("failed", "読めません");
+    for (const PressEntry* e = PressesBegin(); e != PressesEnd(); ++e) {
+        const QString again = PressAgainText(*e);
+        const QString remedy = QString::fromStdString(RemedyText(e->task, failure));
+        EXPECT_EQ(remedy, QString::fromUtf8("その原因を取り除いてから、") + again);
+        const QString unfinished = UnfinishedRunText(QString::fromUtf8(e->task));
+        EXPECT_TRUE(unfinished.endsWith(again + QString::fromUtf8("。"))) << unfinished.toStdString();
+        EXPECT_FALSE(unfinished.contains(QString::fromUtf8("ください")));
+    }
 }
 
 // ⑥'s button hands its guard to the window's run, once: a second run in the

@@ -342,7 +342,7 @@ TEST(RaceLoop, EveryRaceWhoseRunnerFileCannotBeWrittenIsNamedInTheLogAndOnStderr
     ASSERT_EQ(lines.size(), 1) << list.toStdString();
     const QString line = QString::fromUtf8(lines[0]);
     EXPECT_TRUE(line.startsWith(QStringLiteral("5\t"))) << line.toStdString();
-    EXPECT_TRUE(line.contains(QString::fromUtf8("その原因を取り除いてから、⑥ をもう一度押してください")))
+    EXPECT_TRUE(line.contains(QString::fromUtf8("その原因を取り除いてから、⑥ をもう一度押して下さい")))
         << line.toStdString();
     for (int r = 1; r <= 6; ++r) {
         const QString race = QStringLiteral("20241207中山%1R（RACE/2024120706%1.dat）").arg(r, 2, 10, QLatin1Char('0'));
