@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <optional>
 
@@ -135,27 +136,49 @@ PressGuard::PressGuard(UiPort& ui, Press press, SkipLog* log, TakeOver takeOver)
     }
     acquired_ = owner_ = true;
     mark_ = RefusalMark();
+    uncaught_ = std::uncaught_exceptions();
     running().append(press);
-    const QString task = QString::fromUtf8(EntryOf(press).task);
+    try {
+        start(ui, log);
+    } catch (...) {
+        // The press has not begun: nothing of it stays running.
+        end(/*finished=*/true);
+        throw;
+    }
+}
+
+void PressGuard::start(UiPort& ui, SkipLog* log) {
+    // A press inside a journalled run's event turn is no part of that run.
+    journalPaused_ = PauseRunJournal();
+    const QString task = QString::fromUtf8(EntryOf(press_).task);
+    noted_ = true;
     try {
         NoteRunStarted(RunRecordPath(), task);
     } catch (const StepFailure& e) {
         // The press goes on; only a kill on its way would go unsaid.
         if (log) log->record(kRunRecordItem, e, kRunRecordNotKept);
     }
-    SayUnfinishedRunsRead(ui, press);
+    SayUnfinishedRunsRead(ui, press_);
 }
 
-PressGuard::~PressGuard() {
-    if (!owner_) return;
+void PressGuard::end(bool finished) noexcept {
     if (handedOver() == press_) handedOver().reset();
     running().removeOne(press_);
     try {
-        NoteRunEnded(RunRecordPath(), QString::fromUtf8(EntryOf(press_).task));
-    } catch (const StepFailure&) {
-        // The record still names the press: the next start says it did not
-        // finish, which a record that cannot be written cannot help.
+        const QString task = QString::fromUtf8(EntryOf(press_).task);
+        if (noted_ && finished) NoteRunEnded(RunRecordPath(), task);
+        else if (noted_) NoteRunStopped(RunRecordPath(), task);
+    } catch (...) {
+        // The record still names the press where it could not be written:
+        // the next start says it did not finish, which a record that cannot
+        // be written cannot help.
     }
+    if (journalPaused_) ResumeRunJournal();
+    journalPaused_ = false;
+}
+
+PressGuard::~PressGuard() {
+    if (owner_) end(finished_ && std::uncaught_exceptions() <= uncaught_);
 }
 
 void PressGuard::handOver() {

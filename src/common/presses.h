@@ -124,7 +124,12 @@ bool AnyPressRunning();
 // written goes to `log` if given), each unfinished run of a press whose
 // files it reads is said in a box, and it stays running until the guard
 // goes. Not acquired otherwise: the refusal is said (SayPressRefused) and
-// nothing else is done.
+// nothing else is done. A journalled run whose event turn it runs in is set
+// aside meanwhile (PauseRunJournal). When the guard goes the press's run
+// leaves the record, unless the press stopped before its work was done
+// (stoppedEarly, or a failure that leaves the press through the guard).
+// Where its start fails (a box that throws) the press is neither running
+// nor newly noted, and the failure goes on.
 class PressGuard {
 public:
     enum class TakeOver { No, Yes };
@@ -144,10 +149,23 @@ public:
     // in that box while it ran (SayStepEnded).
     void sayEnded(UiPort& ui, const QString& text) const;
 
+    // The press stopped on a failure with the rest of its work not done
+    // (not a press that skipped items and went on to its end): its run
+    // stays in the record, said at the next start and at the next press
+    // that reads what it writes.
+    void stoppedEarly() { finished_ = false; }
+
 private:
+    void start(UiPort& ui, SkipLog* log);
+    void end(bool finished) noexcept;
+
     Press press_;
     bool acquired_ = false;
     bool owner_ = false;  // false when taken over: the hander ends the run
+    bool finished_ = true;
+    bool noted_ = false;          // its run is noted in the record
+    bool journalPaused_ = false;  // it set a journalled run aside
+    int uncaught_ = 0;            // the failures on their way out when it started
     qsizetype mark_ = 0;
 };
 

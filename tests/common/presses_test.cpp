@@ -17,6 +17,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace rw;
 using rwtest::AppFolder;
 
@@ -164,6 +166,96 @@ TEST(Presses, ARunningPressStaysInTheRecordThroughAJournalledRunAndIsNeverSaidUn
     }
     EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// A press inside a journalled run's event turn is no part of that run: its
+// writes are neither backed up nor noted nor given back by the run's
+// journal, and a journalled press inside keeps a journal of its own that
+// leaves the outer run's backups and notes alone.
+TEST(Presses, APressInsideAJournalledRunKeepsItsFilesOutOfThatRun) {
+    AppFolder app;
+    QDir().mkpath(app.file("TEKICHU"));
+    QDir().mkpath(app.file("SOKUDO"));
+    for (const char* f : {"TEKICHU\\RACEIDYMDLKN.txt", "TEKICHU\\ATARILIST.txt", "O2THISWEEKN.dat"})
+        app.write(f, "old");
+    RecordingUi ui;
+    {
+        PressGuard past(ui, Press::PastResults);
+        RunJournal journal(RunRecordPath(), task(Press::PastResults), nullptr);
+        ReplaceFile(app.file("TEKICHU\\RACEIDYMDLKN.txt"), "new");
+        {
+            PressGuard odds(ui, Press::WeekOdds);
+            EXPECT_FALSE(RunJournal::active());
+            ReplaceFile(app.file("O2THISWEEKN.dat"), "new");
+            EXPECT_FALSE(GiveBackRunStart(app.file("O2THISWEEKN.dat")));
+        }
+        {
+            PressGuard hits(ui, Press::HitList);
+            RunJournal own(RunRecordPath(), task(Press::HitList), nullptr);
+            ReplaceFile(app.file("TEKICHU\\ATARILIST.txt"), "new");
+            EXPECT_TRUE(GiveBackRunStart(app.file("TEKICHU\\ATARILIST.txt")));
+            EXPECT_TRUE(record(app).contains(QStringLiteral("file\tTEKICHU/RACEIDYMDLKN.txt\n")));
+        }
+        EXPECT_TRUE(RunJournal::active());
+        EXPECT_FALSE(app.exists("O2THISWEEKN.dat.before"));
+        EXPECT_FALSE(app.exists("TEKICHU\\ATARILIST.txt.before"));
+        EXPECT_EQ(record(app), QStringLiteral("run\t") + task(Press::PastResults) +
+                                   QStringLiteral("\nfile\tTEKICHU/RACEIDYMDLKN.txt\n"));
+        // A failure of the outer run gives back its own file, not theirs.
+        EXPECT_TRUE(GiveBackRunStart(app.file("TEKICHU\\RACEIDYMDLKN.txt")));
+        ReplaceFile(app.file("SOKUDO\\RACEID.txt"), "new");  // noted again after them
+        EXPECT_TRUE(record(app).endsWith(QStringLiteral("file\tSOKUDO/RACEID.txt\n"))) << record(app).toStdString();
+    }
+    EXPECT_EQ(app.read("TEKICHU\\RACEIDYMDLKN.txt"), "old");
+    EXPECT_EQ(app.read("O2THISWEEKN.dat"), "new");
+    EXPECT_EQ(app.read("TEKICHU\\ATARILIST.txt"), "old");  // given back by its own journal
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// A press whose start fails (a box of an unfinished run that throws) is
+// neither left running nor noted: a later press runs.
+TEST(Presses, APressWhoseStartFailsIsNotLeftRunning) {
+    AppFolder app;
+    const QByteArray killed = ("run\t" + task(Press::Structure) + "\n").toUtf8();
+    app.write(QString::fromUtf16(kRunJournalFile), killed);
+    RecordingUi ui;
+    ui.onMessage = [](const QString&) { throw std::runtime_error("the box failed"); };
+    EXPECT_THROW(PressGuard(ui, Press::Compute), std::runtime_error);
+    EXPECT_FALSE(AnyPressRunning());
+    EXPECT_EQ(app.read(QString::fromUtf16(kRunJournalFile)), killed);
+    RecordingUi later;
+    PressGuard again(later, Press::Compute);
+    EXPECT_TRUE(again.acquired());
+    EXPECT_EQ(later.messages, QStringList{UnfinishedRunText(task(Press::Structure))});
+}
+
+// A press stopped by a failure before its work was done stays in the record
+// and is said at the next press that reads what it writes, a journalled
+// one too (its journal took it off on the way out); a press that went to
+// its end leaves it.
+TEST(Presses, APressStoppedByAFailureIsSaidUnfinished) {
+    AppFolder app;
+    RecordingUi ui;
+    {
+        PressGuard fix(ui, Press::PreviousDayFix);
+        fix.stoppedEarly();
+    }
+    for (const Press p : {Press::Structure, Press::Prediction}) {
+        try {
+            PressGuard pressed(ui, p);
+            RunJournal journal(RunRecordPath(), task(p), nullptr);
+            throw std::runtime_error("stopped");
+        } catch (const std::runtime_error&) {}
+    }
+    EXPECT_FALSE(AnyPressRunning());
+    const QStringList unfinished{task(Press::PreviousDayFix), task(Press::Structure), task(Press::Prediction)};
+    EXPECT_EQ(UnfinishedRuns(RunRecordPath()), unfinished);
+    RecordingUi compute;
+    { PressGuard pressed(compute, Press::Compute); }
+    EXPECT_EQ(compute.messages, (QStringList{UnfinishedRunText(unfinished[0]), UnfinishedRunText(unfinished[1])}));
+    { PressGuard fix(ui, Press::PreviousDayFix); }
+    EXPECT_EQ(UnfinishedRuns(RunRecordPath()), unfinished.mid(1));
 }
 
 // ② killed on its way: ⑤ and ⑥, which read what it writes, say so; 万馬券リスト
