@@ -11,12 +11,16 @@
 #include "common/skip.h"
 #include "common/task_names.h"
 #include "common/unfinished_runs.h"
+#include "jvdata/odds_tables.h"
+#include "prediction/flash_results.h"
+#include "reference/reference_buttons.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace rw;
@@ -256,6 +260,37 @@ TEST(Presses, APressStoppedByAFailureIsSaidUnfinished) {
     EXPECT_EQ(compute.messages, (QStringList{UnfinishedRunText(unfinished[0]), UnfinishedRunText(unfinished[1])}));
     { PressGuard fix(ui, Press::PreviousDayFix); }
     EXPECT_EQ(UnfinishedRuns(RunRecordPath()), unfinished.mid(1));
+}
+
+// The presses whose window's load does the work give their guard the log
+// of that load: a run record that cannot be written is said in the press's
+// report, in a box and in SKIPLOG.txt, as the other presses say it.
+TEST(Presses, APressWhoseWindowDoesTheWorkSaysARecordNotKept) {
+    using Show = std::function<void(SkipLog&)>;
+    const struct {
+        const char* name;
+        std::function<void(UiPort&, const Show&)> press;
+    } cases[] = {
+        {"オッズ処理", [](UiPort& ui, const Show& show) { jv::RunOddsProcessing(ui, 0, show); }},
+        {"Ⅳ", [](UiPort& ui, const Show& show) { jv::RunOddsProcessing(ui, 1, show); }},
+        {"Ⅲ", &prediction::RunFlashResults},
+        {"過去予想成績", &reference::PastResultsButton},
+        {"万馬券リスト", &reference::HitListButton},
+    };
+    const QString notKept = QString::fromUtf8(kRunRecordNotKept).left(10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder app;
+        QDir().mkpath(app.file(QString::fromUtf16(kRunJournalFile)));  // cannot be replaced
+        RecordingUi ui;
+        bool loaded = false;
+        testing::internal::CaptureStderr();
+        c.press(ui, [&](SkipLog&) { loaded = true; });
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(loaded);
+        EXPECT_FALSE(ui.messages.filter(notKept).isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QString::fromUtf8(app.read(QString::fromUtf16(kSkipLogFile))).contains(notKept));
+    }
 }
 
 // ② killed on its way: ⑤ and ⑥, which read what it writes, say so; 万馬券リスト
