@@ -150,15 +150,14 @@ PressGuard::PressGuard(UiPort& ui, Press press, SkipLog* log, TakeOver takeOver)
 void PressGuard::start(UiPort& ui, SkipLog* log) {
     // A press inside a journalled run's event turn is no part of that run.
     journalPaused_ = PauseRunJournal();
-    const QString task = QString::fromUtf8(EntryOf(press_).task);
+    SayUnfinishedRunsRead(ui, press_);
     noted_ = true;
     try {
-        NoteRunStarted(RunRecordPath(), task);
+        NoteRunStarted(RunRecordPath(), QString::fromUtf8(EntryOf(press_).task));
     } catch (const StepFailure& e) {
         // The press goes on; only a kill on its way would go unsaid.
         if (log) log->record(kRunRecordItem, e, kRunRecordNotKept);
     }
-    SayUnfinishedRunsRead(ui, press_);
 }
 
 void PressGuard::end(bool finished) noexcept {

@@ -79,22 +79,54 @@ QString backupOf(const QString& path) { return path + QStringLiteral(".before");
 struct RecordLines {
     QStringList runs;
     QStringList files;
+    // Why the record cannot be read, in the user's words; empty when it
+    // can, or is not there.
+    QString unreadable;
 };
+
+// A line of the record's own: a run with its task in words, or a file with
+// its name.
+bool ownLine(const QByteArray& line) {
+    if (line.startsWith("file\t")) return line.size() > 5;
+    if (!line.startsWith("run\t") || line.size() == 4) return false;
+    for (const QChar c : QString::fromUtf8(line.mid(4)))
+        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
+    return true;
+}
+
+// The reason a failed reading of the record gives, in the user's words;
+// empty for a record that is not there.
+QString readingFailure(const StepFailure& e) {
+    const auto* f = dynamic_cast<const FileFailure*>(&e);
+    if (!f) return QString::fromStdString(SayFailure(e).cause);
+    if (f->error() == ENOENT || f->error() == ENOTDIR) return {};
+    return f->error() != 0 ? ErrorText(f->error()) : QString::fromStdString(f->reason());
+}
 
 RecordLines readRecord(const QString& record) {
     RecordLines r;
     QByteArray bytes;
     try {
         ReadWholeFile(record, bytes, FileAccess::Read, /*followLinks=*/false);
-    } catch (const StepFailure&) {
-        return r;  // an unreadable record knows of nothing
+    } catch (const StepFailure& e) {
+        r.unreadable = readingFailure(e);  // it knows of nothing
+        return r;
     }
-    for (const QByteArray& line : bytes.split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0) continue;
-        const QString value = QString::fromUtf8(line.mid(tab + 1));
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        // The last line without its end is a note a kill cut short: of a
+        // file, as only those are added to the record rather than written
+        // whole with it.
+        if (i + 1 == lines.size() && (line.startsWith("file\t") || QByteArrayView("file\t").startsWith(line))) continue;
+        if (line.isEmpty()) continue;
+        if (!ownLine(line)) {
+            r.unreadable = QString::fromUtf8("記録の形になっていない行があります");
+            continue;
+        }
+        const QString value = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
         if (line.startsWith("run\t")) r.runs.append(value);
-        else if (line.startsWith("file\t")) r.files.append(value);
+        else r.files.append(value);
     }
     return r;
 }
@@ -399,6 +431,8 @@ QStringList notRunningNow(QStringList runs) {
 }  // namespace
 
 QStringList UnfinishedRuns(const QString& record) { return notRunningNow(readRecord(record).runs); }
+
+QString RunRecordUnreadable(const QString& record) { return readRecord(record).unreadable; }
 
 QStringList ClearUnfinishedRuns(const QString& record) {
     if (journal().active || !paused().empty()) return UnfinishedRuns(record);

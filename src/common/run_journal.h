@@ -86,6 +86,11 @@ QStringList UnfinishedRuns(const QString& record);
 // keeps only their names (none: it goes). While a journal runs, only the
 // names.
 QStringList ClearUnfinishedRuns(const QString& record);
+// Why the record cannot be read, in the user's words (the system's reason,
+// or "記録の形になっていない行があります" for lines that are none of its
+// own): no unfinished run can then be told from it. Empty when it is read,
+// or is not there.
+QString RunRecordUnreadable(const QString& record);
 
 // In a journalled run: the file gets back what it held before the run (it
 // goes when it did not exist then) and takes no more writes in the run, as

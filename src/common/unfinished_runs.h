@@ -24,12 +24,19 @@ QString RunRecordPath();
 // 下さい。": the run did not finish, press its button again (PressAgainText).
 QString UnfinishedRunText(const QString& task);
 
+// "途中で止まった処理の記録 RUNJOURNAL.txt を読めません（reason）。…": no
+// unfinished run can be told, what to do.
+QString UnreadableRunRecordText(const QString& reason);
+
 // At the start of the program: the leftovers of the unfinished runs are
-// cleared and each is said in a box.
+// cleared and each is said in a box; a record that cannot be read is said
+// instead, and left as it is.
 void SayUnfinishedRunsAtStart(UiPort& ui);
-// At a press of the table: the unfinished run of every other press whose
-// files it reads is said in a box (its own is what pressing it again
-// mends); nothing is touched.
+// At a press of the table that reads files: the unfinished run of every
+// other press whose files it reads is said in a box (its own is what
+// pressing it again mends), or a record that cannot be read; nothing is
+// touched. Said before the press notes itself, which would replace a
+// record it can no longer read.
 void SayUnfinishedRunsRead(UiPort& ui, Press pressed);
 
 }  // namespace rw
