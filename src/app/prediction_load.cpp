@@ -3,17 +3,12 @@
 #include "app/race_writers.h"
 #include "common/control_names.h"
 #include "common/presses.h"
-#include "common/run_journal.h"
-#include "common/unfinished_runs.h"
 #include "prediction/prediction_run.h"
 
 namespace rw::app {
 
 bool LoadPredictionWindow(UiPort& ui, prediction::RunState& state, SkipLog& log) {
-    // A write that fails during the run leaves its file as it was before; a
-    // run killed on its way is known at the next start.
-    RunJournal journal(RunRecordPath(), QString::fromUtf8(kPredictionTask), &log);
-    return prediction::RunPrediction(ui, state, InstallRaceWriters(), log);
+    return prediction::RunPrediction(ui, state, InstallRaceWriters(), log, prediction::Journalled::Yes);
 }
 
 bool PredictionButton(UiPort& ui, const std::function<void()>& openWindow) {

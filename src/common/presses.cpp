@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <optional>
 
@@ -20,33 +21,33 @@ using namespace files;
 
 // clang-format off
 constexpr PressEntry kPresses[] = {
-    {Press::WeekDownload,     kWeekDownloadTask,         "①",               &ctl::MenuText1,
+    {Press::WeekDownload,     kWeekDownloadTask,         "①",               nullptr,    &ctl::MenuText1,
      0,                                                           kWeekFiles},
-    {Press::WeekOdds,         kOddsDownloadTask,         "「今週のオッズ」", &ctl::OddsText1,
+    {Press::WeekOdds,         kOddsDownloadTask,         "「今週のオッズ」", nullptr,    &ctl::OddsText1,
      0,                                                           kWeekOdds},
-    {Press::WeekTrifectaOdds, kTrifectaOddsDownloadTask, "「今週の3連単」", &ctl::OddsText1,
+    {Press::WeekTrifectaOdds, kTrifectaOddsDownloadTask, "「今週の3連単」", nullptr,    &ctl::OddsText1,
      0,                                                           kWeekOdds},
-    {Press::OddsTables,       kOddsTablesTask,           "「オッズ処理」",   &ctl::MenuText2,
+    {Press::OddsTables,       kOddsTablesTask,           "「オッズ処理」",   nullptr,    &ctl::MenuText2,
      kWeekOdds,                                                   kOddsTables},
-    {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               &ctl::FlashText1,
+    {Press::FlashOdds,        kFlashOddsTask,            "Ⅱ",               nullptr,    &ctl::FlashText1,
      kSortedStore,                                                kFlashOdds},
-    {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               &ctl::FlashText1,
-     kWeekFiles | kSortedStore | kFlashDays | kFlashOdds | kRunnerFiles, kFlashDays | kFlashOdds | kRunnerFiles},
-    {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               &ctl::MenuText3,
+    {Press::FlashResults,     kFlashResultsTask,         "Ⅲ",               nullptr,    &ctl::FlashText1,
+     kWeekFiles | kSortedStore | kFlashDays | kFlashWinOdds | kRunnerFiles, kFlashDays | kFlashWinOdds | kRunnerFiles},
+    {Press::FlashOddsTables,  kFlashOddsTablesTask,      "Ⅳ",               nullptr,    &ctl::MenuText3,
      kFlashOdds,                                                  kOddsTables},
-    {Press::Structure,        kStructureTask,            "②",               &ctl::MenuText4,
+    {Press::Structure,        kStructureTask,            "②",               nullptr,    &ctl::MenuText4,
      kWeekFiles,                                                  kWeekFiles | kSortedStore | kScratch},
-    {Press::Cancellation,     kCancellationTask,         "②",               &ctl::MenuText4,
+    {Press::Cancellation,     kCancellationTask,         "②",               "中止処理", &ctl::MenuText4,
      kSortedStore | kFlashDays,                                   kSortedStore | kFlashDays},
-    {Press::PreviousDayFix,   kPreviousDayFixTask,       "④",               &ctl::ExpandedText1,
+    {Press::PreviousDayFix,   kPreviousDayFixTask,       "④",               nullptr,    &ctl::ExpandedText1,
      kWeekFiles | kSortedStore,                                   kSortedStore | kWeekRaceList},
-    {Press::Compute,          kComputeTask,              "⑤",               &ctl::ExpandedText3,
+    {Press::Compute,          kComputeTask,              "⑤",               nullptr,    &ctl::ExpandedText3,
      kWeekFiles | kSortedStore,                                   kExtracts | kScratch},
-    {Press::Prediction,       kPredictionTask,           "⑥",               &ctl::MenuText5,
+    {Press::Prediction,       kPredictionTask,           "⑥",               nullptr,    &ctl::MenuText5,
      kWeekFiles | kSortedStore | kExtracts,                       kWeekRaceList | kRunnerFiles | kPredictionOutputs | kExternalIndex},
-    {Press::PastResults,      kPastResultsTask,          "「過去予想成績」", &ctl::MenuText6,
+    {Press::PastResults,      kPastResultsTask,          "「過去予想成績」", nullptr,    &ctl::MenuText6,
      kPredictionOutputs,                                          kPastDayList | kExternalIndex},
-    {Press::HitList,          kHitListTask,              "「万馬券リスト」", &ctl::MenuText6,
+    {Press::HitList,          kHitListTask,              "「万馬券リスト」", nullptr,    &ctl::MenuText6,
      kPredictionOutputs,                                          kHitList},
 };
 // clang-format on
@@ -96,6 +97,15 @@ void sayRefused(UiPort& ui, Press press) {
 }  // namespace
 
 const PressEntry& EntryOf(Press press) { return kPresses[size_t(press)]; }
+
+QString PressAgainText(const PressEntry& e) {
+    const QString button = QString::fromUtf8(e.button);
+    // A numbered button stands apart from the words; a caption in its
+    // brackets needs no space.
+    QString again = button.startsWith(QString::fromUtf8("「")) ? button : button + QLatin1Char(' ');
+    if (e.chosen) again = QString::fromUtf8(e.chosen) + QString::fromUtf8("を選んで ") + again;
+    return again + QString::fromUtf8("をもう一度押して下さい");
+}
 const PressEntry* PressesBegin() { return std::begin(kPresses); }
 const PressEntry* PressesEnd() { return std::end(kPresses); }
 
@@ -126,27 +136,48 @@ PressGuard::PressGuard(UiPort& ui, Press press, SkipLog* log, TakeOver takeOver)
     }
     acquired_ = owner_ = true;
     mark_ = RefusalMark();
+    uncaught_ = std::uncaught_exceptions();
     running().append(press);
-    const QString task = QString::fromUtf8(EntryOf(press).task);
     try {
-        NoteRunStarted(RunRecordPath(), task);
+        start(ui, log);
+    } catch (...) {
+        // The press has not begun: nothing of it stays running.
+        end(/*finished=*/true);
+        throw;
+    }
+}
+
+void PressGuard::start(UiPort& ui, SkipLog* log) {
+    // A press inside a journalled run's event turn is no part of that run.
+    journalPaused_ = PauseRunJournal();
+    SayUnfinishedRunsRead(ui, press_);
+    noted_ = true;
+    try {
+        NoteRunStarted(RunRecordPath(), QString::fromUtf8(EntryOf(press_).task));
     } catch (const StepFailure& e) {
         // The press goes on; only a kill on its way would go unsaid.
         if (log) log->record(kRunRecordItem, e, kRunRecordNotKept);
     }
-    SayUnfinishedRunsRead(ui, press);
 }
 
-PressGuard::~PressGuard() {
-    if (!owner_) return;
+void PressGuard::end(bool finished) noexcept {
     if (handedOver() == press_) handedOver().reset();
     running().removeOne(press_);
     try {
-        NoteRunEnded(RunRecordPath(), QString::fromUtf8(EntryOf(press_).task));
-    } catch (const StepFailure&) {
-        // The record still names the press: the next start says it did not
-        // finish, which a record that cannot be written cannot help.
+        const QString task = QString::fromUtf8(EntryOf(press_).task);
+        if (noted_ && finished) NoteRunEnded(RunRecordPath(), task);
+        else if (noted_) NoteRunStopped(RunRecordPath(), task);
+    } catch (...) {
+        // The record still names the press where it could not be written:
+        // the next start says it did not finish, which a record that cannot
+        // be written cannot help.
     }
+    if (journalPaused_) ResumeRunJournal();
+    journalPaused_ = false;
+}
+
+PressGuard::~PressGuard() {
+    if (owner_) end(finished_ && std::uncaught_exceptions() <= uncaught_);
 }
 
 void PressGuard::handOver() {

@@ -46,9 +46,11 @@ inline constexpr FileGroups kFlashDays = 1u << 4;
 // ⑤ the two weekly extracts of OPTION1N and the horse files of
 // UMAGOTOEXTHISWEEKN.
 inline constexpr FileGroups kExtracts = 1u << 5;
-// The week's odds O2 … O6THISWEEKN.dat.
+// The week's odds O2, O4, O5THISWEEKN.dat (今週のオッズ) and O6THISWEEKN.dat
+// (今週の3連単), one group: the two downloads also share the odds window's
+// JV-Link and its download state, so neither runs inside the other.
 inline constexpr FileGroups kWeekOdds = 1u << 6;
-// The flash odds O1 … O6RIALTIME.dat.
+// The flash odds O2, O4, O5, O6RIALTIME.dat: Ⅱ writes them, Ⅳ reads them.
 inline constexpr FileGroups kFlashOdds = 1u << 7;
 // The odds tables of KAIME (…ODDS.dat).
 inline constexpr FileGroups kOddsTables = 1u << 8;
@@ -65,6 +67,8 @@ inline constexpr FileGroups kExternalIndex = 1u << 11;
 inline constexpr FileGroups kPastDayList = 1u << 12;
 // TEKICHU\ATARILIST.txt, the hit list.
 inline constexpr FileGroups kHitList = 1u << 13;
+// The flash win odds O1RIALTIME.dat, which Ⅲ alone fetches and reads.
+inline constexpr FileGroups kFlashWinOdds = 1u << 14;
 }  // namespace files
 
 enum class Press {
@@ -88,6 +92,7 @@ struct PressEntry {
     Press press;
     const char* task;    // as the skip log and the run record name it
     const char* button;  // as the refusals name it: "②", "「オッズ処理」"
+    const char* chosen;  // what is chosen before the button is pressed ("中止処理"), if anything
     const QString* box;  // the status box its texts and refusals go to
     FileGroups reads;
     FileGroups writes;
@@ -101,6 +106,12 @@ const PressEntry* PressesEnd();
 // The entry of a task name; nullptr for a task not in the table.
 const PressEntry* EntryOfTask(QStringView task);
 
+// What the user does to run the press again, by its button as the user
+// knows it: "② をもう一度押して下さい", "「オッズ処理」をもう一度押して下さい",
+// "中止処理を選んで ② をもう一度押して下さい". The remedies of the skip log
+// (RemedyText) and the unfinished runs' boxes (UnfinishedRunText) say it.
+QString PressAgainText(const PressEntry& e);
+
 // Whether one press writes what the other reads or writes.
 bool SharesFiles(Press a, Press b);
 
@@ -113,7 +124,12 @@ bool AnyPressRunning();
 // written goes to `log` if given), each unfinished run of a press whose
 // files it reads is said in a box, and it stays running until the guard
 // goes. Not acquired otherwise: the refusal is said (SayPressRefused) and
-// nothing else is done.
+// nothing else is done. A journalled run whose event turn it runs in is set
+// aside meanwhile (PauseRunJournal). When the guard goes the press's run
+// leaves the record, unless the press stopped before its work was done
+// (stoppedEarly, or a failure that leaves the press through the guard).
+// Where its start fails (a box that throws) the press is neither running
+// nor newly noted, and the failure goes on.
 class PressGuard {
 public:
     enum class TakeOver { No, Yes };
@@ -133,10 +149,23 @@ public:
     // in that box while it ran (SayStepEnded).
     void sayEnded(UiPort& ui, const QString& text) const;
 
+    // The press stopped on a failure with the rest of its work not done
+    // (not a press that skipped items and went on to its end): its run
+    // stays in the record, said at the next start and at the next press
+    // that reads what it writes.
+    void stoppedEarly() { finished_ = false; }
+
 private:
+    void start(UiPort& ui, SkipLog* log);
+    void end(bool finished) noexcept;
+
     Press press_;
     bool acquired_ = false;
     bool owner_ = false;  // false when taken over: the hander ends the run
+    bool finished_ = true;
+    bool noted_ = false;          // its run is noted in the record
+    bool journalPaused_ = false;  // it set a journalled run aside
+    int uncaught_ = 0;            // the failures on their way out when it started
     qsizetype mark_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace rw {
 namespace {
@@ -32,12 +33,23 @@ struct Journal {
     QString task;
     SkipLog* log = nullptr;
     bool backupRefusalSaid = false;
-    // The runs noted by presses that keep no journal, while they run.
-    QStringList noted;
 };
 Journal& journal() {
     static Journal j;
     return j;
+}
+
+// The journals set aside while a press runs inside their run's event turn,
+// the innermost last.
+std::vector<Journal>& paused() {
+    static std::vector<Journal> p;
+    return p;
+}
+
+// The runs noted by the presses of the table, while they run.
+QStringList& noted() {
+    static QStringList n;
+    return n;
 }
 
 // The skip log's item of the copy of a file's old bytes.
@@ -67,22 +79,54 @@ QString backupOf(const QString& path) { return path + QStringLiteral(".before");
 struct RecordLines {
     QStringList runs;
     QStringList files;
+    // Why the record cannot be read, in the user's words; empty when it
+    // can, or is not there.
+    QString unreadable;
 };
+
+// A line of the record's own: a run with its task in words, or a file with
+// its name.
+bool ownLine(const QByteArray& line) {
+    if (line.startsWith("file\t")) return line.size() > 5;
+    if (!line.startsWith("run\t") || line.size() == 4) return false;
+    for (const QChar c : QString::fromUtf8(line.mid(4)))
+        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
+    return true;
+}
+
+// The reason a failed reading of the record gives, in the user's words;
+// empty for a record that is not there.
+QString readingFailure(const StepFailure& e) {
+    const auto* f = dynamic_cast<const FileFailure*>(&e);
+    if (!f) return QString::fromStdString(SayFailure(e).cause);
+    if (f->error() == ENOENT || f->error() == ENOTDIR) return {};
+    return f->error() != 0 ? ErrorText(f->error()) : QString::fromStdString(f->reason());
+}
 
 RecordLines readRecord(const QString& record) {
     RecordLines r;
     QByteArray bytes;
     try {
         ReadWholeFile(record, bytes, FileAccess::Read, /*followLinks=*/false);
-    } catch (const StepFailure&) {
-        return r;  // an unreadable record knows of nothing
+    } catch (const StepFailure& e) {
+        r.unreadable = readingFailure(e);  // it knows of nothing
+        return r;
     }
-    for (const QByteArray& line : bytes.split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0) continue;
-        const QString value = QString::fromUtf8(line.mid(tab + 1));
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        // The last line without its end is a note a kill cut short: of a
+        // file, as only those are added to the record rather than written
+        // whole with it.
+        if (i + 1 == lines.size() && (line.startsWith("file\t") || QByteArrayView("file\t").startsWith(line))) continue;
+        if (line.isEmpty()) continue;
+        if (!ownLine(line)) {
+            r.unreadable = QString::fromUtf8("記録の形になっていない行があります");
+            continue;
+        }
+        const QString value = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
         if (line.startsWith("run\t")) r.runs.append(value);
-        else if (line.startsWith("file\t")) r.files.append(value);
+        else r.files.append(value);
     }
     return r;
 }
@@ -122,6 +166,18 @@ QStringList clearLeftovers(const QString& record) {
     return r.runs;
 }
 
+// The running run can note no more files in its record.
+void notingEnded(const StepFailure& e) {
+    Journal& j = journal();
+    // Without the notes a kill leaves the files' leftovers to the next run
+    // of the same files; the run itself goes on.
+    j.record.close();
+    if (j.log)
+        j.log->record(kRunRecordItem, e,
+                      "処理の記録に書き足せません（途中で止まった時の残りのファイルは、次にそのファイルを"
+                      "書くまで残ります）: ");
+}
+
 // The running run notes a file before it replaces it.
 void noteFile(const QString& path) {
     Journal& j = journal();
@@ -130,13 +186,7 @@ void noteFile(const QString& path) {
     try {
         AppendOrRestore(j.record, j.recordPath, line);
     } catch (const StepFailure& e) {
-        // Without the note a kill leaves this file's leftovers to the next
-        // run of the same file; the run itself goes on.
-        j.record.close();
-        if (j.log)
-            j.log->record(kRunRecordItem, e,
-                          "処理の記録に書き足せません（途中で止まった時の残りのファイルは、次にそのファイルを"
-                          "書くまで残ります）: ");
+        notingEnded(e);
     }
 }
 
@@ -265,11 +315,15 @@ RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log)
     if (!owner_) return;
     Journal& j = journal();
     // Written while no journal runs, so that the record keeps no backup.
-    QStringList runs = clearLeftovers(record);
-    runs.removeAll(task);
-    runs.append(task);
+    // Inside a press that runs in a journalled run's event turn, that run's
+    // notes stay: its backups are still its own.
+    RecordLines r;
+    if (paused().empty()) r.runs = clearLeftovers(record);
+    else r = readRecord(record);
+    r.runs.removeAll(task);
+    r.runs.append(task);
     try {
-        ReplaceFile(record, recordBytes(runs));
+        ReplaceFile(record, recordBytes(r));
         j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
         j.recordPath = record;
         j.folder = folderOf(record);
@@ -286,21 +340,28 @@ RunJournal::~RunJournal() {
     Journal& j = journal();
     SetWriteGuard(nullptr);
     j.active = false;
-    for (auto it = j.files.cbegin(); it != j.files.cend(); ++it)
-        if (it->backedUp) RemoveFile(backupOf(it.key()));
+    QStringList own;
+    for (auto it = j.files.cbegin(); it != j.files.cend(); ++it) {
+        const QString& path = it.key();
+        if (it->backedUp) RemoveFile(backupOf(path));
+        own.append(path.mid(j.folder.size()));
+    }
     j.files.clear();
     j.log = nullptr;
     j.backupRefusalSaid = false;
     if (j.recordPath.isEmpty()) return;
-    // The run has ended: the record keeps only the runs that have not.
+    // The run has ended: the record keeps only the runs that have not, and
+    // the notes of a run set aside outside it.
     j.record.close();
-    QStringList runs = readRecord(j.recordPath).runs;
-    runs.removeAll(j.task);
+    RecordLines r = readRecord(j.recordPath);
+    r.runs.removeAll(j.task);
+    if (paused().empty()) r.files.clear();
+    for (const QString& name : std::as_const(own)) r.files.removeAll(name);
     try {
-        if (runs.isEmpty()) {
+        if (r.runs.isEmpty() && r.files.isEmpty()) {
             RemoveFile(j.recordPath);
         } else {
-            ReplaceFile(j.recordPath, recordBytes(runs));
+            ReplaceFile(j.recordPath, recordBytes(r));
         }
     } catch (const StepFailure&) {
         // The record then still names this run: the next start says it did
@@ -316,7 +377,7 @@ bool RunJournal::active() { return journal().active; }
 QString RunJournal::currentTask() { return journal().active ? journal().task : QString(); }
 
 void NoteRunStarted(const QString& record, const QString& task) {
-    journal().noted.append(task);
+    noted().append(task);
     changeRuns(record, [&](QStringList& runs) {
         runs.removeAll(task);
         runs.append(task);
@@ -324,22 +385,57 @@ void NoteRunStarted(const QString& record, const QString& task) {
 }
 
 void NoteRunEnded(const QString& record, const QString& task) {
-    journal().noted.removeOne(task);
+    noted().removeOne(task);
     changeRuns(record, [&](QStringList& runs) { runs.removeAll(task); });
+}
+
+void NoteRunStopped(const QString& record, const QString& task) {
+    noted().removeOne(task);
+    changeRuns(record, [&](QStringList& runs) {
+        if (!runs.contains(task)) runs.append(task);
+    });
+}
+
+bool PauseRunJournal() {
+    if (!journal().active) return false;
+    SetWriteGuard(nullptr);
+    paused().push_back(std::move(journal()));
+    journal() = Journal{};
+    return true;
+}
+
+void ResumeRunJournal() {
+    if (paused().empty() || journal().active) return;
+    journal() = std::move(paused().back());
+    paused().pop_back();
+    Journal& j = journal();
+    SetWriteGuard(&guard());
+    if (!j.record.isOpen()) return;
+    // The press inside has replaced the record: its name stands for the new
+    // one.
+    j.record.close();
+    try {
+        j.record = OpenRegularFile(j.recordPath, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+    } catch (const StepFailure& e) {
+        notingEnded(e);
+    }
 }
 
 namespace {
 QStringList notRunningNow(QStringList runs) {
     if (journal().active) runs.removeAll(journal().task);
-    for (const QString& task : std::as_const(journal().noted)) runs.removeAll(task);
+    for (const Journal& j : paused()) runs.removeAll(j.task);
+    for (const QString& task : std::as_const(noted())) runs.removeAll(task);
     return runs;
 }
 }  // namespace
 
 QStringList UnfinishedRuns(const QString& record) { return notRunningNow(readRecord(record).runs); }
 
+QString RunRecordUnreadable(const QString& record) { return readRecord(record).unreadable; }
+
 QStringList ClearUnfinishedRuns(const QString& record) {
-    if (journal().active) return UnfinishedRuns(record);
+    if (journal().active || !paused().empty()) return UnfinishedRuns(record);
     return notRunningNow(clearLeftovers(record));
 }
 

@@ -65,6 +65,19 @@ inline constexpr char kRunRecordNotKept[] = "処理の記録を残せません�
 // the record cannot be written.
 void NoteRunStarted(const QString& record, const QString& task);
 void NoteRunEnded(const QString& record, const QString& task);
+// A press stopped by a failure before its work was done: it runs no more,
+// and its run stays in the record (noted again where a journal that ended
+// with it took it off), so that it is said as one killed on its way.
+void NoteRunStopped(const QString& record, const QString& task);
+
+// A press that runs inside a journalled run's event turn is no part of that
+// run: while it runs the journal is set aside (PauseRunJournal, true when
+// one ran), so that the press's writes are neither kept nor given back by
+// it nor noted in its record; it goes on when the press ends
+// (ResumeRunJournal). A journalled press inside keeps a journal of its own,
+// which leaves the outer run's backups and notes alone.
+bool PauseRunJournal();
+void ResumeRunJournal();
 
 // The tasks whose runs the record shows started and not ended (the runs
 // this program runs now left out), in the order they started.
@@ -73,6 +86,11 @@ QStringList UnfinishedRuns(const QString& record);
 // keeps only their names (none: it goes). While a journal runs, only the
 // names.
 QStringList ClearUnfinishedRuns(const QString& record);
+// Why the record cannot be read, in the user's words (the system's reason,
+// or "記録の形になっていない行があります" for lines that are none of its
+// own): no unfinished run can then be told from it. Empty when it is read,
+// or is not there.
+QString RunRecordUnreadable(const QString& record);
 
 // In a journalled run: the file gets back what it held before the run (it
 // goes when it did not exist then) and takes no more writes in the run, as

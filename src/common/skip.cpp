@@ -123,18 +123,18 @@ bool IsFullDisk(const std::exception& failure) {
 std::string RemedyText(std::string_view task, const std::exception& failure) {
     std::string again;
     if (task == kStartupTask) {
-        again = "このプログラムをもう一度起動してください";
+        again = "このプログラムをもう一度起動して下さい";
     } else if (const PressEntry* entry = EntryOfTask(QString::fromUtf8(task.data(), qsizetype(task.size())))) {
-        // A press of the table by its button as its refusals name it.
-        const std::string button = entry->button;
-        again = button + (button.rfind("「", 0) == 0 ? "" : " ") + "をもう一度押してください";
+        // A press of the table as its unfinished run is told to be pressed
+        // again.
+        again = PressAgainText(*entry).toStdString();
     } else {
         // Any other press (a viewer's) without what part of it ran; a
         // numbered button by its number ("③"), any other by its caption.
         std::string press(task.substr(0, task.find("（")));
         const bool numbered = press.rfind("\xE2\x91", 0) == 0 || press.rfind("\xE2\x85", 0) == 0;
-        again = numbered ? press.substr(0, press.find(' ')) + " をもう一度押してください"
-                         : "「" + press + "」をもう一度押してください";
+        again = numbered ? press.substr(0, press.find(' ')) + " をもう一度押して下さい"
+                         : "「" + press + "」をもう一度押して下さい";
     }
     return (IsFullDisk(failure) ? "ディスクに空きを作ってから、" : "その原因を取り除いてから、") + again;
 }
@@ -322,7 +322,7 @@ QString shortConsequence(const std::string& consequence) {
 // The causes the user must act on, as the box says them: one sentence per
 // cause in their words and what to do, what it left counted inside it
 // ("書き込めません（…）（空で書いた走行ファイル 1368 件、ほか 4 件）。
-// ディスクに空きを作ってから、② をもう一度押してください。").
+// ディスクに空きを作ってから、② をもう一度押して下さい。").
 QString actOnText(const std::vector<SkipLog::Cause>& causes) {
     struct Said {
         std::string cause, remedy;

@@ -167,7 +167,7 @@ bool IsFullDisk(const std::exception& failure);
 // What the user does about a failure of the press that runs `task`, as
 // the log and the box say it: makes room where the disk is full, takes the
 // cause away otherwise, then presses it again ("ディスクに空きを作ってから、
-// ② をもう一度押してください").
+// ② をもう一度押して下さい").
 std::string RemedyText(std::string_view task, const std::exception& failure);
 
 // The log's bound: older blocks go to keep it within about 1 MB.

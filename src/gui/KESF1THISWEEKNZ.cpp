@@ -243,23 +243,23 @@ void KESF1THISWEEKNZ::Command8_Click() {
 
 void KESF1THISWEEKNZ::Command3_Click() { KESFOTHISWEEKNZ::open(); }
 void KESF1THISWEEKNZ::Command7_Click() {
-    jv::RunOddsProcessing(Ui(), 0, [] { KESTRAVODDSN::open(); });
+    jv::RunOddsProcessing(Ui(), 0, [](SkipLog& log) { KESTRAVODDSN::open(log); });
 }
 void KESF1THISWEEKNZ::Command12_Click() { KESP2RIALTIME::open(); }
 void KESF1THISWEEKNZ::Command5_Click() { FactorTURF::open(); }
 void KESF1THISWEEKNZ::Command9_Click() { FactorDIRT::open(); }
 void KESF1THISWEEKNZ::Command10_Click() { FactorHURD::open(); }
 void KESF1THISWEEKNZ::Command13_Click() {
-    jv::RunOddsProcessing(Ui(), 1, [] { KESTRAVODDSN::open(); });
+    jv::RunOddsProcessing(Ui(), 1, [](SkipLog& log) { KESTRAVODDSN::open(log); });
 }
 
 // Pressed again while its window loads, either is refused by its guard.
 void KESF1THISWEEKNZ::Command11_Click() {
-    reference::PastResultsButton(Ui(), [] { KakoSeisekiZ::open(); });
+    reference::PastResultsButton(Ui(), [](SkipLog& log) { KakoSeisekiZ::open(log); });
 }
 
 void KESF1THISWEEKNZ::Command15_Click() {
-    reference::HitListButton(Ui(), [] { TekichuListZ::open(); });
+    reference::HitListButton(Ui(), [](SkipLog& log) { TekichuListZ::open(log); });
 }
 
 void KESF1THISWEEKNZ::Command14_Click() { ShellOpenUrl(blogUrl()); }

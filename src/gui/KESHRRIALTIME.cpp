@@ -1,6 +1,5 @@
 #include "gui/KESHRRIALTIME.h"
 
-#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/single_instance.h"
@@ -27,14 +26,10 @@ KESHRRIALTIME::KESHRRIALTIME() {
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void KESHRRIALTIME::Form_Load() {
-    SkipLog log(kFlashResultsTask);
-    prediction::LoadFlashResults(Ui(), *JVLink1, log);
-    log.report(Ui());
-}
+void KESHRRIALTIME::Form_Load(SkipLog& log) { prediction::LoadFlashResults(Ui(), *JVLink1, log); }
 
-KESHRRIALTIME* KESHRRIALTIME::open() {
-    return showSingleInstance(theWindow, [](KESHRRIALTIME& w) { w.Form_Load(); });
+KESHRRIALTIME* KESHRRIALTIME::open(SkipLog& log) {
+    return showSingleInstance(theWindow, [&log](KESHRRIALTIME& w) { w.Form_Load(log); });
 }
 
 KESHRRIALTIME* KESHRRIALTIME::instance() { return theWindow; }

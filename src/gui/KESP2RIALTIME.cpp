@@ -42,7 +42,7 @@ void KESP2RIALTIME::Command1_Click() {
 }
 
 void KESP2RIALTIME::Command2_Click() {
-    prediction::RunFlashResults(Ui(), [] { KESHRRIALTIME::open(); });
+    prediction::RunFlashResults(Ui(), [](SkipLog& log) { KESHRRIALTIME::open(log); });
 }
 
 }  // namespace rw::gui

@@ -1,7 +1,6 @@
 #include "gui/KESTRAVODDSN.h"
 
 #include "common/kestrav_path.h"
-#include "common/task_names.h"
 #include "gui/controls.h"
 #include "gui/gui_ui.h"
 #include "gui/single_instance.h"
@@ -23,15 +22,13 @@ KESTRAVODDSN::KESTRAVODDSN() {
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void KESTRAVODDSN::Form_Load() {
+void KESTRAVODDSN::Form_Load(SkipLog& log) {
     AppPath = GetAppPath();
-    SkipLog log(OddsSourceFlag == 0 ? kOddsTablesTask : kFlashOddsTablesTask);
     TablesWritten = jv::BuildOddsTables(jv::ProgramOddsGrids(), OddsSourceFlag, log);
-    log.report(Ui());
 }
 
-KESTRAVODDSN* KESTRAVODDSN::open() {
-    return showSingleInstance(theWindow, [](KESTRAVODDSN& w) { w.Form_Load(); });
+KESTRAVODDSN* KESTRAVODDSN::open(SkipLog& log) {
+    return showSingleInstance(theWindow, [&log](KESTRAVODDSN& w) { w.Form_Load(log); });
 }
 
 KESTRAVODDSN* KESTRAVODDSN::instance() { return theWindow; }

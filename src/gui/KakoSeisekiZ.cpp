@@ -3,7 +3,6 @@
 #include "common/kestrav_path.h"
 #include "common/skip.h"
 #include "common/task_names.h"
-#include "common/unfinished_runs.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
 #include "gui/controls/grid_view.h"
@@ -85,13 +84,11 @@ KakoSeisekiZ::KakoSeisekiZ() {
     connectListClick(List1, [this] { List1_Click(); });
 }
 
-void KakoSeisekiZ::Form_Load() {
-    SkipLog log(kPastResultsTask);
+void KakoSeisekiZ::Form_Load(SkipLog& log) {
     QStringList items;
     reference::KakoSeisekiLoad(Ui(), items, log);
     List1->clear();
     List1->addItems(items);
-    log.report(Ui());
 }
 
 void KakoSeisekiZ::List1_Click() {
@@ -108,8 +105,8 @@ void KakoSeisekiZ::showControls() {
     GridView::refreshAll(this);
 }
 
-KakoSeisekiZ* KakoSeisekiZ::open() {
-    return showSingleInstance(theWindow, [](KakoSeisekiZ& w) { w.Form_Load(); });
+KakoSeisekiZ* KakoSeisekiZ::open(SkipLog& log) {
+    return showSingleInstance(theWindow, [&log](KakoSeisekiZ& w) { w.Form_Load(log); });
 }
 
 KakoSeisekiZ* KakoSeisekiZ::instance() { return theWindow; }

@@ -2,6 +2,7 @@
 // The past-performance browser: its load lists the past race days and
 // rebuilds the external-index files; a click on a day shows its hits, rates
 // and races. Single instance, opened by the menu's "過去予想成績".
+#include "common/skip.h"
 #include "reference/past_day_view.h"
 
 #include <QPointer>
@@ -19,11 +20,12 @@ class KakoSeisekiZ : public QWidget {
     Q_OBJECT
 public:
     KakoSeisekiZ();
-    void Form_Load();
+    // The load, into the press's log.
+    void Form_Load(SkipLog& log);
     void List1_Click();
 
     // Shows the one instance; only a new one loads.
-    static KakoSeisekiZ* open();
+    static KakoSeisekiZ* open(SkipLog& log);
     static KakoSeisekiZ* instance();
 
 private:

@@ -1,7 +1,6 @@
 #include "gui/TekichuListZ.h"
 
 #include "common/skip.h"
-#include "common/unfinished_runs.h"
 #include "gui/controls.h"
 #include "gui/screen_fit.h"
 #include "gui/controls/grid_view.h"
@@ -31,15 +30,13 @@ TekichuListZ::TekichuListZ() : grid_(reference::NewHitGrid()) {
     fitToScreen(this, {1400, 700});
 }
 
-void TekichuListZ::Form_Load() {
-    SkipLog log(kHitListTask);
+void TekichuListZ::Form_Load(SkipLog& log) {
     HitRowCount = reference::TekichuListLoad(Ui(), grid_, log);
     tekichuFG->refresh();
-    log.report(Ui());
 }
 
-TekichuListZ* TekichuListZ::open() {
-    return showSingleInstance(theWindow, [](TekichuListZ& w) { w.Form_Load(); });
+TekichuListZ* TekichuListZ::open(SkipLog& log) {
+    return showSingleInstance(theWindow, [&log](TekichuListZ& w) { w.Form_Load(log); });
 }
 
 TekichuListZ* TekichuListZ::instance() { return theWindow; }

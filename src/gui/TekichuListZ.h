@@ -3,6 +3,7 @@
 // the hits above 10000 yen. Single instance, opened by the menu's
 // "万馬券リスト".
 #include "common/grid_model.h"
+#include "common/skip.h"
 
 #include <QWidget>
 
@@ -14,12 +15,13 @@ class TekichuListZ : public QWidget {
     Q_OBJECT
 public:
     TekichuListZ();
-    void Form_Load();
+    // The load, into the press's log.
+    void Form_Load(SkipLog& log);
 
     // Big-payout hits the load found (rows beyond the grid included).
     int HitRowCount = 0;
 
-    static TekichuListZ* open();
+    static TekichuListZ* open(SkipLog& log);
     static TekichuListZ* instance();
 
 private:

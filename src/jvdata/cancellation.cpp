@@ -72,19 +72,26 @@ bool ApplyCancellations(UiPort& ui, JvLink& JVLink1, SkipLog& log) {
     if (!press.acquired()) return false;
     QList<QByteArray> days;
     if (!log.step("速報を取る開催日の読み込み", [&] { days = FlashRaceDates(kRaNewFile); })) return true;
-    if (!log.step("開催日ごとの速報の取得", [&] { FetchFlashDays(ui, JVLink1, SidFlash(), days, log); })) return true;
+    // From here on a failed step ends the processing with the rest of it
+    // not done, over files it has begun to change.
+    const auto stopped = [&] {
+        press.stoppedEarly();
+        return true;
+    };
+    if (!log.step("開催日ごとの速報の取得", [&] { FetchFlashDays(ui, JVLink1, SidFlash(), days, log); }))
+        return stopped();
     // Races first, then runs: each marked in its NEWd file, then its NEW
     // file rebuilt.
     QList<QByteArray> races;
     if (!log.step("中止のレースの印付け",
                   [&] { races = markCancelled(kRaFlashFile, kRaNewdFile, Kind::RA, raceMatchKey); }))
-        return true;
-    if (!log.step("今週のレースのレコードの作り直し", [&] { rebuildNew(kRaNewFile, races); })) return true;
+        return stopped();
+    if (!log.step("今週のレースのレコードの作り直し", [&] { rebuildNew(kRaNewFile, races); })) return stopped();
     QList<QByteArray> entries;
     if (!log.step("取消・除外の出走の印付け",
                   [&] { entries = markCancelled(kSeFlashFile, kSeNewdFile, Kind::SE, runMatchKey); }))
-        return true;
-    if (!log.step("今週の出走馬のレコードの作り直し", [&] { rebuildNew(kSeNewFile, entries); })) return true;
+        return stopped();
+    if (!log.step("今週の出走馬のレコードの作り直し", [&] { rebuildNew(kSeNewFile, entries); })) return stopped();
     // The run files from the rebuilt entries, the first match replaced.
     FillHorseRunFiles(ui, log, RunMatch::First);
     return true;

@@ -92,10 +92,10 @@ int BuildOddsTables(OddsGrids& grids, std::int16_t sourceFlag, SkipLog& log);
 
 // The menu's presses that open the odds-table window (Command7: flag 0, its
 // texts in Text2; Command13: flag 1, texts in Text3): the start text, one
-// turn of events, the flag, `showWindow` (whose load builds the tables, or
-// which only brings an open window to the front), the end text. Refused,
-// touching nothing but its box (which says so), while a press that shares
-// its files runs (common/presses.h).
-void RunOddsProcessing(UiPort& ui, std::int16_t flag, const std::function<void()>& showWindow);
+// turn of events, the flag, `showWindow` (whose load builds the tables into
+// the press's log, or which only brings an open window to the front), the
+// log's report, the end text. Refused, touching nothing but its box (which
+// says so), while a press that shares its files runs (common/presses.h).
+void RunOddsProcessing(UiPort& ui, std::int16_t flag, const std::function<void(SkipLog&)>& showWindow);
 
 }  // namespace rw::jv

@@ -126,8 +126,10 @@ bool RunPreviousDayFix(UiPort& ui, ExpandedState& s) {
         if (!words.item.empty()) why += "（" + words.item + "）";
         std::fprintf(stderr, "%s: 前日固定を中止しました: %s\n", kPreviousDayFixTask, why.c_str());
         QString said = QString::fromUtf8("前日固定を中止しました。");
+        // Before ② there is nothing the fix could have begun to change.
         if (!QFile::exists(AppFile(jv::kHorseListFile)))
             said += QString::fromUtf8("先に②　構造・中止処理を行って下さい。");
+        else press.stoppedEarly();
         ui.setText(ctl::ExpandedText1, said);
         skipped.record(kFixing, e, "前日固定を中止しました: ");
         skipped.report(ui);

@@ -9,6 +9,7 @@
 #include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
+#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/flash_fetch.h"
 #include "jvdata/race_key.h"
@@ -127,13 +128,17 @@ void put(QByteArray& runner, const Field& member, QByteArrayView value) {
 
 }  // namespace
 
-void RunFlashResults(UiPort& ui, const std::function<void()>& showWindow) {
-    PressGuard press(ui, Press::FlashResults);
+void RunFlashResults(UiPort& ui, const std::function<void(SkipLog&)>& showWindow) {
+    // The window's load writes to the press's log, which also says a run
+    // record that cannot be written.
+    SkipLog log(kFlashResultsTask);
+    PressGuard press(ui, Press::FlashResults, &log);
     if (!press.acquired()) return;
     ui.setText(ctl::FlashText1, QString::fromUtf8("速報払戻等取得を開始します。。。。。"));
     ui.processEvents();
     OddsSourceFlag = 1;
-    showWindow();
+    showWindow(log);
+    log.report(ui);
     press.sayEnded(ui, QString::fromUtf8("速報払戻等取得及び処理完了"));
 }
 

@@ -13,10 +13,11 @@ namespace rw::prediction {
 
 // The flash window's Command2: "速報払戻等取得を開始します。。。。。" in the flash
 // window's Text1, one turn of events, OddsSourceFlag = 1, `showWindow` (it
-// shows KESHRRIALTIME, whose load does the work when it is not open yet),
-// then "速報払戻等取得及び処理完了". Refused, touching nothing but Text1 (which
-// says so), while a press that shares its files runs (common/presses.h).
-void RunFlashResults(UiPort& ui, const std::function<void()>& showWindow);
+// shows KESHRRIALTIME, whose load does the work into the press's log when
+// it is not open yet), the log's report, then "速報払戻等取得及び処理完了".
+// Refused, touching nothing but Text1 (which says so), while a press that
+// shares its files runs (common/presses.h).
+void RunFlashResults(UiPort& ui, const std::function<void(SkipLog&)>& showWindow);
 
 // The load of KESHRRIALTIME: AppPath, FetchFlashWinOdds, FetchFlashResults
 // (a failure inside either ends that fetch only and is recorded in `log`),

@@ -17,10 +17,16 @@
 
 namespace rw::prediction {
 
-// The whole run. Returns false, having touched nothing, when a running
-// press shares its files (common/presses.h: ②, cancellation processing, ⑤,
-// or another ⑥ still running in its event turns); the refusal is said in
-// the menu's Text5.
-bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, SkipLog& log);
+// Whether the run keeps a journal of its files (common/run_journal.h): the
+// window's load does, so that a write that fails leaves its file as it was
+// before the run and a run killed on its way is known at the next start.
+enum class Journalled { No, Yes };
+
+// The whole run. Returns false, having touched nothing (its journal not
+// begun), when a running press shares its files (common/presses.h: ②,
+// cancellation processing, ⑤, or another ⑥ still running in its event
+// turns); the refusal is said in the menu's Text5.
+bool RunPrediction(UiPort& ui, RunState& s, const RaceWriterSlots& writers, SkipLog& log,
+                   Journalled journalled = Journalled::No);
 
 }  // namespace rw::prediction

@@ -149,7 +149,7 @@ TEST_F(Startup, AnUnfinishedRunIsSaidAtTheStartAndAtTheReferenceButtons) {
 
     for (auto* button : {&reference::PastResultsButton, &reference::HitListButton}) {
         RecordingUi pressed;
-        button(pressed, [] {});
+        button(pressed, [](SkipLog&) {});
         ASSERT_EQ(pressed.messages.size(), 1);
         EXPECT_EQ(pressed.messages[0], UnfinishedRunText(prediction));
     }
@@ -159,7 +159,7 @@ TEST_F(Startup, AnUnfinishedRunIsSaidAtTheStartAndAtTheReferenceButtons) {
     ui = RecordingUi();
     run();
     RecordingUi pressed;
-    reference::HitListButton(pressed, [] {});
+    reference::HitListButton(pressed, [](SkipLog&) {});
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(pressed.messages.isEmpty());
     EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));

@@ -9,6 +9,8 @@
 #include "common/skip.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
+#include "common/presses.h"
+#include "support/recording_ui.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
 
@@ -372,4 +374,45 @@ TEST(RunJournal, ARecordThatCannotBeKeptIsSaidInJapanese) {
     EXPECT_EQ(causes[0].items[0].rfind("処理の記録", 0), 0u) << causes[0].items[0];
     EXPECT_NE(causes[0].items[0].find("RUNJOURNAL.txt"), std::string::npos) << causes[0].items[0];
     EXPECT_EQ(app.read("KAIME\\A.dat"), "newer A\r\n");
+}
+
+// A record that cannot be read (a folder of its name, bytes that are none
+// of its lines) is said at the start and at a press that reads files, that
+// no unfinished run can be told, never a crash nor silence; a note a kill
+// cut short at the end is the record's own.
+TEST(RunJournal, ARecordThatCannotBeReadIsSaid) {
+    const struct {
+        const char* name;
+        QByteArray bytes;  // empty: a folder of its name
+        const char* reason;
+    } cases[] = {
+        {"folder", {}, "通常のファイルではありません"},
+        {"garbled", QByteArray("\x00\x17\xff\xfe garbage", 13), "記録の形になっていない行があります"},
+        {"garbled run", "run\t\x01\x02\n", "記録の形になっていない行があります"},
+        {"cut note", "run\t\xe2\x91\xa4 \xe8\xa8\x88\xe7\xae\x97\nfile\tKAI", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder app;
+        const QString record = RunRecordPath();
+        if (c.bytes.isEmpty()) QDir().mkpath(record);
+        else app.write(QString::fromUtf16(kRunJournalFile), c.bytes);
+        const QString reason = RunRecordUnreadable(record);
+        EXPECT_EQ(reason.isEmpty(), c.reason == nullptr) << reason.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+        }
+        const QStringList said = c.reason ? QStringList{UnreadableRunRecordText(reason)}
+                                          : QStringList{UnfinishedRunText(QString::fromUtf8("⑤ 計算"))};
+        RecordingUi start;
+        SayUnfinishedRunsAtStart(start);
+        EXPECT_EQ(start.messages, said);
+        RecordingUi download, sixth;
+        { PressGuard first(download, Press::WeekDownload); }
+        EXPECT_TRUE(download.messages.isEmpty());  // it reads nothing of another press
+        if (!c.bytes.isEmpty()) app.write(QString::fromUtf16(kRunJournalFile), c.bytes);
+        { PressGuard pressed(sixth, Press::Prediction); }
+        EXPECT_EQ(sixth.messages, said);
+        EXPECT_FALSE(AnyPressRunning());
+    }
 }

@@ -56,12 +56,12 @@ TEST(SkipTelling, TheRemedyNamesThePressToPressAgain) {
         const std::exception& failure;
         const char* remedy;
     } cases[] = {
-        {kStructureTask, full, "ディスクに空きを作ってから、② をもう一度押してください"},
-        {kCancellationTask, full, "ディスクに空きを作ってから、② をもう一度押してください"},
-        {kFlashOddsTablesTask, denied, "その原因を取り除いてから、Ⅳ をもう一度押してください"},
-        {kOddsTablesTask, full, "ディスクに空きを作ってから、「オッズ処理」をもう一度押してください"},
-        {kPastDayTask, denied, "その原因を取り除いてから、「過去予想成績」をもう一度押してください"},
-        {kStartupTask, full, "ディスクに空きを作ってから、このプログラムをもう一度起動してください"},
+        {kStructureTask, full, "ディスクに空きを作ってから、② をもう一度押して下さい"},
+        {kCancellationTask, full, "ディスクに空きを作ってから、中止処理を選んで ② をもう一度押して下さい"},
+        {kFlashOddsTablesTask, denied, "その原因を取り除いてから、Ⅳ をもう一度押して下さい"},
+        {kOddsTablesTask, full, "ディスクに空きを作ってから、「オッズ処理」をもう一度押して下さい"},
+        {kPastDayTask, denied, "その原因を取り除いてから、「過去予想成績」をもう一度押して下さい"},
+        {kStartupTask, full, "ディスクに空きを作ってから、このプログラムをもう一度起動して下さい"},
     };
     for (const auto& c : cases) EXPECT_EQ(RemedyText(c.task, c.failure), c.remedy) << c.task;
     EXPECT_TRUE(IsFullDisk(full));
@@ -87,7 +87,7 @@ TEST(SkipTelling, TheCausesToActOnComeFirstEachWithWhatToDo) {
     EXPECT_TRUE(lines[0].endsWith(": " + QString::fromUtf8("できなかった処理 4 件（原因 3 種）").toUtf8()))
         << lines[0].toStdString();
     EXPECT_EQ(QString::fromUtf8(lines[1]),
-              QString::fromStdString("1\t" + kFull + "。ディスクに空きを作ってから、② をもう一度押してください\t" +
+              QString::fromStdString("1\t" + kFull + "。ディスクに空きを作ってから、② をもう一度押して下さい\t" +
                                      "出走のレコードの整理（SETHISWEEKNNEW.dat）"));
     EXPECT_EQ(QString::fromUtf8(lines[2]),
               QString::fromUtf8("1\t飛ばしたもの: 置けません。消して下さい\t飛ばした（F）"));

@@ -152,7 +152,7 @@ QStringList linesSaid(const QString& dir, const rwtest::PressResult& press);
 // ⑥ on a full disk: the box says the cause and what to do, the log says
 // the causes to act on first, and no line names a file twice.
 void expectSixSaysWhatToDo(const QString& afterDir, const rwtest::PressResult& press) {
-    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押してください");
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押して下さい");
     expectNoFileTwiceOnALine(linesSaid(afterDir, press));
     expectTheBoxSaysWhatToDo(press, ErrorText(ENOSPC), remedy);
     expectCausesToActOnFirst(afterDir, remedy);
@@ -210,7 +210,7 @@ void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, 
         EXPECT_TRUE(skipped.contains(m.next().captured(1).toLatin1())) << line.toStdString();
     EXPECT_EQ(shown, skipped.size()) << line.toStdString();
     EXPECT_FALSE(line.contains(QString::fromUtf8("（ほか").toUtf8())) << line.toStdString();
-    EXPECT_TRUE(line.contains(QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押してください").toUtf8()))
+    EXPECT_TRUE(line.contains(QString::fromUtf8("ディスクに空きを作ってから、⑥ をもう一度押して下さい").toUtf8()))
         << line.toStdString();
 }
 
@@ -419,7 +419,7 @@ TEST(FullDisk, TheWeeksFirstStructureProcessingSaysEveryFileItLeftEmpty) {
     const auto week = weekBefore(QStringLiteral("Command4"));
     ASSERT_FALSE(HasFailure());
     const QString full = ErrorText(ENOSPC);
-    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、② をもう一度押してください");
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、② をもう一度押して下さい");
     pressOnSmallDisks(
         week->path(), {QStringLiteral("Command4")}, {9 << 20, 6 << 20, 1 << 20, 64 << 10},
         [&](const rwtest::PressResult& press, const Files& after, const Files& clean, const QStringList& lines,
@@ -536,7 +536,7 @@ TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
         return full;
     };
     const QString full = ErrorText(ENOSPC);
-    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑤ をもう一度押してください");
+    const QString remedy = QString::fromUtf8("ディスクに空きを作ってから、⑤ をもう一度押して下さい");
     pressOnSmallDisks(
         week->path(), presses, {6 << 20, 1 << 20, 64 << 10},
         [&](const rwtest::PressResult& press, const Files& after, const Files& clean, const QStringList& lines,
@@ -574,10 +574,10 @@ TEST(FullDisk, TheWeeksFirstComputeSaysEveryHorseFileItLeftOther) {
     EXPECT_GT(writtenInFull(after, other, lines).size(), 1000);
     const QStringList said = lines.filter(withoutStats);
     ASSERT_FALSE(said.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(said[0].contains(QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください")))
+    EXPECT_TRUE(said[0].contains(QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押して下さい")))
         << said[0].toStdString();
     expectTheBoxSaysWhatToDo(press, ErrorText(EFBIG),
-                             QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押してください"));
+                             QString::fromUtf8("その原因を取り除いてから、⑤ をもう一度押して下さい"));
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include "common/fixed_text.h"
 #include "common/presses.h"
+#include "common/run_journal.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
 #include "common/kestrav_path.h"
 #include "support/recording_ui.h"
 #include "common/shell.h"
@@ -227,6 +230,7 @@ TEST_F(Cancellation, TheLoadWritesItsTextsAroundTheProcessing) {
             kText1 + QString::fromUtf8(
                          ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。")}));
     EXPECT_TRUE(jv.log.isEmpty()) << "no race record, no request";
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile))) << "it ended";
 }
 
 TEST_F(Cancellation, AFailedRebuildLeavesTheOldFileAndEndsTheProcessing) {
@@ -261,6 +265,9 @@ TEST_F(Cancellation, AFailedRebuildLeavesTheOldFileAndEndsTheProcessing) {
     EXPECT_EQ(runs(H1), QList<QByteArray>{"before2"});
     ASSERT_EQ(log.skipped().size(), 1u);
     EXPECT_EQ(log.skipped()[0].rfind("今週のレースのレコードの作り直し", 0), 0u) << log.skipped()[0];
+    // Ended with the rest not done: said as unfinished, at the next start
+    // and at the next press that reads what it writes.
+    EXPECT_EQ(UnfinishedRuns(RunRecordPath()), QStringList{QString::fromUtf8(kCancellationTask)});
     EXPECT_EQ(ui.textLog.last(),
               kText1 + QString::fromUtf8(
                            ": 中止処理終了コマンドボタンはソフトを完全に終了する時まではクリックしないで下さい。"));

@@ -253,7 +253,7 @@ TEST(OddsProcessing, MenuTextsFlagAndWindowInOrder) {
         OddsSourceFlag = std::int16_t(1 - c.flag);
         QStringList order;
         ui.onEvents = [&] { order << QStringLiteral("events"); };
-        RunOddsProcessing(ui, c.flag, [&] {
+        RunOddsProcessing(ui, c.flag, [&](SkipLog&) {
             order << QStringLiteral("show %1 %2").arg(OddsSourceFlag).arg(ui.text(QLatin1String(c.box)));
         });
         EXPECT_EQ(order, (QStringList{QStringLiteral("events"),

@@ -1,5 +1,8 @@
 #include "common/control_names.h"
 #include "common/presses.h"
+#include "common/run_journal.h"
+#include "common/task_names.h"
+#include "common/unfinished_runs.h"
 #include "common/fixed_text.h"
 #include "support/recording_ui.h"
 #include "jvdata/store_files.h"
@@ -178,6 +181,8 @@ TEST_F(PreviousDayFix, AFailureEndsTheFixBeforeItsMessage) {
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("できなかった処理が 1 件あります")))
         << ui.messages[0].toStdString();
     EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf(QString::fromUtf8("] ④ 前日固定: ").toUtf8()), -1);
+    // Stopped with the rest of the fix not done: said as unfinished.
+    EXPECT_EQ(UnfinishedRuns(RunRecordPath()), QStringList{QString::fromUtf8(kPreviousDayFixTask)});
 }
 
 // ④ before ②: no horse list yet. The window says so, as it says every
@@ -190,6 +195,8 @@ TEST_F(PreviousDayFix, AMissingHorseListEndsTheFixAndTheBoxSaysWhatComesFirst) {
               QStringLiteral("前日固定を中止しました。先に②　構造・中止処理を行って下さい。"));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_NE(app.read(QStringLiteral("SKIPLOG.txt")).indexOf("KETTONUMTHISWEEKN.dat"), -1);
+    // Nothing of the week was changed: no unfinished run to say.
+    EXPECT_FALSE(app.exists(QString::fromUtf16(kRunJournalFile)));
 }
 
 TEST_F(PreviousDayFix, APressWhileTheStoreIsRewrittenDoesNothing) {

@@ -246,7 +246,7 @@ TEST_F(FlashResults, AWinOddsFileThatCannotBeOpenedIsSkippedNamingIt) {
 TEST_F(FlashResults, ThePressWritesItsTextsAroundTheWindow) {
     OddsSourceFlag = 0;
     QStringList seen;
-    rw::prediction::RunFlashResults(ui, [&] {
+    rw::prediction::RunFlashResults(ui, [&](SkipLog&) {
         seen = ui.textLog;
         EXPECT_EQ(OddsSourceFlag, 1);
         EXPECT_EQ(ui.eventTurns, 1);

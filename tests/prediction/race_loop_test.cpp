@@ -4,6 +4,9 @@
 #include "support/recording_ui.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/presses.h"
+#include "common/run_journal.h"
+#include "common/task_names.h"
 #include "common/skip.h"
 #include "common/text_file.h"
 #include "common/unfinished_runs.h"
@@ -342,7 +345,7 @@ TEST(RaceLoop, EveryRaceWhoseRunnerFileCannotBeWrittenIsNamedInTheLogAndOnStderr
     ASSERT_EQ(lines.size(), 1) << list.toStdString();
     const QString line = QString::fromUtf8(lines[0]);
     EXPECT_TRUE(line.startsWith(QStringLiteral("5\t"))) << line.toStdString();
-    EXPECT_TRUE(line.contains(QString::fromUtf8("その原因を取り除いてから、⑥ をもう一度押してください")))
+    EXPECT_TRUE(line.contains(QString::fromUtf8("その原因を取り除いてから、⑥ をもう一度押して下さい")))
         << line.toStdString();
     for (int r = 1; r <= 6; ++r) {
         const QString race = QStringLiteral("20241207中山%1R（RACE/2024120706%1.dat）").arg(r, 2, 10, QLatin1Char('0'));
@@ -352,6 +355,30 @@ TEST(RaceLoop, EveryRaceWhoseRunnerFileCannotBeWrittenIsNamedInTheLogAndOnStderr
     EXPECT_FALSE(line.contains(QStringLiteral("（ほか"))) << line.toStdString();
     EXPECT_EQ(rwtest::ForeignWords(list), QStringList()) << list.toStdString();
     EXPECT_EQ(rwtest::ForeignWords(err.toUtf8()), QStringList()) << err.toStdString();
+}
+
+// The window's load reached while a press that shares ⑥'s files runs is
+// refused before its journal begins: the record of a ⑥ killed earlier keeps
+// its notes and the backup it names.
+TEST(PredictionGuard, ALoadRefusedBeginsNoJournal) {
+    rwtest::AppFolder app;
+    writeWeek(app, {{K(1), equal(3)}});
+    QDir().mkpath(app.file("KAIME"));
+    app.write("KAIME\\A.dat.before", "last week");
+    const QString sixth = QStringLiteral("run\t") + QString::fromUtf8(rw::kPredictionTask) + '\n';
+    app.write(QString::fromUtf16(rw::kRunJournalFile), (sixth + QStringLiteral("file\tKAIME/A.dat\n")).toUtf8());
+    rw::RecordingUi ui;
+    rw::PressGuard compute(ui, rw::Press::Compute);
+    const QByteArray killed = app.read(QString::fromUtf16(rw::kRunJournalFile));
+    ASSERT_EQ(QString::fromUtf8(killed), sixth + QStringLiteral("run\t") + QString::fromUtf8(rw::kComputeTask) +
+                                             QStringLiteral("\nfile\tKAIME/A.dat\n"));
+    RunState s;
+    rw::SkipLog log(rw::kPredictionTask);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rw::app::LoadPredictionWindow(ui, s, log));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.exists("KAIME\\A.dat.before"));
+    EXPECT_EQ(app.read(QString::fromUtf16(rw::kRunJournalFile)), killed);
 }
 
 TEST(PredictionGuard, ASecondRunDuringTheEventTurnsIsIgnored) {
