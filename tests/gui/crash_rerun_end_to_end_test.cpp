@@ -215,7 +215,8 @@ TEST(CrashAndRerun, AKilledPressIsSaidAtTheStartAndAtTheNextPressThatReadsWhatIt
             ++killed;
             const rwtest::PressResult next = w->press(step.next);
             ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
-            EXPECT_EQ(next.out.count(said), 2) << next.out.toStdString();  // at the start and at the press
+            EXPECT_EQ(next.out.count(said), 2)
+                << next.out.toStdString() << next.err.toStdString();  // at the start and at the press
             const rwtest::PressResult again = w->press(step.presses);
             ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
             EXPECT_FALSE(QFile::exists(record));
