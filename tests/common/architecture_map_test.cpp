@@ -315,7 +315,8 @@ const std::set<std::string> kFolderLock = {
 // "std::make_unique<QFile>(path)", "QFile::copy"; QFile::exists,
 // QFile::decodeName and QFile::encodeName pass), QSaveFile,
 // QTemporaryFile, QLockFile, the standard streams and their buffer, fopen,
-// freopen, fdopen, open(2), openat, creat and the flags of open, a
+// freopen, fdopen, ::open, openat, creat and the flags of open (by which
+// an open(2) not spelled "::open" is found; our own classes' open() pass), a
 // folder's listing (QDir::entryList and entryInfoList, QDirIterator,
 // QDirListing, opendir, fdopendir, scandir, nftw, std::filesystem's
 // iterators); none for a file of the file layer, and none for QLockFile in
@@ -373,6 +374,10 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/skip.cpp", "    const int fd = openat(dir, name, flags);\n"},
         {"src/common/skip.cpp", "    const auto all = QDir(folder).entryInfoList();\n"},
         {"src/common/skip.cpp", "    nftw(folder, visit, 8, 0);\n"},
+        {"src/common/skip.cpp", "    const int fd = ::open(name, flags);\n"},
+        {"src/common/skip.cpp", "    const int fd = open(name, O_RDWR);\n"},
+        {"src/common/skip.cpp", "    const int fd = open(name, O_PATH | O_DIRECTORY);\n"},
+        {"src/common/skip.cpp", "    FILE* f = freopen(name, \"r\", stdin);\n"},
     };
     const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
@@ -389,6 +394,7 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/record_file.cpp", "    ::stat(QFile::encodeName(path).constData(), &st);\n"},
         {"src/model/factor_model.cpp", "    if (!QFile :: exists(path)) return;  // QFile f(path) would open it\n"},
         {"src/gui/KESF1THISWEEKNZ.cpp", "    const QString dir = folderOf(path);\n"},
+        {"src/common/text_file.h", "    TextOut(const QString& path, Mode mode) { open(path, mode); }\n"},
     };
     EXPECT_EQ(rwtest::misjudged(openingsOutsideTheFileLayer, found, passed), std::vector<std::string>{});
 }
