@@ -408,29 +408,33 @@ TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
     EXPECT_GT(files, 100);
 }
 
-// The file that says the line end of our text files (kLineEnd), and
+// The file that says the line end of the system's text files (kLineEnd), and
 // TextLines, which ends its lines with it.
 const std::set<std::string> kLineEndFiles = {"src/common/text_file.h", "src/common/text_file.cpp"};
 
 // The lines of the file at `path` (outside comments) that write a line end
-// of their own rather than kLineEnd: a string literal that holds a carriage
-// return ("\r\n", "\"\r\n", u"\r\n") or the character '\r' anywhere but
-// where a line end is looked for (an argument of endsWith, startsWith,
-// contains, indexOf, lastIndexOf, split, count, find, memchr, replace,
-// remove) or compared (==, !=); none in text_file's own files.
+// of their own rather than kLineEnd: a string or character literal that
+// holds a carriage return, however escaped ("\r\n", "\"\r\n", u"\r\n",
+// '\r', "\x0d", '\015'), anywhere but where a line end is looked for (an
+// argument of endsWith, startsWith, contains, indexOf, lastIndexOf, split,
+// count, find or memchr, the first of replace and remove: what is
+// replaced, not what it is replaced by) or compared (==, !=); none in
+// text_file's own files.
 std::vector<std::string> lineEndsWritten(const std::string& path, const std::string& text) {
     if (kLineEndFiles.count(path)) return {};
-    static const std::regex carriageReturn(R"re("(?:[^"\\]|\\.)*\\r(?:[^"\\]|\\.)*"|'\\r')re");
+    static const std::regex carriageReturn(
+        R"re("(?:[^"\\]|\\.)*\\(?:r|x0*[dD](?![0-9a-fA-F])|0?15(?![0-7]))(?:[^"\\]|\\.)*"|)re"
+        R"re('\\(?:r|x0*[dD]|0?15)')re");
     static const std::regex lookedFor(
-        R"re((\b(endsWith|startsWith|contains|indexOf|lastIndexOf|split|count|find|memchr|replace|remove)\s*\([^()]*|)re"
-        R"re([=!]=\s*)(\w+\s*\(\s*)?(u8|u)?$)re");
+        R"re((\b(endsWith|startsWith|contains|indexOf|lastIndexOf|split|count|find|memchr)\s*\([^()]*|)re"
+        R"re(\b(replace|remove)\s*\(\s*|[=!]=\s*)(\w+\s*\(\s*)?(u8|u)?$)re");
     static const std::regex compared(R"re(^\s*\)?\s*[=!]=)re");
     std::vector<std::string> found;
     const std::vector<std::string> lines = linesOf(rwtest::codeOnly(text, rwtest::Literals::Kept));
     const std::vector<std::string> asWritten = linesOf(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (line.find("\\r") == std::string::npos) continue;
+        if (line.find('\\') == std::string::npos) continue;
         for (auto m = std::sregex_iterator(line.begin(), line.end(), carriageReturn); m != std::sregex_iterator();
              ++m) {
             const std::string before = line.substr(0, std::size_t(m->position(0)));
@@ -453,6 +457,12 @@ TEST(ArchitectureMap, PlantedLineEndsAreFound) {
         {"src/jvdata/odds_tables.cpp", "        *p++ = '\\r';\n        *p++ = '\\n';\n"},
         {"src/jvdata/odds_tables.cpp", "        out.append(QLatin1Char('\\r'));\n"},
         {"src/common/text_file.hpp", "    buffer() += \"\\r\\n\";\n"},
+        // A line end put by what a replace puts, or escaped otherwise.
+        {"src/publish/win_import.cpp", "    text.replace(\"\\n\", \"\\r\\n\");\n"},
+        {"src/publish/win_import.cpp", "    text.replace('\\n', QByteArray(\"\\r\\n\"));\n"},
+        {"src/prediction/race_files.cpp", "    out += \"\\x0d\\n\";\n"},
+        {"src/jvdata/odds_tables.cpp", "        *p++ = '\\x0D';\n"},
+        {"src/prediction/race_files.cpp", "const char kEnd[] = \"\\015\\n\";\n"},
     };
     const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/text_file.h", "        buffer() += \"\\r\\n\";\n"},
@@ -464,11 +474,13 @@ TEST(ArchitectureMap, PlantedLineEndsAreFound) {
         {"src/gui/controls/control_print.cpp", "    checked.replace(QLatin1Char('\\r'), QLatin1Char(' '));\n"},
         {"src/prediction/race_files.cpp", "        put(kLineEnd);  // not \"\\r\\n\" written again\n"},
         {"src/reference/day_file_check.cpp", "    if ('\\r' == last) {}\n"},
+        {"src/jvdata/jvlink_file.cpp", "    line.replace(\"\\r\\n\", \"\\n\").remove('\\x0d');\n"},
+        {"src/jvdata/jvlink_file.cpp", "    const QByteArray x = \"\\\\x0d\\\\r\";  // the escapes as text\n"},
     };
     EXPECT_EQ(rwtest::misjudged(lineEndsWritten, found, passed), std::vector<std::string>{});
 }
 
-// Every line of our text files ends with the one kLineEnd.
+// Every line of the system's text files ends with the one kLineEnd.
 TEST(ArchitectureMap, LineEndsAreWrittenOnce) {
     for (const auto& [path, text] : sources())
         for (const std::string& line : lineEndsWritten(path, text)) ADD_FAILURE() << path << ": " << line;
