@@ -36,9 +36,11 @@ private:
     QByteArray bytes_;
 };
 
-// The end of every line of our text files, said once: TextLines ends its
-// lines with it, and so do the writers that fill a buffer of their own (the
-// race loop's score and sort files, the odds tables).
+// The end of every line of the system's text files, said once: TextLines
+// ends its lines with it, and so do the writers that fill a buffer of their
+// own (the race loop's score and sort files, the runner files' record end,
+// the odds tables). Our own logs (SKIPLOG.txt, RUNJOURNAL.txt) end theirs
+// with LF.
 inline constexpr char kLineEnd[] = "\r\n";
 
 QByteArray csvLine(std::initializer_list<CsvValue> values);  // without line end

@@ -315,7 +315,8 @@ const std::set<std::string> kFolderLock = {
 // "std::make_unique<QFile>(path)", "QFile::copy"; QFile::exists,
 // QFile::decodeName and QFile::encodeName pass), QSaveFile,
 // QTemporaryFile, QLockFile, the standard streams and their buffer, fopen,
-// freopen, fdopen, open(2), openat, creat and the flags of open, a
+// freopen, fdopen, ::open, openat, creat and the flags of open (by which
+// an open(2) not spelled "::open" is found; our own classes' open() pass), a
 // folder's listing (QDir::entryList and entryInfoList, QDirIterator,
 // QDirListing, opendir, fdopendir, scandir, nftw, std::filesystem's
 // iterators); none for a file of the file layer, and none for QLockFile in
@@ -373,6 +374,10 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/skip.cpp", "    const int fd = openat(dir, name, flags);\n"},
         {"src/common/skip.cpp", "    const auto all = QDir(folder).entryInfoList();\n"},
         {"src/common/skip.cpp", "    nftw(folder, visit, 8, 0);\n"},
+        {"src/common/skip.cpp", "    const int fd = ::open(name, flags);\n"},
+        {"src/common/skip.cpp", "    const int fd = open(name, O_RDWR);\n"},
+        {"src/common/skip.cpp", "    const int fd = open(name, O_PATH | O_DIRECTORY);\n"},
+        {"src/common/skip.cpp", "    FILE* f = freopen(name, \"r\", stdin);\n"},
     };
     const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/file_ops.cpp", "        fd = ::open(native.constData(), flags, 0666);\n"},
@@ -389,6 +394,7 @@ TEST(ArchitectureMap, PlantedOpeningsOutsideTheFileLayerAreFound) {
         {"src/common/record_file.cpp", "    ::stat(QFile::encodeName(path).constData(), &st);\n"},
         {"src/model/factor_model.cpp", "    if (!QFile :: exists(path)) return;  // QFile f(path) would open it\n"},
         {"src/gui/KESF1THISWEEKNZ.cpp", "    const QString dir = folderOf(path);\n"},
+        {"src/common/text_file.h", "    TextOut(const QString& path, Mode mode) { open(path, mode); }\n"},
     };
     EXPECT_EQ(rwtest::misjudged(openingsOutsideTheFileLayer, found, passed), std::vector<std::string>{});
 }
@@ -402,29 +408,33 @@ TEST(ArchitectureMap, FilesAreOpenedInTheFileLayerAlone) {
     EXPECT_GT(files, 100);
 }
 
-// The file that says the line end of our text files (kLineEnd), and
+// The file that says the line end of the system's text files (kLineEnd), and
 // TextLines, which ends its lines with it.
 const std::set<std::string> kLineEndFiles = {"src/common/text_file.h", "src/common/text_file.cpp"};
 
 // The lines of the file at `path` (outside comments) that write a line end
-// of their own rather than kLineEnd: a string literal that holds a carriage
-// return ("\r\n", "\"\r\n", u"\r\n") or the character '\r' anywhere but
-// where a line end is looked for (an argument of endsWith, startsWith,
-// contains, indexOf, lastIndexOf, split, count, find, memchr, replace,
-// remove) or compared (==, !=); none in text_file's own files.
+// of their own rather than kLineEnd: a string or character literal that
+// holds a carriage return, however escaped ("\r\n", "\"\r\n", u"\r\n",
+// '\r', "\x0d", '\015'), anywhere but where a line end is looked for (an
+// argument of endsWith, startsWith, contains, indexOf, lastIndexOf, split,
+// count, find or memchr, the first of replace and remove: what is
+// replaced, not what it is replaced by) or compared (==, !=); none in
+// text_file's own files.
 std::vector<std::string> lineEndsWritten(const std::string& path, const std::string& text) {
     if (kLineEndFiles.count(path)) return {};
-    static const std::regex carriageReturn(R"re("(?:[^"\\]|\\.)*\\r(?:[^"\\]|\\.)*"|'\\r')re");
+    static const std::regex carriageReturn(
+        R"re("(?:[^"\\]|\\.)*\\(?:r|x0*[dD](?![0-9a-fA-F])|0?15(?![0-7]))(?:[^"\\]|\\.)*"|)re"
+        R"re('\\(?:r|x0*[dD]|0?15)')re");
     static const std::regex lookedFor(
-        R"re((\b(endsWith|startsWith|contains|indexOf|lastIndexOf|split|count|find|memchr|replace|remove)\s*\([^()]*|)re"
-        R"re([=!]=\s*)(\w+\s*\(\s*)?(u8|u)?$)re");
+        R"re((\b(endsWith|startsWith|contains|indexOf|lastIndexOf|split|count|find|memchr)\s*\([^()]*|)re"
+        R"re(\b(replace|remove)\s*\(\s*|[=!]=\s*)(\w+\s*\(\s*)?(u8|u)?$)re");
     static const std::regex compared(R"re(^\s*\)?\s*[=!]=)re");
     std::vector<std::string> found;
     const std::vector<std::string> lines = linesOf(rwtest::codeOnly(text, rwtest::Literals::Kept));
     const std::vector<std::string> asWritten = linesOf(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (line.find("\\r") == std::string::npos) continue;
+        if (line.find('\\') == std::string::npos) continue;
         for (auto m = std::sregex_iterator(line.begin(), line.end(), carriageReturn); m != std::sregex_iterator();
              ++m) {
             const std::string before = line.substr(0, std::size_t(m->position(0)));
@@ -447,6 +457,12 @@ TEST(ArchitectureMap, PlantedLineEndsAreFound) {
         {"src/jvdata/odds_tables.cpp", "        *p++ = '\\r';\n        *p++ = '\\n';\n"},
         {"src/jvdata/odds_tables.cpp", "        out.append(QLatin1Char('\\r'));\n"},
         {"src/common/text_file.hpp", "    buffer() += \"\\r\\n\";\n"},
+        // A line end put by what a replace puts, or escaped otherwise.
+        {"src/publish/win_import.cpp", "    text.replace(\"\\n\", \"\\r\\n\");\n"},
+        {"src/publish/win_import.cpp", "    text.replace('\\n', QByteArray(\"\\r\\n\"));\n"},
+        {"src/prediction/race_files.cpp", "    out += \"\\x0d\\n\";\n"},
+        {"src/jvdata/odds_tables.cpp", "        *p++ = '\\x0D';\n"},
+        {"src/prediction/race_files.cpp", "const char kEnd[] = \"\\015\\n\";\n"},
     };
     const std::initializer_list<rwtest::Planted> passed = {
         {"src/common/text_file.h", "        buffer() += \"\\r\\n\";\n"},
@@ -458,11 +474,13 @@ TEST(ArchitectureMap, PlantedLineEndsAreFound) {
         {"src/gui/controls/control_print.cpp", "    checked.replace(QLatin1Char('\\r'), QLatin1Char(' '));\n"},
         {"src/prediction/race_files.cpp", "        put(kLineEnd);  // not \"\\r\\n\" written again\n"},
         {"src/reference/day_file_check.cpp", "    if ('\\r' == last) {}\n"},
+        {"src/jvdata/jvlink_file.cpp", "    line.replace(\"\\r\\n\", \"\\n\").remove('\\x0d');\n"},
+        {"src/jvdata/jvlink_file.cpp", "    const QByteArray x = \"\\\\x0d\\\\r\";  // the escapes as text\n"},
     };
     EXPECT_EQ(rwtest::misjudged(lineEndsWritten, found, passed), std::vector<std::string>{});
 }
 
-// Every line of our text files ends with the one kLineEnd.
+// Every line of the system's text files ends with the one kLineEnd.
 TEST(ArchitectureMap, LineEndsAreWrittenOnce) {
     for (const auto& [path, text] : sources())
         for (const std::string& line : lineEndsWritten(path, text)) ADD_FAILURE() << path << ": " << line;

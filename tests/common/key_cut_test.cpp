@@ -90,6 +90,15 @@ std::string receiverOf(const std::string& code, std::size_t dot) {
     return code.substr(at, dot - at);
 }
 
+// Whether the expression that starts at `at` is declared there ("char
+// key[12]": a type's name before it, not "return").
+bool isDeclared(const std::string& code, std::size_t at) {
+    while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1]))) --at;
+    std::size_t begin = at;
+    while (begin > 0 && (std::isalnum(static_cast<unsigned char>(code[begin - 1])) || code[begin - 1] == '_')) --begin;
+    return begin < at && code.compare(begin, at - begin, "return") != 0;
+}
+
 // Whether the call whose name starts at `at` is a member's (".mid(",
 // "->left(") rather than a free function's ("mid(id, 9, 2)").
 bool isMemberCall(const std::string& code, std::size_t at) {
@@ -135,8 +144,10 @@ bool isLoopCounter(const std::string& expression, const std::string& code) {
 //   "QByteArray(id).sliced(8, 2)", "raceText.mid(8, 2)",
 //   "r.raceId().left(8)", "s.RaceIdList[k].mid(8, 2)",
 //   "raceIdOf(se).mid(8, 2)", "id.mid(courseAt, 2)");
-// - an index or a pointer at a fixed place (see isFixedPlace) into a name
-//   that holds one ("id[8]", "key.constData() + 8");
+// - an index or a pointer at a fixed place (see isFixedPlace) into an
+//   expression that holds one, read as a member cut's ("id[8]",
+//   "raceIdOf(se)[8]", "s.RaceIdList[k][8]", "key.constData() + 8"), a
+//   declaration aside ("char key[12]");
 // - a free cut (member, blankedMember, CutBytes, and the system's Mid, Left
 //   and Right as free functions: "mid(id, 9, 2)") whose first argument
 //   holds one;
@@ -150,8 +161,6 @@ std::vector<std::string> keyCuts(const std::string& text) {
     static const std::regex pointer(R"re(\.\s*(data|constData)\s*\(\s*\)\s*\+\s*([\w:. ]+))re");
     static const char* const kFreeCutWords[] = {"ember", "CutBytes", "mid", "Mid", "eft", "ight"};
     static const std::regex freeCut(R"re(\b(member|blankedMember|CutBytes|mid|Mid|left|Left|right|Right)\s*\()re");
-    // Not a declaration ("char key[12]": a type's name before it).
-    static const std::regex index(R"re((^|[^\w\s]|\breturn)\s*([A-Za-z_]\w*)\s*\[([^\]]*)\])re");
     static const std::regex keyNumber(R"re(^\s*(8|12|14)\s*$)re");
     const std::string code = rwtest::codeOnly(text, rwtest::Literals::Blanked);
     std::vector<std::size_t> cutLines;
@@ -194,10 +203,14 @@ std::vector<std::string> keyCuts(const std::string& text) {
                 const auto args = rwtest::callArguments(code, at + std::size_t(m.length(0)) - 1);
                 return anyKeyLength(args) || (!args.empty() && holdsKeyText(args[0].text));
             });
-        if (l.find('[') != l.npos)
-            each(index, [&](const std::smatch& m) {
-                return keyTextsOf(m[2].str()) == KeyTexts::One && isFixedPlace(m[3].str(), code);
-            });
+        for (std::size_t at = l.find('['); at != l.npos; at = l.find('[', at + 1)) {
+            const std::size_t open = from + at;
+            const std::string receiver = receiverOf(code, open);
+            const std::size_t close = rwtest::closingBracket(code, open);
+            if (close < code.size() && !receiver.empty() && !isDeclared(code, open - receiver.size()) &&
+                holdsKeyText(receiver) && isFixedPlace(code.substr(open + 1, close - open - 1), code))
+                cutLines.push_back(line);
+        }
         from = to + 1;
     }
     std::sort(cutLines.begin(), cutLines.end());
@@ -251,13 +264,17 @@ TEST(KeyCut, PlantedMemberCutsAreFound) {
 }
 
 // An index or a pointer into a key text at a fixed place, a local's
-// included.
+// included; the text named, called, listed or wrapped, as a member cut's.
 TEST(KeyCut, PlantedIndexesAndPointersAreFound) {
     expectFound({
         "    const char first = raceId[8];\n",
         "    return id[10] == '0';\n",
         "    std::memcpy(out, key.constData() + 8, 2);\n",
         "    const int courseAt = 8;\n    const char c = id[courseAt];\n",
+        // An index of a key text a call gives, an item of a list, wrapped.
+        "    const char course = raceIdOf(se)[8];\n",
+        "    if (s.RaceIdList[k][8] == '0') {}\n",
+        "    const char c = QByteArray(id)[8];\n",
     });
 }
 
@@ -307,6 +324,8 @@ TEST(KeyCut, PlantedLookAlikesPass) {
         "k.meeting.mid(1, 1)\n",
         "course[0] == '0'\n",
         "        char key[12];\n",
+        "    char keys[4][14];\n",
+        "    const QByteArray& k = s.RaceIdList[8];\n",
         "kRaceItems.at(RaceItem::RaceNum)\n",
         "const QList<QByteArray> later = raceIds.mid(1, 3);\n",
         "const QByteArray& first = keys[0];\n",

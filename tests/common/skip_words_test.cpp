@@ -50,7 +50,7 @@ bool declaresParameter(const std::string& argument) {
 // skip log is given is read where it is spelled: a text parameter at every
 // call of its function ("reading" in "readList(log, \"…\")"), a name given
 // a value in its file ("const auto named = [&] { … };", "std::string what =
-// …;"), a constant of the tree ("kComputeTask"), what a function called
+// …;", "const SkipLog::Telling said{…};"), a constant of the tree ("kComputeTask"), what a function called
 // returns, of its file or else of the tree ("buildingWhat(reg)").
 class Sources {
 public:
@@ -103,6 +103,20 @@ Sources::Sources(const std::vector<SourceFile>& files) {
     }
 }
 
+// Whether the name at `at` of `c` is declared there: a type's name stands
+// before it ("const SkipLog::Telling said{"), not a word that makes a
+// class, an enumeration or a namespace of the name ("struct Telling {").
+bool declaredBefore(const std::string& c, std::size_t at) {
+    static const std::set<std::string> kMakers = {"struct", "class",   "union",     "enum",  "namespace",
+                                                  "public", "private", "protected", "return"};
+    std::size_t end = at;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(c[end - 1]))) --end;
+    if (end == 0 || !(isNameChar(c[end - 1]) || c[end - 1] == '>')) return false;
+    std::size_t begin = end;
+    while (begin > 0 && isNameChar(c[begin - 1])) --begin;
+    return !kMakers.count(c.substr(begin, end - begin));
+}
+
 // The values given and the functions defined in file `file`.
 void Sources::index(std::size_t file) {
     static const std::set<std::string> kKeywords = {"if",    "for",    "while",  "switch",
@@ -126,6 +140,10 @@ void Sources::index(std::size_t file) {
                 ++to;
             }
             if (to < c.size() && c[to] == ';') values_[name].push_back({file, after + (added ? 2 : 1), to});
+        } else if (after < c.size() && c[after] == '{' && declaredBefore(c, i)) {  // a value: "name{…};"
+            const std::size_t close = rwtest::closingBracket(c, after);
+            if (next(close + 1) < c.size() && c[next(close + 1)] == ';')
+                values_[name].push_back({file, after + 1, close});
         } else if (after < c.size() && c[after] == '(' && !kKeywords.count(name)) {  // a function defined
             std::size_t body = next(rwtest::closingBracket(c, after) + 1);
             for (const std::string word : {"const", "noexcept", "override"})
@@ -265,8 +283,10 @@ struct Found {
 // The calls that give the skip log its texts: a statement's name (the
 // first argument of step(), of a RaceSteps' step("…") and of
 // stepNamedOnFailure()), a task (a SkipLog's making), what record() is
-// given (its every argument), and the cause and item of a failure (all but
-// the first argument of fail() and StepFailure()).
+// given (its every argument), a file said and a race's scope (the cause and
+// telling of recordFile(), the name and consequence of a SkipLog::Scope),
+// and the cause and item of a failure (all but the first argument of fail()
+// and StepFailure()).
 struct Giving {
     std::regex call;
     std::size_t firstArgument;  // the arguments read from this one on
@@ -277,9 +297,31 @@ const std::vector<Giving>& givings() {
         {std::regex(R"re(\b(step|stepNamedOnFailure)\s*\()re"), 0, 0},
         {std::regex(R"re((^|[^\w\s]|return)\s*SkipLog\s*(\w+\s*)?[({])re"), 0, 0},
         {std::regex(R"re(\brecord\s*\()re"), 0, 9},
+        {std::regex(R"re(\brecordFile\s*\()re"), 1, 2},
+        {std::regex(R"re(\bSkipLog::Scope\s+\w+\s*[({])re"), 1, 2},
         {std::regex(R"re((^|[^\w.>])(fail|StepFailure)\s*\()re"), 1, 9},
     };
     return g;
+}
+
+// The SkipLog members made in a constructor's initializers (": built_(task),
+// computed_(task)"), as the file that declares them ("SkipLog built_,
+// computed_;") or its partner (.h / .cpp) makes them: the task of each.
+std::vector<Giving> memberMakings(const std::vector<Sources::File>& files, const std::string& path) {
+    static const std::regex declared(R"re(\bSkipLog\s+(\w+(\s*,\s*\w+)*)\s*;)re");
+    static const std::regex name(R"re(\w+)re");
+    const std::string stem = path.substr(0, path.rfind('.'));
+    std::vector<Giving> made;
+    for (const Sources::File& f : files) {
+        if (f.path.substr(0, f.path.rfind('.')) != stem) continue;
+        for (auto d = std::sregex_iterator(f.blanked.begin(), f.blanked.end(), declared); d != std::sregex_iterator();
+             ++d) {
+            const std::string names = (*d)[1].str();
+            for (auto n = std::sregex_iterator(names.begin(), names.end(), name); n != std::sregex_iterator(); ++n)
+                made.push_back({std::regex("[:,]\\s*" + n->str() + "\\s*[({]"), 0, 0});
+        }
+    }
+    return made;
 }
 
 // Every text the sources give the skip log, literal by literal, where its
@@ -288,7 +330,9 @@ std::vector<Found> skipLogTexts(const Sources& sources) {
     std::vector<Found> found;
     for (std::size_t f = 0; f < sources.files().size(); ++f) {
         const Sources::File& file = sources.files()[f];
-        for (const Giving& g : givings())
+        std::vector<Giving> calls = givings();
+        for (Giving& g : memberMakings(sources.files(), file.path)) calls.push_back(std::move(g));
+        for (const Giving& g : calls)
             for (auto m = std::sregex_iterator(file.blanked.begin(), file.blanked.end(), g.call);
                  m != std::sregex_iterator(); ++m) {
                 const std::size_t open = std::size_t(m->position(0) + m->length(0)) - 1;
@@ -348,24 +392,44 @@ std::vector<std::string> foreignTexts(const std::vector<Found>& found) {
     return foreign;
 }
 
+// The calls that name a file action, each with the place of its action:
 // failFile(action, …), failFileError(action, …), a reader's fail(action)
-// and OpenRegularFile's action argument.
-const std::regex& fileActions() {
-    static const std::regex action(
-        R"re(\bfailFile(?:Error)?\(\s*"([^"]*)"|\bfail\(\s*"([a-z][a-z ]*)"\s*\)|\bOpenRegularFile\([^;]*?"([a-z][a-z ]*)")re");
-    return action;
+// (its one argument, in lower case), OpenRegularFile(path, access, size,
+// action), FileLength(file, path, action) and a FileFailure's making
+// (what, action, …).
+struct ActionCall {
+    std::regex call;
+    std::size_t argument;
+    bool reader = false;
+};
+const std::vector<ActionCall>& actionCalls() {
+    static const std::vector<ActionCall> calls = {
+        {std::regex(R"re(\bfailFile(Error)?\s*\()re"), 0},       {std::regex(R"re(\bfail\s*\()re"), 0, true},
+        {std::regex(R"re(\bOpenRegularFile\s*\()re"), 3},        {std::regex(R"re(\bFileLength\s*\()re"), 2},
+        {std::regex(R"re(\bFileFailure\s*(\w+\s*)?[({])re"), 1},
+    };
+    return calls;
 }
 
-// The file actions `pattern` captures in `text`.
+// The file actions the calls of `text` name, in their order: an action
+// spelled as the argument, or as its default ("std::string_view action =
+// \"open\"").
 std::vector<std::string> actionsIn(const std::string& text) {
-    std::vector<std::string> found;
+    static const std::regex spelled(R"re(^\s*(?:[^"=]*=\s*)?"([^"]*)"\s*$)re");
+    static const std::regex lowerCase(R"re(^[a-z][a-z ]*$)re");
     const std::string code = rwtest::codeOnly(text, Literals::Kept);
-    for (auto m = std::sregex_iterator(code.begin(), code.end(), fileActions()); m != std::sregex_iterator(); ++m) {
-        std::string joined;
-        for (size_t i = 1; i < m->size(); ++i) joined += (*m)[i].str();
-        found.push_back(joined);
-    }
-    return found;
+    std::map<std::size_t, std::string> found;
+    for (const ActionCall& c : actionCalls())
+        for (auto m = std::sregex_iterator(code.begin(), code.end(), c.call); m != std::sregex_iterator(); ++m) {
+            const auto args = rwtest::callArguments(code, std::size_t(m->position(0) + m->length(0)) - 1);
+            std::smatch word;
+            if (c.argument >= args.size() || !std::regex_match(args[c.argument].text, word, spelled)) continue;
+            if (c.reader && (args.size() != 1 || !std::regex_match(word[1].str(), lowerCase))) continue;
+            found[args[c.argument].at] = word[1].str();
+        }
+    std::vector<std::string> actions;
+    for (const auto& [at, action] : found) actions.push_back(action);
+    return actions;
 }
 
 // The actions of `found` that have no Japanese word: the skip log would
@@ -429,6 +493,12 @@ TEST(SkipWords, PlantedWordsOfTheCodeAreFound) {
          "    log.record(\"出走馬\", failure, SkipLog::Telling{\"skipped whole\", \"press again\"});\n"
          "    fail(\"a failure without its cause\");\n"
          "    throw StepFailure(\"neither\");\n"
+         "    log.recordFile(file, \"cannot sort\", {\"kept as before\", {}, false});\n"
+         "    const SkipLog::Telling said{\"computed without statistics\", remedy};\n"
+         "    log.recordFile(file, {}, said);\n"
+         "    const SkipLog::Telling told{\"told apart\", {}};\n"
+         "    log.record(\"出走馬\", failure, told);\n"
+         "    const SkipLog::Scope race(log, \"race 1\", kLeftInEnglish);\n"
          // Passed: Japanese, the developer's words, a file's name, a record
          // file's record(n), a reader's file action, comments, a format.
          "    log.step(\"出走馬ファイルの書き込み\", [&] { fail(\"the developer's words\", \"原因\", \"「\" + v + \"」\"); });\n"
@@ -441,6 +511,12 @@ TEST(SkipWords, PlantedWordsOfTheCodeAreFound) {
         {"src/b.cpp",
          "inline constexpr char kTaskInEnglish[] = \"odds tables\";\n"
          "inline constexpr char kCauseInEnglish[] = \"not a number\";\n"
+         "inline constexpr char kLeftInEnglish[] = \"left incomplete\";\n"
+         "struct Run {\n"
+         "    explicit Run(const std::string& task) : count_(0), built_(\"expanded build\"), computed_(task) {}\n"
+         "    int count_;\n"
+         "    SkipLog built_, computed_;\n"
+         "};\n"
          "std::string itemWhat(int k) { return \"table of item \" + std::to_string(k); }\n"
          "void readList(SkipLog& log, const char* reading) { log.step(reading, [&] {}); }\n"
          "std::string RecordOfFile(QStringView file, qint64 n) { return file + \" の \" + n + \" 件目\"; }\n"
@@ -461,18 +537,31 @@ TEST(SkipWords, PlantedWordsOfTheCodeAreFound) {
     std::set<std::string> foreign;
     for (const Found& f : skipLogTexts(sources))
         if (!rwtest::ForeignWords(QByteArray::fromStdString(f.text)).isEmpty()) foreign.insert(f.text);
-    EXPECT_EQ(foreign,
-              (std::set<std::string>{"WritePrintPage", "prediction run", "odds tables", "score file of race 1",
-                                     "read runners", "no payoff record", "horse ", "table of item ", "reading the list",
-                                     "not a number", "item ", "skipped whole", "press again"}));
+    EXPECT_EQ(foreign, (std::set<std::string>{
+                           "WritePrintPage",   "prediction run",   "odds tables",     "score file of race 1",
+                           "read runners",     "no payoff record", "horse ",          "table of item ",
+                           "reading the list", "not a number",     "item ",           "skipped whole",
+                           "press again",      "cannot sort",      "kept as before",  "computed without statistics",
+                           "told apart",       "race 1",           "left incomplete", "expanded build"}));
     EXPECT_EQ(failuresWithoutCause(sources), (std::vector<std::string>{"src/a.cpp:14", "src/a.cpp:15"}));
+}
 
+// Each call that names a file action, the action read at its place; the
+// developer's words of a failure are no action.
+TEST(SkipWords, PlantedFileActionsWithoutAWordAreFound) {
     const std::string actions =
         "    failFile(\"write\", path);\n"
         "    failFileError(\"rename\", path, errno);\n"
-        "    OpenRegularFile(path, OpenMode::Read, \"read\");\n"
+        "    OpenRegularFile(path, FileAccess::Read, &size, \"read\");\n"
         "    fail(\"truncate\");\n"
+        "    const qint64 size = FileLength(file_, path_, \"stat\");\n"
+        "    FileFailure failure(fileError(\"write\", path, reason), \"rewind\", path.toStdString(), 0, reason);\n"
+        "    throw FileFailure(what, \"create\", path, error, {});\n"
+        "FileDescriptor OpenRegularFile(const QString& path, FileAccess a, qint64* s, std::string_view action = \"seek\");\n"
+        "    fail(\"the developer's words\", \"原因\");\n"
         "    // failFile(\"unlink\", path);\n";
-    EXPECT_EQ(actionsIn(actions), (std::vector<std::string>{"write", "rename", "read", "truncate"}));
-    EXPECT_EQ(actionsWithoutWord(actionsIn(actions)), (std::vector<std::string>{"rename", "truncate"}));
+    EXPECT_EQ(actionsIn(actions),
+              (std::vector<std::string>{"write", "rename", "read", "truncate", "stat", "rewind", "create", "seek"}));
+    EXPECT_EQ(actionsWithoutWord(actionsIn(actions)),
+              (std::vector<std::string>{"rename", "rewind", "seek", "stat", "truncate"}));
 }
