@@ -96,8 +96,9 @@ struct RaceSteps {
 // trios (index 0 unused); the counts of pairs and trios back to 0.
 void sizeRaceArrays(RunState& s, int N) {
     s.HorseCount = N;
-    for (auto* a : {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName, &s.HorseAge,
-                    &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText, &s.RankedHorse})
+    for (auto* a :
+         {&s.FrameNo, &s.HorseName, &s.CarriedWeight, &s.JockeyName, &s.TrainerName, &s.SexName, &s.HorseAge,
+          &s.RunnerRecord, &s.PredTimeText, &s.ActualTimeText, &s.ActualLast3FText, &s.PredLast3FText, &s.RankedHorse})
         redim(*a, N + 1);
     for (auto* a : {&s.PredSpeed, &s.ResidualValue, &s.CompositeSpeed, &s.ActualSpeed, &s.SortValue}) redim(*a, N + 1);
     redim(s.Grades, N + 1);
@@ -118,6 +119,7 @@ void fillHorseValues(RunState& s, const QList<QByteArray>& records, const RaceSt
     for (s.CurIndex = 1; s.CurIndex <= s.HorseCount; ++s.CurIndex) {
         const int k = s.CurIndex;
         s.CurrentHorse = records[k - 1];
+        s.RunnerRecord[k] = s.CurrentHorse;
         const QByteArray& h = s.CurrentHorse;
         s.PredSpeed[k] = single(h, s0::Result6);
         s.ResidualValue[k] = single(h, rr::Residual);

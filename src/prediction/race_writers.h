@@ -9,6 +9,7 @@
 // BetLists, CurrentHR, CurrentHorse …), uses CurIndex, CurSubIndex and
 // EntryIndex as its own counters and throws (StepFailure) where a statement
 // of it fails; that abandons the rest of that writer only.
+#include "common/errors.h"
 #include "common/skip.h"
 #include "jvdata/race_key.h"
 #include "prediction/run_state.h"
@@ -74,5 +75,23 @@ void CallRaceWriters(RunState& state, const RaceWriterSlots& writers, SkipLog& l
 // the failure names the record that holds it, and the horse's expanded file,
 // never its bytes, which zero or garbled bytes would show as "????".
 jv::RaceKey WritersRaceKey(const RunState& state);
+
+// A value of runner h (1-based) as a writer reads it: what `read` gives.
+// A failure of the value itself (one with a cause and no file) is given
+// back in the shared reader's words, naming where the value came from, the
+// runner file's record and the horse's expanded file, and, where the
+// record got nothing from that file (its race key is not digits: ⑤ did not
+// write the horse), what to do. Any other failure passes as it is.
+// FailRunnerValue is called in the handler of `failure`, which it rethrows
+// where it has nothing to add.
+[[noreturn]] void FailRunnerValue(const RunState& state, int h, const StepFailure& failure);
+template <class F>
+auto RunnerValue(const RunState& state, int h, F&& read) {
+    try {
+        return read();
+    } catch (const StepFailure& e) {
+        FailRunnerValue(state, h, e);
+    }
+}
 
 }  // namespace rw::prediction

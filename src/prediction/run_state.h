@@ -92,6 +92,7 @@ struct LoopState {
 // horse numbers a race lacks.
 struct HorseArrays {
     QList<QByteArray> FrameNo, HorseName, CarriedWeight, JockeyName, TrainerName, SexName, HorseAge;
+    QList<QByteArray> RunnerRecord;  // the runner record each horse's values were read from
     QList<QByteArray> PredTimeText, ActualTimeText, ActualLast3FText, PredLast3FText;
     QList<float> PredSpeed, ResidualValue, CompositeSpeed, ActualSpeed;
     QList<float> SortValue;                   // by predicted rank: composite speed

@@ -11,6 +11,7 @@
 #include "jvdata/records.h"
 #include "jvdata/store_files.h"
 #include "prediction/code_table.h"
+#include "prediction/race_writers.h"
 #include "publish/export_text.h"
 #include "publish/publish_files.h"
 
@@ -105,11 +106,12 @@ void appendRow(QByteArray& out, prediction::RunState& s, const RaceKey& k, const
     row << txt(cp932::firstChars(checkedAt(s.HorseName, h), 9));
     if (results) row << txt(s.WriterWork.*sheet.win) << txt(s.WriterWork.*sheet.place);
     else row << txt("") << txt("");
+    const QByteArray& age = checkedAt(s.HorseAge, h);
     row << txt(cp932::firstChars(checkedAt(s.JockeyName, h), 4))
         << txt(cp932::firstChars(checkedAt(s.TrainerName, h), results ? 4 : 3)) << txt(checkedAt(s.SexName, h))
-        << txt(PaddedNumber(Int16Number(checkedAt(s.HorseAge, h), "馬齢")) + sj(u8"歳")) << txt(race[rt::RaceName])
-        << txt(race[rt::RaceTypeName]) << txt(race[rt::ConditionName]) << txt(race[rt::GradeName])
-        << txt(race[rt::TrackName]) << txt(race[rt::Distance] + sj(u8"ｍ"));
+        << txt(PaddedNumber(prediction::RunnerValue(s, h, [&] { return Int16Number(age, "馬齢"); })) + sj(u8"歳"))
+        << txt(race[rt::RaceName]) << txt(race[rt::RaceTypeName]) << txt(race[rt::ConditionName])
+        << txt(race[rt::GradeName]) << txt(race[rt::TrackName]) << txt(race[rt::Distance] + sj(u8"ｍ"));
     TextLines(out).add(row);
 }
 

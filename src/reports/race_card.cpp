@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "jvdata/layouts.h"
+#include "prediction/race_writers.h"
 #include "reports/combination_texts.h"
 #include "reports/order_and_bet_lines.h"
 #include "reports/tiered_judging.h"
@@ -148,7 +149,8 @@ void addRunnerLines(RunState& s, bool results, DayLines& out) {
                           T(checkedAt(s.PredRank, h))};
         if (results) l.append(T(checkedAt(s.ArrivalOrder, h)));
         l.append(T(checkedAt(s.SexName, h)));
-        l.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "馬齢"))));
+        const QByteArray& age = checkedAt(s.HorseAge, h);
+        l.append(T(PaddedNumber(prediction::RunnerValue(s, h, [&] { return NineDigitNumber(age, "馬齢"); }))));
         l.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9)));
         l.append(T(checkedAt(s.CarriedWeight, h)));
         for (int g = 0; g < 4; ++g) l.append(T(grades[size_t(g)]));  // not the breeder's

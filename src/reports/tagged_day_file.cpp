@@ -195,9 +195,12 @@ void AddRunnerLines(RunState& s, DayFileKind kind, bool results, DayLines& out) 
                 case RunnerItem::Popularity: line.append(T(checkedAt(s.Popularity, h))); break;
                 case RunnerItem::Arrival: line.append(T(checkedAt(s.ArrivalOrder, h))); break;
                 case RunnerItem::Sex: line.append(T(checkedAt(s.SexName, h))); break;
-                case RunnerItem::Age:
-                    line.append(T(PaddedNumber(NineDigitNumber(checkedAt(s.HorseAge, h), "馬齢"))));
+                case RunnerItem::Age: {
+                    const QByteArray& age = checkedAt(s.HorseAge, h);
+                    line.append(
+                        T(PaddedNumber(prediction::RunnerValue(s, h, [&] { return NineDigitNumber(age, "馬齢"); }))));
                     break;
+                }
                 case RunnerItem::Name: line.append(T(cp932::firstChars(checkedAt(s.HorseName, h), 9))); break;
                 case RunnerItem::Weight: line.append(T(checkedAt(s.CarriedWeight, h))); break;
                 case RunnerItem::Jockey: line.append(T(cp932::firstChars(checkedAt(s.JockeyName, h), 4))); break;

@@ -8,12 +8,15 @@
 #include "common/skip.h"
 #include "common/system_text.h"
 #include "model/expanded_record.h"
+#include "prediction/runner_files.h"
 #include "prediction/runner_record.h"
 #include "support/run_state_fixture.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,4 +87,50 @@ TEST(RaceWriters, ARaceKeyOfZeroBytesIsNamedByTheRecordThatHoldsIt) {
         EXPECT_EQ(item.find('?'), std::string::npos) << item;
     }
     EXPECT_TRUE(rwtest::filesUnder(app.path()).empty());
+}
+
+// A runner whose horse's expanded file is empty (⑤ killed on its way) gets
+// no age: each writer that reads it fails in the reader's words, naming the
+// runner file's record and the horse's expanded file, and says what to do.
+TEST(RaceWriters, AnAgeLeftBlankByAnEmptyExpandedFileIsNamedByItsFiles) {
+    rwtest::AppFolder app;
+    RunState s = rwtest::FixtureRun(false);
+    rwtest::LoadFixtureRace(s, 1);
+    const int h = int(s.PredRank.indexOf(" 1"));  // every sheet writes the first
+    ASSERT_GE(h, 1);
+    const QByteArray reg = "2019100001";
+    s.RunnerRecord = QList<QByteArray>(s.HorseCount + 1);
+    for (int k = 1; k <= s.HorseCount; ++k) s.RunnerRecord[k] = s.CurrentHorse;
+    QByteArray& runner = s.RunnerRecord[h];
+    runner.fill('\0');
+    rw::putFixed(runner, s0::RegistrationNo.pos, s0::RegistrationNo.width, reg);
+    FillRunnerRecord(runner, {});
+    s.HorseAge[h] = rw::member(runner, rr::Age).toByteArray();
+    for (const char* folder :
+         {"SHUTSUBAHYO", "TEKICHU", "TANFUKU", "TANFUKU2", "TANSHO", "ravelmont_wp", "ravelmont_yosou", "SOKUDO"})
+        QDir(app.path()).mkpath(QString::fromLatin1(folder));
+    rw::SkipLog log("test");
+    CallRaceWriters(s, rw::app::InstallRaceWriters(), log);
+    const std::string held =
+        rw::RecordOfFile(QString::fromStdString(rw::ShownFileName(RunnerFile(s.RaceIdList[1]))), h) + "、" +
+        rw::ShownFileName(rw::model::ExpandedRecordFile(reg)) + " の馬の馬齢「";
+    // Every writer that reads the age; the others write.
+    const std::vector<std::string> writers{"出馬表の日ファイル", "アップロード用の日ファイルと的中表",
+                                           "PC用の日ファイルと的中表", "ツイッター用の日ファイル",
+                                           "単複シート（1位の馬）"};
+    size_t items = 0;
+    for (const auto& cause : log.causes(kRaceWriterCount)) {
+        EXPECT_NE(cause.cause.find(rw::kNotAWholeNumberCause), std::string::npos) << cause.cause;
+        EXPECT_EQ(cause.remedy, "⑤、⑥ の順にもう一度押して下さい");
+        for (const std::string& item : cause.items) {
+            EXPECT_NE(item.find(held), std::string::npos) << item;
+            EXPECT_EQ(
+                std::count_if(writers.begin(), writers.end(),
+                              [&](const std::string& w) { return item.find(" の" + w + "（") != std::string::npos; }),
+                1)
+                << item;
+            ++items;
+        }
+    }
+    EXPECT_EQ(items, writers.size());
 }
