@@ -1,9 +1,8 @@
 #pragma once
 // The tasks that keep a log of skipped statements (common/skip.h), named as
 // the user knows the press that runs them: the caption of its button or
-// window. SKIPLOG.txt's head lines and the stderr summary say them. The
-// journalled runs (⑥, 過去予想成績, 万馬券リスト) keep their names in
-// common/unfinished_runs.h.
+// window. SKIPLOG.txt's head lines, the stderr summary and the run record
+// (common/run_journal.h) say them.
 
 namespace rw {
 
@@ -23,6 +22,10 @@ inline constexpr char kFlashOddsTablesTask[] = "Ⅳ 速報処理（一括）";
 inline constexpr char kFlashOddsTask[] = "Ⅱ 速報オッズ情報";
 inline constexpr char kFlashResultsTask[] = "Ⅲ 速報着順等情報";
 inline constexpr char kPastDayTask[] = "過去予想成績（開催日の表示）";
+// The journalled runs.
+inline constexpr char kPredictionTask[] = "⑥ 予想・結果";
+inline constexpr char kPastResultsTask[] = "過去予想成績";
+inline constexpr char kHitListTask[] = "万馬券リスト";
 // A model-weight viewer's task is its button's caption: the surface's word
 // (model/package_files.h, SurfaceName) before this.
 inline constexpr char kFactorViewerTaskEnding[] = "予想因子ウエイト";

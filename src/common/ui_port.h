@@ -36,13 +36,12 @@ public:
     virtual void messageBox(const QString& text) = 0;
     virtual void setProgress(const QString& control, int value, int maximum) = 0;
     virtual void processEvents() = 0;
-    // A loop that reported its progress has ended while its step goes on:
-    // the controls show the last values it gave now, not at the step's end.
+    // The controls show and paint what they were given now, not when the
+    // work next turns an event or its step ends: a loop that reported its
+    // progress has ended while its step goes on, or a step has said that it
+    // starts and work that turns no event for a while (reading its files)
+    // follows.
     virtual void loopEnded() = 0;
-    // A step has said that it starts, and its work, which turns no event
-    // for a while (reading its files), follows: the controls show and paint
-    // what they were given now, not when the work next turns an event.
-    virtual void showNow() = 0;
     // Shows the dialog modally over `owner` ("KESF1THISWEEKNZ") and returns
     // when it has closed.
     virtual void runModal(TimedDialog& dialog, const QString& owner) = 0;

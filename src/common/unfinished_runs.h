@@ -6,16 +6,12 @@
 // record; the start of the program and the next press that reads what it
 // writes say so, so that nobody reads a half-written week without a word.
 #include "common/presses.h"
+#include "common/task_names.h"
 #include "common/ui_port.h"
 
 #include <QString>
 
 namespace rw {
-
-// The journalled tasks, by the names the record keeps and the user reads.
-inline constexpr char kPredictionTask[] = "⑥ 予想・結果";
-inline constexpr char kPastResultsTask[] = "過去予想成績";
-inline constexpr char kHitListTask[] = "万馬券リスト";
 
 // The application folder's record of the journalled runs.
 QString RunRecordPath();

@@ -63,6 +63,4 @@ void WidgetUi::setProgress(const QString& control, int value, int maximum) {
 
 void WidgetUi::loopEnded() { repaints().showAndPaintNow(); }
 
-void WidgetUi::showNow() { repaints().showAndPaintNow(); }
-
 }  // namespace rw::gui

@@ -20,7 +20,6 @@ public:
     void setProgress(const QString& control, int value, int maximum) override;
     // The status controls show and paint what they were last given.
     void loopEnded() override;
-    void showNow() override;
 
     // The widget of "WINDOW.CONTROL" (or of "WINDOW"), else nullptr.
     virtual QWidget* findControl(const QString& control) const = 0;

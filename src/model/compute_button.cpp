@@ -435,7 +435,7 @@ bool RunComputeButton(UiPort& ui, ExpandedState& s, SkipLog& log) {
     ui.setText(ctl::ExpandedText3, QString::fromUtf8("計算を開始しました。標準で約10分かります。。。。。。"));
     ui.setProgress(ctl::ExpandedProgressBar3, 0, 100);
     ui.setProgress(ctl::ExpandedProgressBar4, 0, 100);
-    ui.showNow();  // on the screen before the files are read, which turns no event
+    ui.loopEnded();  // on the screen before the files are read, which turns no event
 
     ExtractsLeftOut leftOut;
     readWeekList(ui, s, log, jv::kDamListFile, "今週の母馬の一覧の読み込み");

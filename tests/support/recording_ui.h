@@ -20,7 +20,6 @@ public:
     void setProgress(const QString& control, int value, int maximum) override;
     void processEvents() override;
     void loopEnded() override { loopEnds.append(textLog.size()); }
-    void showNow() override { shownNow.append(textLog.size()); }
     // Ticks the dialog until it closes. onModalTick, when set, is asked
     // before every tick and returns true to press the dialog's cancel
     // button. A dialog still open after maxModalTicks is cancelled, as a
@@ -34,7 +33,6 @@ public:
     QStringList textLog;  // "control: text" for every write, in order
     int eventTurns = 0;
     QList<qsizetype> loopEnds;  // the length of textLog at each loop's end
-    QList<qsizetype> shownNow;  // the length of textLog at each showNow
     // Called at every message box and every turn of events (tests use them
     // to act "meanwhile", as a user would).
     std::function<void(const QString&)> onMessage;
