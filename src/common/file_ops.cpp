@@ -467,6 +467,13 @@ bool StandsAlone(const QString& path) {
     return ::lstat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
+bool StandsAlone(const FileDescriptor& file, qint64& size) {
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    size = qint64(st.st_size);
+    return true;
+}
+
 int LinkName(const QString& from, const QString& to) {
     return ::link(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
 }

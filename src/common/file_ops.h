@@ -213,6 +213,8 @@ NameKind LookUpName(const QString& path, bool followLinks = true);
 // Whether a regular file stands at `path` itself (not a link to one) and
 // under no other name: writing over it changes nothing anywhere else.
 bool StandsAlone(const QString& path);
+// The same of an open file, looked at once: its length in `size`.
+bool StandsAlone(const FileDescriptor& file, qint64& size);
 
 // Gives `to` a second name for what stands at `from` (a link at `from`
 // itself, not what it leads to): 0, or the system's error.

@@ -2,7 +2,6 @@
 
 #include "common/file_ops.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rw::model {
@@ -36,15 +35,15 @@ bool WriteNewRecords(const QString& path, const QList<QByteArray>& records, bool
     // what it is and how long.
     FileDescriptor file = OpenEmptyOrNewFile(path);
     if (!file.isOpen()) return false;
-    struct stat st;
-    if (overWhatStands && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) return false;
+    qint64 stood = 0;
+    if (overWhatStands && !StandsAlone(file, stood)) return false;
     bool ok = WriteRecords(file.get(), records, -1) == 0;
     // What stood beyond the records goes; a file as long as they are is not
     // cut (cutting a file to its own length still costs the disk work).
     if (ok && overWhatStands) {
         qint64 written = 0;
         for (const QByteArray& r : records) written += r.size();
-        ok = st.st_size <= written || ::ftruncate(file.get(), off_t(written)) == 0;
+        ok = stood <= written || ::ftruncate(file.get(), off_t(written)) == 0;
     }
     // A write that failed leaves nothing of itself: the caller's ordinary
     // opening writes the file again from its start.

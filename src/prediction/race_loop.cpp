@@ -453,13 +453,12 @@ void OrderTrioBySpeed(RunState& s) {
 
 void WriteDayRateFiles(RunState& s) {
     const QByteArray& horse = s.CurrentHorse;
-    WritersRaceKey(s);  // the day's files are named by it
+    const QByteArray dayKey = WritersRaceKey(s).dayKey();  // the day's files are named by it
     const auto r = parseStrict(item(horse, s0::RaceNo));
     if (!r)
         fail("race number of the runner record is not a number", kNotANumberCause,
              "レース番号「" + printable(item(horse, s0::RaceNo)) + "」");
     const double R = *r;
-    const QByteArray dayKey = zerosAsBlanks(RunnerRaceKey(horse).dayKey());
     TierHitTotals& t = s.TierHitTotals;
     t.Umaren.KindHits = std::int64_t(R);
 
@@ -488,7 +487,7 @@ void WriteDayRateFiles(RunState& s) {
     const QByteArray pc = KaitekiPcBytes(s, dayKey, std::int64_t(R));
     const QString kaitekiPath = TekichuDayFile(dayKey, kKaitekiSuffix);
     const QString pcPath = TekichuDayFile(dayKey, kKaitekiPcSuffix);
-    if (IsKeptKey(QString::fromLatin1(RunnerRaceKey(horse).dayKey()))) KeepAsFound({kaitekiPath, pcPath});
+    if (IsKeptKey(QString::fromLatin1(dayKey))) KeepAsFound({kaitekiPath, pcPath});
     // The two hold the same day's totals: when either cannot be written,
     // both get back what they held before the run, and the failure names
     // both.

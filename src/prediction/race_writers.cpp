@@ -50,8 +50,7 @@ bool hasRaceKey(QByteArrayView record) { return isDigits(RunnerRaceKey(record).r
 }  // namespace
 
 jv::RaceKey WritersRaceKey(const RunState& s) {
-    const jv::RaceKey key = RunnerRaceKey(s.CurrentHorse);
-    if (isDigits(key.raceKey16(), 16)) return key;
+    if (hasRaceKey(s.CurrentHorse)) return RunnerRaceKey(s.CurrentHorse);
     // The record is the race's last in its runner file; its key was copied
     // from the horse's last expanded record.
     std::string item = runnerSource(s, s.HorseCount, s.CurrentHorse);

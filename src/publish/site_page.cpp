@@ -94,8 +94,7 @@ void WriteSitePage(prediction::RunState& s) {
     const QString key = keyText(k.raceId());
     if (key == s.LastPageKey) return;
     s.LastPageKey = key;
-    const QByteArray latin = LowerLatin(prediction::CourseName(s.CodeTable, k.course, 6));
-    WriteWholeBuilt(SitePageFile(k.date(), latin, s.PublishingStrings.PubRaceNo),
+    WriteWholeBuilt(SitePageOfRace(s.CodeTable, k.raceId()),
                     WithCharacterReferences([&](QByteArray& out) { AppendSitePage(s, out); }));
 }
 

@@ -23,18 +23,17 @@ QList<SpeedIndexEntry> runnersOf(prediction::RunState& s) {
 
 QByteArray SpeedIndexLine(QByteArrayView raceKey16, const QList<SpeedIndexEntry>& runners, int scale) {
     if (runners.isEmpty()) return {};
-    QByteArray items = raceKey16.toByteArray();
-    items += ',';
+    QByteArray line = raceKey16.toByteArray();
+    line += ',';
     for (qsizetype i = 0; i < runners.size(); ++i) {
-        if (i) items += ',';
+        if (i) line += ',';
         const float scaled = runners[i].compositeSpeed * float(scale);  // the product in single precision
-        items += numberText(std::int64_t(std::floor(double(scaled))));
-        items += ',';
-        items += twoDigitText(runners[i].rank);
+        line += numberText(std::int64_t(std::floor(double(scaled))));
+        line += ',';
+        line += twoDigitText(runners[i].rank);
     }
-    TextLines line;
-    line.line(items);
-    return line.bytes();
+    line += kLineEnd;
+    return line;
 }
 
 void WriteSokudoDayCsv(prediction::RunState& s) {

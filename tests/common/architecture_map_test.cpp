@@ -486,15 +486,6 @@ TEST(ArchitectureMap, LineEndsAreWrittenOnce) {
         for (const std::string& line : lineEndsWritten(path, text)) ADD_FAILURE() << path << ": " << line;
 }
 
-// The texts of the string literals of a line of code ("KAIME\\", u"準本").
-std::vector<std::string> literalsOf(const std::string& code) {
-    std::vector<std::string> found;
-    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].str());
-    return found;
-}
-
 // The names said once: the tier words (src/common/bet_words.h) and every
 // folder and file name of the store (src/jvdata/store_files.h), each with
 // the file that says it.
@@ -547,7 +538,7 @@ std::vector<std::string> secondWritings(const std::string& path, const std::stri
         const std::string code = line.substr(0, line.find("//"));
         if (code.find("16.666") != code.npos && path != "src/common/numbers.h") found.push_back(line);
         if (code.find('"') == code.npos) continue;
-        for (const std::string& literal : literalsOf(code)) {
+        for (const std::string& literal : rwtest::stringLiterals(code)) {
             std::size_t from = 0;
             for (std::size_t to; from <= literal.size(); from = to + 2) {
                 to = std::min(literal.find("\\\\", from), literal.size());

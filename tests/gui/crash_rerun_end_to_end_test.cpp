@@ -140,10 +140,8 @@ TEST(CrashAndRerun, TheStartAfterAKilledPredictionRunSaysSo) {
     const auto w = road();
     // Killed once the run has noted a hundred files it replaces.
     const QString record = w->file(QString::fromUtf16(kRunJournalFile));
-    ASSERT_TRUE(pressAndKill(w->path(), {QStringLiteral("Command8")}, [&] {
-        QFile f(record);
-        return f.open(QIODevice::ReadOnly) && f.readAll().count("\nfile\t") >= 100;
-    }));
+    ASSERT_TRUE(pressAndKill(w->path(), {QStringLiteral("Command8")},
+                             [&] { return rwtest::readFile(record).count("\nfile\t") >= 100; }));
     const rwtest::PressResult start = w->press({QStringLiteral("Command11")});
     ASSERT_EQ(start.exitCode, 0) << start.err.toStdString();
     const QString said = QStringLiteral("MsgBox: ") + UnfinishedRunText(QString::fromUtf8(kPredictionTask));
@@ -180,10 +178,7 @@ TEST(CrashAndRerun, AKilledPressIsSaidAtTheStartAndAtTheNextPressThatReadsWhatIt
         const QString said = QStringLiteral("MsgBox: ") + UnfinishedRunText(QString::fromUtf8(step.task));
         const QByteArray noted = "run\t" + QByteArray(step.task) + '\n';
         // How long the record names the press on a run that is not killed.
-        auto notes = [&](const QString& record) {
-            QFile f(record);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains(noted);
-        };
+        auto notes = [&](const QString& record) { return rwtest::readFile(record).contains(noted); };
         qint64 stands = 0;
         {
             const auto w = road();

@@ -214,18 +214,6 @@ void expectTheLogNamesEverySkippedRace(const Files& before, const Files& after, 
         << line.toStdString();
 }
 
-// The typical Monday week after ① to ⑤ (the road without its ⑥), in a
-// folder of its own.
-std::unique_ptr<QTemporaryDir> weekBeforeItsFirstSix() {
-    auto dir = std::make_unique<QTemporaryDir>();
-    rw::sample::generate({rw::sample::Scale::Typical, rw::sample::Scenario::Monday, 1}, dir->path());
-    QStringList presses = rwtest::RoadPresses();
-    EXPECT_EQ(presses.takeLast(), QStringLiteral("Command8"));
-    const rwtest::PressResult road = rwtest::runPress(dir->path(), presses);
-    EXPECT_EQ(road.exitCode, 0) << road.err.toStdString();
-    return dir;
-}
-
 // Whether a line of the log names the file (a path relative to the
 // folder) as a whole name.
 bool names(const QString& line, const QString& name) {
@@ -243,6 +231,7 @@ std::unique_ptr<QTemporaryDir> weekBefore(const QString& press) {
     auto dir = std::make_unique<QTemporaryDir>();
     rw::sample::generate({rw::sample::Scale::Typical, rw::sample::Scenario::Monday, 1}, dir->path());
     const QStringList road = rwtest::RoadPresses();
+    EXPECT_GE(road.indexOf(press), 0) << press.toStdString();
     const rwtest::PressResult r = rwtest::runPress(dir->path(), road.mid(0, road.indexOf(press)));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return dir;
@@ -708,7 +697,7 @@ TEST(FullDisk, APredictionRunThatFillsTheDiskLeavesEachFileOldOrNewAndNamesEvery
 // writes; and where the log says a file was put back as before the run, or
 // kept as the run found it, it was.
 TEST(FullDisk, TheWeeksFirstPredictionRunLeavesNoFileItCouldNotWriteAndSaysPutBackOnlyWhereItIs) {
-    const std::unique_ptr<QTemporaryDir> week = weekBeforeItsFirstSix();
+    const std::unique_ptr<QTemporaryDir> week = weekBefore(QStringLiteral("Command8"));
     ASSERT_FALSE(HasFailure());
     const Files before = weekFiles(week->path());
 
