@@ -284,6 +284,18 @@ void start() {
     SetWriteGuard(&guard());
 }
 
+// The record as `r` says, gone when it names nothing.
+void writeRecord(const QString& record, const RecordLines& r) {
+    if (r.runs.isEmpty() && r.files.isEmpty()) RemoveFile(record);
+    else ReplaceFile(record, recordBytes(r));
+}
+
+// The record opened for the journal's notes; a link in its place is not
+// followed.
+FileDescriptor openForNotes(const QString& record) {
+    return OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+}
+
 // The record's runs changed, its files kept; written past the journal's
 // guard (the record is no file of the run) and, while a journal notes into
 // it, reopened for the journal.
@@ -292,18 +304,17 @@ void changeRuns(const QString& record, const std::function<void(QStringList&)>& 
     RecordLines r = readRecord(record);
     change(r.runs);
     const bool reopen = j.record.isOpen() && j.recordPath == record;
-    WriteGuard* const running = SetWriteGuard(nullptr);
-    try {
-        if (r.runs.isEmpty() && r.files.isEmpty()) RemoveFile(record);
-        else ReplaceFile(record, recordBytes(r));
-    } catch (...) {
-        SetWriteGuard(running);
-        throw;
+    struct PastTheGuard {
+        WriteGuard* const running = SetWriteGuard(nullptr);
+        ~PastTheGuard() { SetWriteGuard(running); }
+    };
+    {
+        const PastTheGuard past;
+        writeRecord(record, r);
     }
-    SetWriteGuard(running);
     if (!reopen) return;
     j.record.close();  // its name now stands for the new record
-    j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+    j.record = openForNotes(record);
 }
 }  // namespace
 
@@ -324,7 +335,7 @@ RunJournal::RunJournal(const QString& record, const QString& task, SkipLog* log)
     r.runs.append(task);
     try {
         ReplaceFile(record, recordBytes(r));
-        j.record = OpenRegularFile(record, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+        j.record = openForNotes(record);
         j.recordPath = record;
         j.folder = folderOf(record);
         j.task = task;
@@ -358,11 +369,7 @@ RunJournal::~RunJournal() {
     if (paused().empty()) r.files.clear();
     for (const QString& name : std::as_const(own)) r.files.removeAll(name);
     try {
-        if (r.runs.isEmpty() && r.files.isEmpty()) {
-            RemoveFile(j.recordPath);
-        } else {
-            ReplaceFile(j.recordPath, recordBytes(r));
-        }
+        writeRecord(j.recordPath, r);
     } catch (const StepFailure&) {
         // The record then still names this run: the next start says it did
         // not finish, which a record that cannot be written cannot help.
@@ -415,7 +422,7 @@ void ResumeRunJournal() {
     // one.
     j.record.close();
     try {
-        j.record = OpenRegularFile(j.recordPath, FileAccess::Append, nullptr, "open", /*followLinks=*/false);
+        j.record = openForNotes(j.recordPath);
     } catch (const StepFailure& e) {
         notingEnded(e);
     }
