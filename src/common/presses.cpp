@@ -188,6 +188,22 @@ void PressGuard::sayEnded(UiPort& ui, const QString& text) const {
     SayStepEnded(ui, *EntryOf(press_).box, text, mark_);
 }
 
+void RunWindowPress(UiPort& ui, Press press, const char* start, const char* end, const std::function<void()>& afterTurn,
+                    const std::function<void(SkipLog&)>& load) {
+    // The load writes to the press's log, which also says a run record that
+    // cannot be written.
+    const PressEntry& e = EntryOf(press);
+    SkipLog log(e.task);
+    PressGuard guard(ui, press, &log);
+    if (!guard.acquired()) return;
+    ui.setText(*e.box, QString::fromUtf8(start));
+    ui.processEvents();
+    if (afterTurn) afterTurn();
+    load(log);
+    log.report(ui);
+    guard.sayEnded(ui, QString::fromUtf8(end));
+}
+
 bool RefusePress(UiPort& ui, Press press) {
     if (!runningSharing(press)) return false;
     sayRefused(ui, press);

@@ -21,6 +21,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 
 namespace rw {
 
@@ -168,6 +169,13 @@ private:
     int uncaught_ = 0;            // the failures on their way out when it started
     qsizetype mark_ = 0;
 };
+
+// A press that opens a window whose load does its work: the press's log and
+// guard (refused, nothing else done, while a press sharing its files runs),
+// `start` in its box, one turn of events, `afterTurn` if given, `load` into
+// the log, the log's report, then `end` as its end message (sayEnded).
+void RunWindowPress(UiPort& ui, Press press, const char* start, const char* end, const std::function<void()>& afterTurn,
+                    const std::function<void(SkipLog&)>& load);
 
 // For a window's handler that changes state before its press's task takes
 // the guard (② sets ZansaFlag, ⑥ likewise): true, the refusal said, when
