@@ -112,6 +112,10 @@ const PressEntry* EntryOfTask(QStringView task);
 // "中止処理を選んで ② をもう一度押して下さい". The remedies of the skip log
 // (RemedyText) and the unfinished runs' boxes (UnfinishedRunText) say it.
 QString PressAgainText(const PressEntry& e);
+// The same for a task name: a press of the table by its entry; any other
+// (a viewer's) without what part of it ran ("（…）"), a numbered button by
+// its number ("③ をもう一度押して下さい"), any other by its caption.
+QString PressAgainTextOfTask(QStringView task);
 
 // Whether one press writes what the other reads or writes.
 bool SharesFiles(Press a, Press b);
