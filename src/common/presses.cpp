@@ -98,13 +98,28 @@ void sayRefused(UiPort& ui, Press press) {
 
 const PressEntry& EntryOf(Press press) { return kPresses[size_t(press)]; }
 
+// The button before the words that press it: a numbered button stands apart
+// from them; a caption in its brackets needs no space.
+QString buttonToPress(const QString& button) {
+    return button.startsWith(QString::fromUtf8("「")) ? button : button + QLatin1Char(' ');
+}
+
 QString PressAgainText(const PressEntry& e) {
-    const QString button = QString::fromUtf8(e.button);
-    // A numbered button stands apart from the words; a caption in its
-    // brackets needs no space.
-    QString again = button.startsWith(QString::fromUtf8("「")) ? button : button + QLatin1Char(' ');
+    QString again = buttonToPress(QString::fromUtf8(e.button));
     if (e.chosen) again = QString::fromUtf8(e.chosen) + QString::fromUtf8("を選んで ") + again;
     return again + QString::fromUtf8("をもう一度押して下さい");
+}
+
+QString PressAgainTextOfTask(QStringView task) {
+    if (const PressEntry* e = EntryOfTask(task)) return PressAgainText(*e);
+    const QStringView press = task.left(task.indexOf(QChar(u'（')));
+    // The circled numbers (①…) and the Roman numerals (Ⅰ…) with the signs
+    // around them.
+    const char16_t first = press.isEmpty() ? 0 : press.front().unicode();
+    const bool numbered = (first >= 0x2440 && first <= 0x247F) || (first >= 0x2140 && first <= 0x217F);
+    const QString button = numbered ? press.left(press.indexOf(QLatin1Char(' '))).toString()
+                                    : QString::fromUtf8("「") + press.toString() + QString::fromUtf8("」");
+    return buttonToPress(button) + QString::fromUtf8("をもう一度押して下さい");
 }
 const PressEntry* PressesBegin() { return std::begin(kPresses); }
 const PressEntry* PressesEnd() { return std::end(kPresses); }
@@ -186,6 +201,22 @@ void PressGuard::handOver() {
 
 void PressGuard::sayEnded(UiPort& ui, const QString& text) const {
     SayStepEnded(ui, *EntryOf(press_).box, text, mark_);
+}
+
+void RunWindowPress(UiPort& ui, Press press, const char* start, const char* end, const std::function<void()>& afterTurn,
+                    const std::function<void(SkipLog&)>& load) {
+    // The load writes to the press's log, which also says a run record that
+    // cannot be written.
+    const PressEntry& e = EntryOf(press);
+    SkipLog log(e.task);
+    PressGuard guard(ui, press, &log);
+    if (!guard.acquired()) return;
+    ui.setText(*e.box, QString::fromUtf8(start));
+    ui.processEvents();
+    if (afterTurn) afterTurn();
+    load(log);
+    log.report(ui);
+    guard.sayEnded(ui, QString::fromUtf8(end));
 }
 
 bool RefusePress(UiPort& ui, Press press) {

@@ -21,6 +21,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 
 namespace rw {
 
@@ -111,6 +112,10 @@ const PressEntry* EntryOfTask(QStringView task);
 // "中止処理を選んで ② をもう一度押して下さい". The remedies of the skip log
 // (RemedyText) and the unfinished runs' boxes (UnfinishedRunText) say it.
 QString PressAgainText(const PressEntry& e);
+// The same for a task name: a press of the table by its entry; any other
+// (a viewer's) without what part of it ran ("（…）"), a numbered button by
+// its number ("③ をもう一度押して下さい"), any other by its caption.
+QString PressAgainTextOfTask(QStringView task);
 
 // Whether one press writes what the other reads or writes.
 bool SharesFiles(Press a, Press b);
@@ -168,6 +173,13 @@ private:
     int uncaught_ = 0;            // the failures on their way out when it started
     qsizetype mark_ = 0;
 };
+
+// A press that opens a window whose load does its work: the press's log and
+// guard (refused, nothing else done, while a press sharing its files runs),
+// `start` in its box, one turn of events, `afterTurn` if given, `load` into
+// the log, the log's report, then `end` as its end message (sayEnded).
+void RunWindowPress(UiPort& ui, Press press, const char* start, const char* end, const std::function<void()>& afterTurn,
+                    const std::function<void(SkipLog&)>& load);
 
 // For a window's handler that changes state before its press's task takes
 // the guard (② sets ZansaFlag, ⑥ likewise): true, the refusal said, when

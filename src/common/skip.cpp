@@ -124,17 +124,10 @@ std::string RemedyText(std::string_view task, const std::exception& failure) {
     std::string again;
     if (task == kStartupTask) {
         again = "このプログラムをもう一度起動して下さい";
-    } else if (const PressEntry* entry = EntryOfTask(QString::fromUtf8(task.data(), qsizetype(task.size())))) {
-        // A press of the table as its unfinished run is told to be pressed
-        // again.
-        again = PressAgainText(*entry).toStdString();
     } else {
-        // Any other press (a viewer's) without what part of it ran; a
-        // numbered button by its number ("③"), any other by its caption.
-        std::string press(task.substr(0, task.find("（")));
-        const bool numbered = press.rfind("\xE2\x91", 0) == 0 || press.rfind("\xE2\x85", 0) == 0;
-        again = numbered ? press.substr(0, press.find(' ')) + " をもう一度押して下さい"
-                         : "「" + press + "」をもう一度押して下さい";
+        // A press of the table as its unfinished run is told to be pressed
+        // again; any other (a viewer's) by its number or caption.
+        again = PressAgainTextOfTask(QString::fromUtf8(task.data(), qsizetype(task.size()))).toStdString();
     }
     return (IsFullDisk(failure) ? "ディスクに空きを作ってから、" : "その原因を取り除いてから、") + again;
 }

@@ -1,13 +1,11 @@
 #include "jvdata/odds_tables.h"
 
-#include "common/control_names.h"
 #include "common/errors.h"
 #include "common/file_ops.h"
 #include "common/kestrav_path.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/presses.h"
-#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/combination.h"
 #include "jvdata/race_key.h"
@@ -238,19 +236,11 @@ int BuildOddsTables(OddsGrids& grids, std::int16_t flag, SkipLog& log) {
 
 void RunOddsProcessing(UiPort& ui, std::int16_t flag, const std::function<void(SkipLog&)>& showWindow) {
     const bool week = flag == 0;
-    // The window's load writes to the press's log, which also says a run
-    // record that cannot be written.
-    SkipLog log(week ? kOddsTablesTask : kFlashOddsTablesTask);
-    PressGuard press(ui, week ? Press::OddsTables : Press::FlashOddsTables, &log);
-    if (!press.acquired()) return;
-    const QString& box = week ? ctl::MenuText2 : ctl::MenuText3;
-    ui.setText(box, week ? QString::fromUtf8("今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。")
-                         : QString::fromUtf8("速報オッズ処理を開始しました。しばらくお待ちください。。。。。。"));
-    ui.processEvents();
-    OddsSourceFlag = flag;
-    showWindow(log);
-    log.report(ui);
-    press.sayEnded(ui, week ? QString::fromUtf8("今週のオッズ処理終了") : QString::fromUtf8("速報オッズ処理終了"));
+    RunWindowPress(
+        ui, week ? Press::OddsTables : Press::FlashOddsTables,
+        week ? "今週のオッズ処理を開始しました。しばらくお待ちください。。。。。。。。"
+             : "速報オッズ処理を開始しました。しばらくお待ちください。。。。。。",
+        week ? "今週のオッズ処理終了" : "速報オッズ処理終了", [&] { OddsSourceFlag = flag; }, showWindow);
 }
 
 }  // namespace rw::jv

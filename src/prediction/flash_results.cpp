@@ -1,6 +1,5 @@
 #include "prediction/flash_results.h"
 
-#include "common/control_names.h"
 #include "common/errors.h"
 #include "common/fixed_text.h"
 #include "common/kestrav_path.h"
@@ -9,7 +8,6 @@
 #include "common/presses.h"
 #include "common/record_file.h"
 #include "common/system_text.h"
-#include "common/task_names.h"
 #include "common/text_file.h"
 #include "jvdata/flash_fetch.h"
 #include "jvdata/race_key.h"
@@ -129,17 +127,9 @@ void put(QByteArray& runner, const Field& member, QByteArrayView value) {
 }  // namespace
 
 void RunFlashResults(UiPort& ui, const std::function<void(SkipLog&)>& showWindow) {
-    // The window's load writes to the press's log, which also says a run
-    // record that cannot be written.
-    SkipLog log(kFlashResultsTask);
-    PressGuard press(ui, Press::FlashResults, &log);
-    if (!press.acquired()) return;
-    ui.setText(ctl::FlashText1, QString::fromUtf8("速報払戻等取得を開始します。。。。。"));
-    ui.processEvents();
-    OddsSourceFlag = 1;
-    showWindow(log);
-    log.report(ui);
-    press.sayEnded(ui, QString::fromUtf8("速報払戻等取得及び処理完了"));
+    RunWindowPress(
+        ui, Press::FlashResults, "速報払戻等取得を開始します。。。。。", "速報払戻等取得及び処理完了",
+        [] { OddsSourceFlag = 1; }, showWindow);
 }
 
 void LoadFlashResults(UiPort& ui, jv::JvLink& JVLink1, SkipLog& log) {

@@ -61,6 +61,7 @@ TEST(SkipTelling, TheRemedyNamesThePressToPressAgain) {
         {kFlashOddsTablesTask, denied, "その原因を取り除いてから、Ⅳ をもう一度押して下さい"},
         {kOddsTablesTask, full, "ディスクに空きを作ってから、「オッズ処理」をもう一度押して下さい"},
         {kPastDayTask, denied, "その原因を取り除いてから、「過去予想成績」をもう一度押して下さい"},
+        {kExpansionTask, denied, "その原因を取り除いてから、③ をもう一度押して下さい"},
         {kStartupTask, full, "ディスクに空きを作ってから、このプログラムをもう一度起動して下さい"},
     };
     for (const auto& c : cases) EXPECT_EQ(RemedyText(c.task, c.failure), c.remedy) << c.task;
